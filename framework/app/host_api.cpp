@@ -1,0 +1,1 @@
+// The host function table and its slot wrappers.

@@ -1,0 +1,1 @@
+// The module loader comes with the add-on entry points.

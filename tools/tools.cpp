@@ -1,0 +1,1 @@
+// The tools of the add-on live in boundary/ and mass/.
