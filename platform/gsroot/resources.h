@@ -4,6 +4,7 @@
 // resource text a module registers (the format is in resources/README.md), and one active
 // module that reads go to.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ using GSResModule = std::int32_t;
 
 inline constexpr GSResModule rs_no_module = 0;
 inline constexpr GSResModule rs_active_module = -2; // "the active module" in reads
+// RSGetIndString is given no buffer size: every string read is bounded to this many bytes,
+// the terminating 0 included.
+inline constexpr std::size_t rs_string_size = 256;
 
 // Adds a module with the given resource text; the active module is unchanged. Answers the
 // module's handle (> 0), or rs_no_module when the text cannot be parsed.
@@ -21,6 +25,8 @@ void RSRemoveModule(GSResModule module);
 // Makes the module active and answers the one that was active before.
 GSResModule RSSetActiveModule(GSResModule module);
 GSResModule RSGetActiveModule();
+// How many modules are registered.
+std::size_t RSGetModuleCount();
 // Item `index` (1-based) of string list `list_id`, localised (fixed 0) or fixed (fixed 1),
 // copied into buffer (at most 255 bytes and a 0). False, and an empty buffer, when the module,
 // list or item does not exist.

@@ -1,0 +1,136 @@
+// The simulated host's environment: the store each host keeps, and its helpers.
+
+#include "host/environment_store.h"
+
+#include "platform/api/fourcc.h"
+#include "platform/io/file_system.h"
+
+#include <cctype>
+#include <memory>
+
+namespace host
+{
+
+namespace
+{
+
+std::map<const Host*, std::unique_ptr<Environment_store>>& stores()
+{
+    static std::map<const Host*, std::unique_ptr<Environment_store>> table;
+    return table;
+}
+
+} // namespace
+
+Input_answer Input_answer::point(double x, double y, double z)
+{
+    Input_answer answer;
+    answer.code = platform::api::fourcc("IPOI");
+    answer.x = x;
+    answer.y = y;
+    answer.z = z;
+    return answer;
+}
+
+Input_answer Input_answer::line_end(double x, double y, double z)
+{
+    Input_answer answer = point(x, y, z);
+    answer.code = platform::api::fourcc("ILIN");
+    return answer;
+}
+
+Input_answer Input_answer::arc_end(double x, double y, bool reverse)
+{
+    Input_answer answer = point(x, y, 0.0);
+    answer.code = platform::api::fourcc("IARC");
+    answer.reverse = reverse;
+    return answer;
+}
+
+Input_answer Input_answer::polygon(std::vector<env::Plan_coord> vertices)
+{
+    Input_answer answer;
+    answer.code = platform::api::fourcc("IPOL");
+    answer.vertices = std::move(vertices);
+    return answer;
+}
+
+Input_answer Input_answer::cancelled(std::uint32_t code)
+{
+    Input_answer answer;
+    answer.code = code;
+    answer.cancel = true;
+    return answer;
+}
+
+void Environment_store::open_project(const std::string& path, const std::string& shared_path)
+{
+    untitled = false;
+    project_file = IO::Location(path);
+    teamwork = !shared_path.empty();
+    shared_project = teamwork ? IO::Location(shared_path) : IO::Location();
+}
+
+void Environment_store::close_project()
+{
+    untitled = true;
+    teamwork = false;
+    user_id = 0;
+    project_file = IO::Location();
+    shared_project = IO::Location();
+    members.clear();
+}
+
+env::Database_info Environment_store::floor_plan()
+{
+    env::Database_info info;
+    info.type = env::database_floor_plan;
+    info.index = 1;
+    return info;
+}
+
+std::string Environment_store::component_key(const GS::Guid& guid)
+{
+    std::string text = guid.ToString();
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const Host_parameter* Environment_store::find_parameter(std::int32_t part,
+                                                        const std::string& name) const
+{
+    const auto list = part_parameters.find(part);
+    if (list == part_parameters.end())
+        return nullptr;
+    for (const Host_parameter& parameter : list->second)
+        if (parameter.name == name)
+            return &parameter;
+    return nullptr;
+}
+
+Host_result Environment_store::refusal(std::uint32_t code) const
+{
+    const auto it = refused.find(code);
+    return it == refused.end() ? platform::api::err_ok : it->second;
+}
+
+Environment_store& environment_store(Host& host)
+{
+    auto& slot = stores()[&host];
+    if (!slot)
+        slot = std::make_unique<Environment_store>();
+    return *slot;
+}
+
+void reset_environment_store(Host& host)
+{
+    stores()[&host] = std::make_unique<Environment_store>();
+}
+
+void set_special_folder(std::int32_t folder, const std::string& path)
+{
+    IO::fileSystem.SetSpecialLocation(folder, path.empty() ? IO::Location() : IO::Location(path));
+}
+
+} // namespace host

@@ -1,0 +1,128 @@
+// The host core: the table, the current host, the call log and the scripted alert user.
+
+#include "host/host.h"
+
+#include "host/environment_store.h"
+#include "host/project_store.h"
+#include "host/slot_groups.h"
+
+namespace host
+{
+
+namespace
+{
+
+Host* current_host = nullptr;
+
+} // namespace
+
+Host::Host() : alert_user_(*this)
+{
+    install_registration_slots(table_);
+    install_handler_slots(table_);
+    install_state_slots(table_);
+    install_undo_slots(table_);
+    install_report_slots(table_);
+    install_dispatcher_slots(table_);
+    install_project_slots(*this);
+    install_environment_slots(*this);
+    install_window_slots(*this);
+    install_interface_slots(*this);
+    install_teamwork_slots(*this);
+    install_parameter_slots(*this);
+
+    previous_alert_user_ = DG_set_alert_user(&alert_user_);
+    previous_host_ = current_host;
+    current_host = this;
+}
+
+Host::~Host()
+{
+    if (current_host == this)
+        current_host = previous_host_;
+    if (DG_get_alert_user() == &alert_user_)
+        DG_set_alert_user(previous_alert_user_);
+}
+
+Host* Host::current()
+{
+    return current_host;
+}
+
+Host_function Host::slot(std::size_t slot) const
+{
+    return slot < platform::api::slot_count ? table_.slots[slot] : nullptr;
+}
+
+void Host::set_slot(std::size_t slot, Host_function fn)
+{
+    if (slot < platform::api::slot_count)
+        table_.slots[slot] = fn;
+}
+
+std::size_t Host::count_calls(std::size_t slot) const
+{
+    std::size_t n = 0;
+    for (const Slot_call& call : calls_)
+        if (call.slot == slot)
+            ++n;
+    return n;
+}
+
+std::size_t Host::count_calls(std::size_t slot, std::uint32_t code) const
+{
+    std::size_t n = 0;
+    for (const Slot_call& call : calls_)
+        if (call.slot == slot && call.code == code)
+            ++n;
+    return n;
+}
+
+std::int16_t Host::Alert_user::answer(const DG_alert& alert)
+{
+    Alert_seen seen;
+    seen.alert = alert;
+    std::int16_t button = 1;
+    if (!host_.alert_answers_.empty())
+    {
+        button = host_.alert_answers_.front();
+        host_.alert_answers_.pop_front();
+        seen.scripted = true;
+    }
+    seen.alert.answer = button;
+    host_.alerts_.push_back(seen);
+    return button;
+}
+
+Host* record_slot_call(std::size_t slot, const char* wrapper, std::uint32_t code,
+                       std::vector<std::string> texts)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return nullptr;
+    Slot_call call;
+    call.slot = slot;
+    call.wrapper = wrapper;
+    call.code = code;
+    call.texts = std::move(texts);
+    host->record_call(std::move(call));
+    return host;
+}
+
+std::string logged_text(const char* text)
+{
+    return text != nullptr ? std::string(text) : std::string("(null)");
+}
+
+std::string fourcc_text(std::uint32_t code)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+    {
+        const char c = static_cast<char>((code >> (24 - 8 * i)) & 0xFF);
+        text[static_cast<std::size_t>(i)] = (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    return text;
+}
+
+} // namespace host

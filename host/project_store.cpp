@@ -1,0 +1,349 @@
+// The simulated project's attributes, library parts, stories, selection and add-on data.
+
+#include "host/project_store.h"
+
+#include "platform/io/location.h"
+
+#include <cstring>
+#include <memory>
+
+namespace host
+{
+
+namespace api = platform::api;
+namespace pr = platform::api::project;
+
+namespace
+{
+
+std::map<const Host*, std::unique_ptr<Project_store>>& stores()
+{
+    static std::map<const Host*, std::unique_ptr<Project_store>> table;
+    return table;
+}
+
+// The text into a 0-terminated field of `room` units, cut to room - 1.
+template <class Char, std::size_t N>
+void put_text(Char (&field)[N], std::basic_string_view<Char> text)
+{
+    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memset(field, 0, sizeof field);
+    if (n > 0)
+        std::memcpy(field, text.data(), n * sizeof(Char));
+}
+
+template <class Char, std::size_t N> std::basic_string<Char> get_text(const Char (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n] != 0)
+        ++n;
+    return std::basic_string<Char>(field, n);
+}
+
+GSHandle handle_of(const std::string& bytes)
+{
+    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
+    if (handle != nullptr && !bytes.empty())
+        std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+std::string name_key(const char* name)
+{
+    return name == nullptr ? std::string() : std::string(name);
+}
+
+} // namespace
+
+Project_store& project_store(Host& host)
+{
+    auto& slot = stores()[&host];
+    if (!slot)
+        slot = std::make_unique<Project_store>();
+    return *slot;
+}
+
+void reset_project_store(Host& host)
+{
+    stores()[&host] = std::make_unique<Project_store>();
+}
+
+// ---- Attributes.
+
+std::int16_t Project_store::add_attribute(std::uint32_t type, const std::string& name,
+                                          std::uint16_t flags)
+{
+    auto& table = attributes_[type];
+    Project_attribute attribute;
+    attribute.name = name;
+    attribute.flags = flags;
+    attribute.guid = {0x4154545200000000ull | type, table.size() + 1};
+    table.push_back(attribute);
+    return std::int16_t(table.size());
+}
+
+void Project_store::delete_attribute(std::uint32_t type, std::int16_t index)
+{
+    auto it = attributes_.find(type);
+    if (it != attributes_.end() && index >= 1 && std::size_t(index) <= it->second.size())
+        it->second[std::size_t(index) - 1].reset();
+}
+
+Host_result Project_store::attribute_count(std::uint32_t type, std::int16_t* count) const
+{
+    if (count == nullptr)
+        return api::err_bad_argument;
+    auto it = attributes_.find(type);
+    *count = it == attributes_.end() ? 0 : std::int16_t(it->second.size());
+    return api::err_ok;
+}
+
+Host_result Project_store::attribute_get(pr::Attribute_record* record) const
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    auto it = attributes_.find(record->type);
+    if (it == attributes_.end())
+        return api::err_not_found;
+    const auto& table = it->second;
+    std::size_t position = 0;
+    if (record->index != 0)
+    {
+        if (record->index < 1 || std::size_t(record->index) > table.size() ||
+            !table[std::size_t(record->index) - 1])
+            return api::err_not_found;
+        position = std::size_t(record->index) - 1;
+    }
+    else
+    {
+        const std::string wanted = get_text(record->name);
+        for (position = 0; position < table.size(); ++position)
+        {
+            if (table[position] && table[position]->name == wanted)
+                break;
+        }
+        if (position == table.size())
+            return api::err_not_found;
+    }
+    const Project_attribute& attribute = *table[position];
+    record->index = std::int16_t(position + 1);
+    record->flags = attribute.flags;
+    put_text(record->name, std::string_view(attribute.name));
+    record->guid = attribute.guid;
+    std::memset(record->type_data, 0, sizeof record->type_data);
+    if (!attribute.type_data.empty())
+        std::memcpy(record->type_data, attribute.type_data.data(),
+                    std::min(attribute.type_data.size(), sizeof record->type_data));
+    return api::err_ok;
+}
+
+// ---- Library parts.
+
+std::int32_t Project_store::add_part(Project_part part)
+{
+    parts_.push_back(std::move(part));
+    return std::int32_t(parts_.size());
+}
+
+const Project_part* Project_store::part_at(std::int32_t index) const
+{
+    if (index < 1 || std::size_t(index) > parts_.size())
+        return nullptr;
+    return &parts_[std::size_t(index) - 1];
+}
+
+void Project_store::fill_part(std::int32_t index, const Project_part& part,
+                              pr::Libpart_record* record) const
+{
+    IO::Location* location = record->location;
+    *record = pr::Libpart_record();
+    record->type = part.type;
+    record->index = index;
+    put_text(record->name, std::u16string_view(part.name));
+    put_text(record->file_name, std::u16string_view(part.file_name));
+    put_text(record->own_id, std::string_view(part.own_id));
+    put_text(record->parent_id, std::string_view(part.parent_id));
+    record->location = location;
+    if (location != nullptr)
+        *location = IO::Location(part.location);
+}
+
+Host_result Project_store::libpart_count(std::int32_t* count) const
+{
+    if (count == nullptr)
+        return api::err_bad_argument;
+    *count = std::int32_t(parts_.size());
+    return api::err_ok;
+}
+
+Host_result Project_store::libpart_search(pr::Libpart_record* record) const
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    const std::string own_id = get_text(record->own_id);
+    const std::u16string file_name = get_text(record->file_name);
+    const std::u16string name = get_text(record->name);
+    const std::uint32_t type = record->type;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+    {
+        const Project_part& part = parts_[i];
+        bool match = false;
+        if (!own_id.empty())
+            match = part.own_id == own_id;
+        else if (!file_name.empty())
+            match = part.file_name == file_name;
+        else
+            match = !name.empty() && part.name == name;
+        if (match && (type == 0 || part.type == type))
+        {
+            fill_part(std::int32_t(i + 1), part, record);
+            return api::err_ok;
+        }
+    }
+    record->index = 0;
+    return api::err_ok;
+}
+
+Host_result Project_store::libpart_get(pr::Libpart_record* record) const
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    const Project_part* part = part_at(record->index);
+    if (part == nullptr)
+        return api::err_not_found;
+    fill_part(record->index, *part, record);
+    return api::err_ok;
+}
+
+Host_result Project_store::read_section(std::uint32_t index, const pr::Section_record* section,
+                                        GSHandle* data, GSHandle* text) const
+{
+    if (section == nullptr || data == nullptr)
+        return api::err_bad_argument;
+    const Project_part* part = part_at(std::int32_t(index));
+    if (part == nullptr)
+        return api::err_not_found;
+    auto it = part->sections.find({section->type, section->sub_id});
+    if (it == part->sections.end())
+        return api::err_not_found;
+    *data = handle_of(it->second.data);
+    if (*data == nullptr)
+        return api::err_memory;
+    if (text != nullptr)
+        *text = it->second.text ? handle_of(*it->second.text) : nullptr;
+    return api::err_ok;
+}
+
+// ---- Stories.
+
+void Project_store::set_stories(std::vector<Project_story> stories, std::int16_t current)
+{
+    stories_ = std::move(stories);
+    current_story_ = current;
+}
+
+Host_result Project_store::get_stories(pr::Story_info* info) const
+{
+    if (info == nullptr)
+        return api::err_bad_argument;
+    if (stories_.empty())
+        return api::err_not_found;
+    GSHandle handle = BMAllocateHandle(GSSize(stories_.size() * sizeof(pr::Story_record)), 2, 0);
+    if (handle == nullptr)
+        return api::err_memory;
+    for (std::size_t i = 0; i < stories_.size(); ++i)
+    {
+        pr::Story_record record;
+        record.index = stories_[i].index;
+        record.level = stories_[i].level;
+        put_text(record.name, std::string_view(stories_[i].name));
+        std::memcpy(*handle + i * sizeof record, &record, sizeof record);
+    }
+    info->first = stories_.front().index;
+    info->last = stories_.back().index;
+    info->current = current_story_;
+    info->stories = handle;
+    return api::err_ok;
+}
+
+// ---- Selection.
+
+Host_result Project_store::read_selection(pr::Selection_record* record, GSHandle* references) const
+{
+    if (record == nullptr || references == nullptr)
+        return api::err_bad_argument;
+    *record = pr::Selection_record();
+    *references = nullptr;
+    record->count = std::uint32_t(selection.size());
+    if (selection.empty())
+        return selection_answer;
+    *references = BMAllocateHandle(GSSize(selection.size() * sizeof(pr::Part_reference)), 2, 0);
+    record->extra = BMAllocateHandle(GSSize(selection.size() * sizeof(api::Host_guid)), 2, 0);
+    if (*references == nullptr || record->extra == nullptr)
+    {
+        BMKillHandle(references);
+        BMKillHandle(&record->extra);
+        record->count = 0;
+        return api::err_memory;
+    }
+    for (std::size_t i = 0; i < selection.size(); ++i)
+    {
+        std::memcpy(**references + i * sizeof(pr::Part_reference), &selection[i],
+                    sizeof(pr::Part_reference));
+        std::memcpy(*record->extra + i * sizeof(api::Host_guid), &selection[i].guid,
+                    sizeof(api::Host_guid));
+    }
+    return selection_answer;
+}
+
+// ---- Add-on data.
+
+Host_result Project_store::addon_data_get(pr::Addon_data_record* record, const char* name) const
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    auto it = addon_data.find(name_key(name));
+    if (it == addon_data.end())
+        return api::err_not_found;
+    record->version = it->second.version;
+    record->platform_sign = it->second.platform_sign;
+    return api::err_ok;
+}
+
+Host_result Project_store::addon_data_load(pr::Addon_data_record* record, const char* name) const
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    auto it = addon_data.find(name_key(name));
+    if (it == addon_data.end())
+        return api::err_not_found;
+    const std::string& bytes = it->second.bytes;
+    if (record->data == nullptr)
+        record->data = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
+    else if (BMReallocHandle(record->data, GSSize(bytes.size()), 2, 0) == nullptr)
+        return api::err_memory;
+    if (record->data == nullptr)
+        return api::err_memory;
+    if (!bytes.empty())
+        std::memcpy(*record->data, bytes.data(), bytes.size());
+    record->version = it->second.version;
+    record->platform_sign = it->second.platform_sign;
+    return api::err_ok;
+}
+
+Host_result Project_store::addon_data_store(const pr::Addon_data_record* record, const char* name)
+{
+    if (record == nullptr)
+        return api::err_bad_argument;
+    if (addon_store_answer != api::err_ok)
+        return addon_store_answer;
+    Stored_addon_data stored;
+    stored.version = record->version;
+    stored.platform_sign = record->platform_sign;
+    if (record->data != nullptr)
+        stored.bytes.assign(*record->data, std::size_t(BMGetHandleSize(record->data)));
+    addon_data[name_key(name)] = std::move(stored);
+    return api::err_ok;
+}
+
+} // namespace host

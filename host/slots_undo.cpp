@@ -1,0 +1,72 @@
+// Undoable steps: one named step at a time, each open and close logged.
+
+#include "host/slot_groups.h"
+
+namespace host
+{
+
+namespace api = platform::api;
+
+namespace
+{
+
+Host_result open_undo_step(Host_context context, const char* name)
+{
+    Host* host = record_slot_call(api::slot_host_open_undo_step, "host_open_undo_step", 0,
+                                  {logged_text(name)});
+    return host == nullptr ? api::err_no_host : host->open_undo_step(context, name);
+}
+
+Host_result close_undo_step(Host_context context)
+{
+    Host* host = record_slot_call(api::slot_host_close_undo_step, "host_close_undo_step");
+    return host == nullptr ? api::err_no_host : host->close_undo_step(context);
+}
+
+} // namespace
+
+bool Host::undo_step_open() const
+{
+    return !undo_steps_.empty() && !undo_steps_.back().closed;
+}
+
+Host_result Host::open_undo_step(Host_context /*context*/, const char* name)
+{
+    const std::string step_name = logged_text(name);
+    Host_result result = api::err_ok;
+    if (name == nullptr)
+        result = api::err_bad_argument;
+    else if (undo_step_open())
+        result = api::err_undo_step_open; // the host does not nest steps
+    else if (refuse_next_undo_ != 0)
+        result = refuse_next_undo_;
+    refuse_next_undo_ = 0;
+    if (result != api::err_ok)
+    {
+        undo_log_.push_back({Undo_event::Kind::open_refused, step_name, result});
+        return result;
+    }
+    undo_steps_.push_back({step_name, false});
+    undo_log_.push_back({Undo_event::Kind::opened, step_name, result});
+    return result;
+}
+
+Host_result Host::close_undo_step(Host_context /*context*/)
+{
+    if (!undo_step_open())
+    {
+        undo_log_.push_back({Undo_event::Kind::close_refused, "", api::err_undo_step_not_open});
+        return api::err_undo_step_not_open;
+    }
+    undo_steps_.back().closed = true;
+    undo_log_.push_back({Undo_event::Kind::closed, undo_steps_.back().name, api::err_ok});
+    return api::err_ok;
+}
+
+void install_undo_slots(api::Host_function_table& table)
+{
+    put_slot<api::host_open_undo_step_fn>(table, api::slot_host_open_undo_step, open_undo_step);
+    put_slot<api::host_close_undo_step_fn>(table, api::slot_host_close_undo_step, close_undo_step);
+}
+
+} // namespace host

@@ -1,0 +1,155 @@
+#pragma once
+
+// Inner workings of the polygon library shared by its source files: reading and checking
+// records, arcs, the conversion to Boost.Geometry regions and the writing of result records.
+
+#include "platform/geometry/polygon2d.h"
+
+// Every source file of the library includes Boost.Geometry through this header, and its
+// instantiations stay hidden inside the library, so that no other binary's Boost.Geometry
+// (configured otherwise) can stand in for them.
+// Boost 1.74's math constants still include a header it has deprecated itself.
+#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#endif
+// The C and C++ library declarations come first, so that they keep their own visibility.
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <list>
+#include <locale>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+// At higher optimisation GCC takes Boost's box accumulators for uninitialised (they are
+// assigned on the first point).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC visibility push(hidden)
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#pragma GCC visibility pop
+#pragma GCC diagnostic pop
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace Geometry::detail
+{
+
+namespace bg = boost::geometry;
+
+// Counter-clockwise, closed: the orientation the library hands out.
+using Point = bg::model::d2::point_xy<double>;
+using Ring = bg::model::ring<Point, false, true>;
+using Polygon = bg::model::polygon<Point, false, true>;
+using MultiPolygon = bg::model::multi_polygon<Polygon>;
+
+// One contour of a record: its vertices without the closing repeat, the arc angle of the edge
+// that starts at each vertex (0 for a straight edge) and the coordinate index of vertex 0.
+struct Contour
+{
+    std::vector<Coord2D> points;
+    std::vector<double> angles;
+    std::uint32_t first_index = 0;
+};
+
+// Checks the record against its handles and reads its contours. An empty record (no contour)
+// gives no contour and succeeds.
+GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours);
+
+// The circle of the arc from p to q with the signed central angle (q != p, angle != 0).
+struct Arc_circle
+{
+    double cx;
+    double cy;
+    double radius;
+    double start_angle; // direction of p seen from the centre
+};
+Arc_circle arc_circle(const Coord2D& p, const Coord2D& q, double angle);
+// Whether the edge from p to q with this angle is drawn as an arc.
+bool is_arc(const Coord2D& p, const Coord2D& q, double angle);
+
+// Signed area (counter-clockwise positive), the circular segments of arcs included.
+double contour_area(const Contour& contour);
+// Runs the contour the other way round from the same first vertex.
+void reverse_contour(Contour& contour);
+// Box of the contour with the bulges of its arcs.
+void extend_box(const Contour& contour, Box2DData& box, bool& empty);
+
+// The contour with its arcs replaced by chords within `ArcSagitta`, as an open list of points
+// without consecutive repeats (the last point differs from the first). `vertex_position`,
+// when given, receives for every vertex of the contour its index in the list.
+GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
+                        std::vector<std::size_t>* vertex_position = nullptr);
+// Closes an open point list into a ring.
+Ring close_ring(const std::vector<Point>& points);
+
+// The region of the contours: no polygon for no contour, else one valid polygon whose outer
+// ring is contour 1 (counter-clockwise) and whose inner rings are the holes in their order
+// (clockwise). Degenerate contours and invalid polygons are refused.
+GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region);
+GeomErr record_to_region(const Polygon2DData& poly, MultiPolygon& region);
+
+// The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
+// operand edges are given exactly (see polygon2d_overlay.cpp). ErrOperationFailed when the
+// result is not a valid region.
+enum class Overlay
+{
+    unite,
+    intersect,
+    subtract
+};
+GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out);
+// The polygon grown (distance > 0) or shrunk with mitred corners: exact where every edge line
+// simply moves (no edge turns round, no mitre beyond `ResizeMiterLimit`), else Boost's buffer.
+GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out);
+
+// Appends the pieces as result records (see the header for order and orientation). Pieces and
+// holes thinner than `min_width` (twice the area over the perimeter) are dropped. All or
+// nothing: on failure nothing is appended.
+GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results,
+                      double min_width = 0.0);
+
+void set_last_tolerance(double tolerance);
+
+// Runs an operation and turns escaping exceptions into result codes: the library never lets an
+// exception out to its caller.
+template <typename F> GeomErr guarded(F&& operation) noexcept
+{
+    try
+    {
+        return operation();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ErrOutOfMemory;
+    }
+    catch (...)
+    {
+        return ErrOperationFailed;
+    }
+}
+
+} // namespace Geometry::detail

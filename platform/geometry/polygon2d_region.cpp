@@ -1,0 +1,394 @@
+// Arcs, the conversion of contours into Boost.Geometry regions and the writing of results.
+
+#include "platform/geometry/polygon2d_detail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace Geometry::detail
+{
+namespace
+{
+
+constexpr double two_pi = 2.0 * std::numbers::pi;
+
+// The angle brought into [0, 2π).
+double wrap(double angle)
+{
+    double a = std::fmod(angle, two_pi);
+    if (a < 0.0)
+        a += two_pi;
+    return a;
+}
+
+void include(Box2DData& box, bool& empty, double x, double y)
+{
+    if (empty)
+    {
+        box = Box2DData{x, y, x, y};
+        empty = false;
+        return;
+    }
+    box.xMin = std::min(box.xMin, x);
+    box.yMin = std::min(box.yMin, y);
+    box.xMax = std::max(box.xMax, x);
+    box.yMax = std::max(box.yMax, y);
+}
+
+// Number of chords for the arc so that no chord lies further than `ArcSagitta` from it.
+std::int64_t chord_count(double radius, double angle)
+{
+    const double step =
+        ArcSagitta >= 2.0 * radius ? two_pi : 2.0 * std::acos(1.0 - ArcSagitta / radius);
+    const double n = std::ceil(std::fabs(angle) / step);
+    if (!(n <= static_cast<double>(MaxChordsPerArc)))
+        return -1;
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(n));
+}
+
+bool same(const Point& a, const Point& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool lower_left(const Point& a, const Point& b)
+{
+    return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+}
+
+// Lets the closed ring start at its lower-left vertex, so results do not depend on where the
+// overlay happened to start a ring.
+void start_lower_left(Ring& ring)
+{
+    if (ring.size() < 2)
+        return;
+    ring.pop_back();
+    const auto first = std::min_element(ring.begin(), ring.end(), lower_left);
+    std::rotate(ring.begin(), first, ring.end());
+    ring.push_back(ring.front());
+}
+
+double mean_width(double area, double perimeter)
+{
+    return perimeter > 0.0 ? 2.0 * area / perimeter : 0.0;
+}
+
+void write_box(Polygon2DData& record, const Polygon& polygon)
+{
+    Box2DData box{};
+    bool empty = true;
+    for (const Point& p : polygon.outer())
+        include(box, empty, p.x(), p.y());
+    record.boundBox = box;
+}
+
+// One result record; false (nothing left allocated) when a handle cannot be had.
+bool write_record(const Polygon& polygon, Polygon2DData& record)
+{
+    InitPolygon2DData(&record);
+    const std::size_t n_contours = 1 + polygon.inners().size();
+    std::size_t n_coords = polygon.outer().size();
+    for (const Ring& hole : polygon.inners())
+        n_coords += hole.size();
+
+    record.vertices = BMAllocateHandle(static_cast<GSSize>((n_coords + 1) * sizeof(Coord2D)), 2, 0);
+    record.arcs = BMAllocateHandle(static_cast<GSSize>(sizeof(PolyArcRec)), 2, 0);
+    record.contourEnds =
+        BMAllocateHandle(static_cast<GSSize>((n_contours + 1) * sizeof(std::uint32_t)), 2, 0);
+    if (record.vertices == nullptr || record.arcs == nullptr || record.contourEnds == nullptr)
+    {
+        FreePolygon2DData(&record);
+        return false;
+    }
+    std::memset(*record.vertices, 0, (n_coords + 1) * sizeof(Coord2D));
+    std::memset(*record.arcs, 0, sizeof(PolyArcRec));
+    std::memset(*record.contourEnds, 0, (n_contours + 1) * sizeof(std::uint32_t));
+
+    auto* coords = reinterpret_cast<Coord2D*>(*record.vertices);
+    auto* ends = reinterpret_cast<std::uint32_t*>(*record.contourEnds);
+    std::uint32_t k = 0;
+    std::uint32_t c = 0;
+    auto put_ring = [&](const Ring& ring)
+    {
+        for (const Point& p : ring)
+        {
+            ++k;
+            coords[k] = Coord2D{p.x(), p.y()};
+        }
+        ++c;
+        ends[c] = k;
+    };
+    put_ring(polygon.outer());
+    for (const Ring& hole : polygon.inners())
+        put_ring(hole);
+
+    record.nVertices = static_cast<std::int32_t>(n_coords);
+    record.nArcs = 0;
+    record.nContours = static_cast<std::int32_t>(n_contours);
+    record.status = Polygon2DStatus_Region;
+    write_box(record, polygon);
+    return true;
+}
+
+} // namespace
+
+bool is_arc(const Coord2D& p, const Coord2D& q, double angle)
+{
+    return angle != 0.0 && !(p.x == q.x && p.y == q.y);
+}
+
+Arc_circle arc_circle(const Coord2D& p, const Coord2D& q, double angle)
+{
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double chord = std::hypot(dx, dy);
+    const double half = angle / 2.0;
+    // The centre lies on the chord's left for a counter-clockwise arc under a half turn.
+    const double offset = (chord / 2.0) / std::tan(half);
+    const double nx = -dy / chord;
+    const double ny = dx / chord;
+    Arc_circle circle{};
+    circle.cx = (p.x + q.x) / 2.0 + offset * nx;
+    circle.cy = (p.y + q.y) / 2.0 + offset * ny;
+    circle.radius = (chord / 2.0) / std::fabs(std::sin(half));
+    circle.start_angle = std::atan2(p.y - circle.cy, p.x - circle.cx);
+    return circle;
+}
+
+double contour_area(const Contour& contour)
+{
+    const std::size_t n = contour.points.size();
+    double twice = 0.0;
+    double segments = 0.0;
+    for (std::size_t v = 0; v < n; ++v)
+    {
+        const Coord2D& p = contour.points[v];
+        const Coord2D& q = contour.points[(v + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+        const double angle = contour.angles[v];
+        if (is_arc(p, q, angle))
+        {
+            // The circular segment between chord and arc: on the right of the chord (outside a
+            // counter-clockwise contour) for a positive angle.
+            const double r = arc_circle(p, q, angle).radius;
+            segments += r * r / 2.0 * (angle - std::sin(angle));
+        }
+    }
+    return twice / 2.0 + segments;
+}
+
+void reverse_contour(Contour& contour)
+{
+    const std::size_t n = contour.points.size();
+    if (n < 2)
+        return;
+    Contour turned = contour;
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        turned.points[j] = contour.points[(n - j) % n];
+        turned.angles[j] = -contour.angles[n - 1 - j];
+    }
+    contour.points.swap(turned.points);
+    contour.angles.swap(turned.angles);
+}
+
+void extend_box(const Contour& contour, Box2DData& box, bool& empty)
+{
+    const std::size_t n = contour.points.size();
+    for (std::size_t v = 0; v < n; ++v)
+    {
+        const Coord2D& p = contour.points[v];
+        const Coord2D& q = contour.points[(v + 1) % n];
+        include(box, empty, p.x, p.y);
+        const double angle = contour.angles[v];
+        if (!is_arc(p, q, angle))
+            continue;
+        // The arc reaches the circle's extreme in a direction lying within its sweep.
+        const Arc_circle circle = arc_circle(p, q, angle);
+        for (int quarter = 0; quarter < 4; ++quarter)
+        {
+            const double direction = quarter * std::numbers::pi / 2.0;
+            const double swept = angle > 0.0 ? wrap(direction - circle.start_angle)
+                                             : wrap(circle.start_angle - direction);
+            if (swept <= std::fabs(angle))
+                include(box, empty, circle.cx + circle.radius * std::cos(direction),
+                        circle.cy + circle.radius * std::sin(direction));
+        }
+    }
+}
+
+GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
+                        std::vector<std::size_t>* vertex_position)
+{
+    points.clear();
+    const std::size_t n = contour.points.size();
+    if (vertex_position != nullptr)
+        vertex_position->assign(n, 0);
+    auto add = [&points](const Point& p)
+    {
+        if (points.empty() || !same(points.back(), p))
+            points.push_back(p);
+    };
+    for (std::size_t v = 0; v < n; ++v)
+    {
+        const Coord2D& p = contour.points[v];
+        const Coord2D& q = contour.points[(v + 1) % n];
+        add(Point(p.x, p.y));
+        if (vertex_position != nullptr)
+            (*vertex_position)[v] = points.size() - 1;
+        const double angle = contour.angles[v];
+        if (!is_arc(p, q, angle))
+            continue;
+        const Arc_circle circle = arc_circle(p, q, angle);
+        const std::int64_t chords = chord_count(circle.radius, angle);
+        if (chords < 0)
+            return ErrBadRecord;
+        for (std::int64_t i = 1; i < chords; ++i)
+        {
+            const double a =
+                circle.start_angle + angle * static_cast<double>(i) / static_cast<double>(chords);
+            add(Point(circle.cx + circle.radius * std::cos(a),
+                      circle.cy + circle.radius * std::sin(a)));
+        }
+    }
+    while (points.size() > 1 && same(points.back(), points.front()))
+    {
+        points.pop_back();
+        if (vertex_position != nullptr)
+        {
+            for (std::size_t& position : *vertex_position)
+            {
+                if (position == points.size())
+                    position = 0;
+            }
+        }
+    }
+    return NoError;
+}
+
+Ring close_ring(const std::vector<Point>& points)
+{
+    Ring ring(points.begin(), points.end());
+    if (!points.empty())
+        ring.push_back(points.front());
+    return ring;
+}
+
+GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region)
+{
+    region.clear();
+    if (contours.empty())
+        return NoError;
+    Polygon polygon;
+    std::vector<Point> points;
+    for (std::size_t c = 0; c < contours.size(); ++c)
+    {
+        if (const GeomErr err = flatten_contour(contours[c], points); err != NoError)
+            return err;
+        if (points.size() < 3)
+            return ErrInvalidPolygon;
+        Ring ring = close_ring(points);
+        const double area = bg::area(ring);
+        if (area == 0.0 || !std::isfinite(area))
+            return ErrInvalidPolygon;
+        // The outer ring counter-clockwise, holes clockwise, whatever the record's direction.
+        if (c == 0 ? area < 0.0 : area > 0.0)
+            bg::reverse(ring);
+        if (c == 0)
+            polygon.outer() = std::move(ring);
+        else
+            polygon.inners().push_back(std::move(ring));
+    }
+    bg::validity_failure_type failure = bg::no_failure;
+    if (!bg::is_valid(polygon, failure))
+        return ErrInvalidPolygon;
+    region.push_back(std::move(polygon));
+    return NoError;
+}
+
+GeomErr record_to_region(const Polygon2DData& poly, MultiPolygon& region)
+{
+    std::vector<Contour> contours;
+    if (const GeomErr err = read_record(poly, contours); err != NoError)
+        return err;
+    return contours_to_region(contours, region);
+}
+
+GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, double min_width)
+{
+    struct Piece
+    {
+        Polygon polygon;
+        double area;
+        Point corner;
+    };
+    std::vector<Piece> kept;
+    for (Polygon& polygon : pieces)
+    {
+        const double outer_area = bg::area(polygon.outer());
+        if (!(outer_area > 0.0) ||
+            mean_width(outer_area, bg::perimeter(polygon.outer())) < min_width)
+            continue;
+        auto& holes = polygon.inners();
+        holes.erase(std::remove_if(holes.begin(), holes.end(),
+                                   [min_width](const Ring& hole)
+                                   {
+                                       const double area = std::fabs(bg::area(hole));
+                                       return !(area > 0.0) ||
+                                              mean_width(area, bg::perimeter(hole)) < min_width;
+                                   }),
+                    holes.end());
+        start_lower_left(polygon.outer());
+        for (Ring& hole : holes)
+            start_lower_left(hole);
+        std::sort(holes.begin(), holes.end(),
+                  [](const Ring& a, const Ring& b) { return lower_left(a.front(), b.front()); });
+        bg::model::box<Point> box;
+        bg::envelope(polygon.outer(), box);
+        const double area = bg::area(polygon);
+        kept.push_back(Piece{std::move(polygon), area, box.min_corner()});
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Piece& a, const Piece& b)
+                     {
+                         if (a.area != b.area)
+                             return a.area > b.area;
+                         return lower_left(a.corner, b.corner);
+                     });
+
+    std::vector<Polygon2DData> records;
+    records.reserve(kept.size());
+    const std::int64_t size_before = results.GetSize();
+    auto release = [&records]
+    {
+        for (Polygon2DData& record : records)
+            FreePolygon2DData(&record);
+    };
+    for (const Piece& piece : kept)
+    {
+        Polygon2DData record{};
+        if (!write_record(piece.polygon, record))
+        {
+            release();
+            return ErrOutOfMemory;
+        }
+        records.push_back(record);
+    }
+    try
+    {
+        for (const Polygon2DData& record : records)
+            results.Push(record);
+    }
+    catch (...)
+    {
+        while (results.GetSize() > size_before)
+            results.Delete(results.GetSize());
+        release();
+        return ErrOutOfMemory;
+    }
+    return NoError;
+}
+
+} // namespace Geometry::detail
