@@ -5,6 +5,8 @@
 #include "host/environment_store.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
+#include "host/slots_pickers.h"
+#include "host/slots_pictures.h"
 
 namespace host
 {
@@ -30,6 +32,8 @@ Host::Host() : alert_user_(*this)
     install_interface_slots(*this);
     install_teamwork_slots(*this);
     install_parameter_slots(*this);
+    install_picker_slots(*this);
+    install_picture_slots(*this);
 
     previous_alert_user_ = DG_set_alert_user(&alert_user_);
     previous_host_ = current_host;

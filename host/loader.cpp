@@ -1,1 +1,279 @@
-// The module loader comes with the add-on entry points.
+// The host's add-on loader.
+
+#include "host/loader.h"
+
+#include "platform/api/result_codes.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <utility>
+
+namespace host
+{
+
+namespace api = platform::api;
+
+namespace
+{
+
+constexpr std::int32_t addon_name_list = 32000;
+
+std::string dl_error_text()
+{
+    const char* text = dlerror();
+    return text != nullptr ? std::string(text) : std::string("unknown error");
+}
+
+} // namespace
+
+Loader::Loader(Host& host) : host_(host)
+{
+    export_bytes_.fill(export_fill);
+}
+
+Loader::~Loader()
+{
+    stop();
+}
+
+Host_result Loader::record(std::string what, Host_result result)
+{
+    steps_.push_back({std::move(what), result});
+    return result;
+}
+
+bool Loader::load(const std::string& path)
+{
+    error_.clear();
+    if (is_loaded())
+    {
+        error_ = "a module is loaded already: " + path_;
+        return false;
+    }
+
+    // The resource manager numbers its modules in the order they are added, and the module
+    // adds its resources while it is being loaded: the number after a probe's is the module's.
+    const std::size_t modules_before = RSGetModuleCount();
+    const GSResModule probe = RSAddModule("");
+    if (probe != rs_no_module)
+        RSRemoveModule(probe);
+
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        error_ = "cannot load the module " + path + ": " + dl_error_text();
+        record("load", api::err_not_found);
+        return false;
+    }
+    auto get_exported =
+        reinterpret_cast<Get_exported_function>(dlsym(handle, "GetExportedFuncAddrs"));
+    auto set_imported =
+        reinterpret_cast<Set_imported_function>(dlsym(handle, "SetImportedFuncAddrs"));
+    if (get_exported == nullptr || set_imported == nullptr)
+    {
+        error_ = "the module " + path + " does not export " +
+                 (get_exported == nullptr ? "GetExportedFuncAddrs" : "SetImportedFuncAddrs");
+        dlclose(handle);
+        record("load", api::err_not_found);
+        return false;
+    }
+
+    handle_ = handle;
+    path_ = path;
+    get_exported_ = get_exported;
+    set_imported_ = set_imported;
+    exports_ = api::Export_record();
+    export_bytes_.fill(export_fill);
+    description_ = api::Description_record();
+    initialised_ = false;
+    released_ = false;
+
+    resource_module_ = rs_no_module;
+    char name[rs_string_size] = {};
+    if (probe != rs_no_module && RSGetModuleCount() == modules_before + 1 &&
+        RSGetIndString(name, addon_name_list, 1, probe + 1, 0))
+        resource_module_ = probe + 1;
+
+    record("load", api::err_ok);
+    return true;
+}
+
+void Loader::forget_module()
+{
+    handle_ = nullptr;
+    get_exported_ = nullptr;
+    set_imported_ = nullptr;
+    exports_ = api::Export_record();
+    resource_module_ = rs_no_module;
+}
+
+bool Loader::unload()
+{
+    error_.clear();
+    if (!is_loaded())
+        return false;
+    void* handle = handle_;
+    forget_module();
+    if (dlclose(handle) != 0)
+    {
+        error_ = "cannot unload the module: " + dl_error_text();
+        record("unload", api::err_bad_argument);
+        return false;
+    }
+    // Still there when the dynamic loader keeps it mapped.
+    void* still = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (still != nullptr)
+    {
+        dlclose(still);
+        record("unload", api::err_bad_argument);
+        return false;
+    }
+    record("unload", api::err_ok);
+    return true;
+}
+
+Host_result Loader::get_exports()
+{
+    if (get_exported_ == nullptr)
+        return record("GetExportedFuncAddrs", api::err_not_found);
+    export_bytes_.fill(export_fill);
+    const Host_result result =
+        get_exported_(reinterpret_cast<api::Export_record*>(export_bytes_.data()));
+    std::memcpy(static_cast<void*>(&exports_), export_bytes_.data(), export_bytes_.size());
+    return record("GetExportedFuncAddrs", result);
+}
+
+Host_result Loader::hand_over_table()
+{
+    if (set_imported_ == nullptr)
+        return record("SetImportedFuncAddrs", api::err_not_found);
+    return record("SetImportedFuncAddrs", set_imported_(&host_.table()));
+}
+
+Host_result Loader::describe(api::Description_record& description)
+{
+    if (!is_loaded() || exports_.describe == nullptr)
+        return record("describe", api::err_not_found);
+    return record("describe", exports_.describe(&description));
+}
+
+Host_result Loader::register_addon()
+{
+    if (!is_loaded() || exports_.register_addon == nullptr)
+        return record("register", api::err_not_found);
+    return record("register", exports_.register_addon());
+}
+
+Host_result Loader::initialise(Host_context context)
+{
+    if (!is_loaded() || exports_.initialise == nullptr)
+        return record("initialise", api::err_not_found);
+    initialised_ = true;
+    return record("initialise", exports_.initialise(context));
+}
+
+Host_result Loader::release()
+{
+    if (!is_loaded() || exports_.release == nullptr)
+        return record("release", api::err_not_found);
+    released_ = true;
+    return record("release", exports_.release());
+}
+
+bool Loader::start(const std::string& path, Host_context context)
+{
+    if (!load(path))
+        return false;
+    Host_result result = get_exports();
+    if (result != api::err_ok)
+    {
+        error_ = "GetExportedFuncAddrs answered " + std::to_string(result);
+        return false;
+    }
+    if (exports_.version != api::export_interface_version)
+    {
+        error_ = "the module's interface version is not the host's";
+        return false;
+    }
+    result = hand_over_table();
+    if (result != api::err_ok)
+    {
+        error_ = "SetImportedFuncAddrs answered " + std::to_string(result);
+        return false;
+    }
+    description_ = api::Description_record();
+    describe(description_);
+    result = register_addon();
+    if (result != api::err_ok)
+    {
+        error_ = "the registration answered " + std::to_string(result);
+        return false;
+    }
+    result = initialise(context);
+    if (result != api::err_ok)
+    {
+        error_ = "the initialisation answered " + std::to_string(result);
+        return false;
+    }
+    return true;
+}
+
+void Loader::stop()
+{
+    if (!is_loaded())
+        return;
+    if (initialised_ && !released_)
+        release();
+    unload();
+}
+
+Host_result Loader::menu_command(std::uint16_t menu_list_id, std::int16_t item)
+{
+    const std::string what = "menu " + std::to_string(menu_list_id) + "/" + std::to_string(item);
+    if (!is_loaded())
+        return record(what, api::err_not_found);
+    return record(what, host_.run_menu_command(menu_list_id, item));
+}
+
+Host_result Loader::import_file(const api::Import_record& import)
+{
+    const std::string what = "import " + std::to_string(import.file_type_reference);
+    if (!is_loaded())
+        return record(what, api::err_not_found);
+    return record(what, host_.run_import(import));
+}
+
+Host_result Loader::notify(const api::Notification_record* notification)
+{
+    const std::string what =
+        notification != nullptr ? "notify " + std::to_string(notification->code) : "notify";
+    if (!is_loaded())
+        return record(what, api::err_not_found);
+    return record(what, host_.run_notification(notification));
+}
+
+Module_registrations Loader::registrations() const
+{
+    Module_registrations r;
+    r.register_starts = host_.register_start_count();
+    r.menus = host_.menu_registrations();
+    r.subtypes = host_.subtype_registrations();
+    r.file_types = host_.file_type_registrations();
+    r.menu_handlers = host_.menu_handlers();
+    r.file_type_handlers = host_.file_type_handlers();
+    r.notify_handler = host_.notify_handler();
+    return r;
+}
+
+std::string Loader::module_string(std::int32_t list, std::int32_t index) const
+{
+    if (resource_module_ == rs_no_module)
+        return std::string();
+    char text[rs_string_size] = {};
+    if (!RSGetIndString(text, list, index, resource_module_, 0))
+        return std::string();
+    return text;
+}
+
+} // namespace host

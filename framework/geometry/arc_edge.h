@@ -8,6 +8,7 @@
 // plan; centre, radius, length and bounds are computed on every call.
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/geometry/box.h"
 #include "framework/geometry/point.h"
@@ -16,7 +17,9 @@
 namespace Archi_frame
 {
 
+class Archi_line_equation;
 class Archi_matrix;
+class Archi_path;
 
 // The angle in [0, 2*pi] through which the direction centre -> a must turn counterclockwise to
 // reach centre -> b; a full turn when the two directions agree (unit vectors at 6 decimals).
@@ -123,7 +126,48 @@ class Archi_arc_edge : public Archi_segment
     // Exchanges the ends and negates the angle: the same arc travelled the other way.
     void reverse();
 
+    // ---- Relations with other edges ----------------------------------------------------------
+    // In plan. Arcs are worked on copies moved into a local frame; neither edge is changed. The
+    // intersections empty the list first and append the meeting points in a fixed order (never
+    // sorted, never deduplicated). With extend set, straight edges count as unbounded lines and
+    // arcs as whole circles. Nothing is thrown: edges that do not meet leave the list empty.
+
+    // Straight with straight: the one crossing, none for parallel or collinear edges. Straight
+    // with arc: the point farther along the straight edge first. Two arcs with the same two ends:
+    // this edge's start, then its end; otherwise the point left of the line from this centre to
+    // the other's first.
+    void intersect(const Archi_arc_edge& other, std::vector<Archi_point>& points,
+                   bool extend) const;
+    // The points where this edge meets the unbounded line.
+    void intersect(const Archi_line_equation& line, std::vector<Archi_point>& points,
+                   bool extend) const;
+    bool intersects(const Archi_arc_edge& other, bool extend) const;
+    // The two edges share a stretch (straight pairs at 5 decimals; arcs on one circle).
+    bool overlaps(const Archi_arc_edge& other) const;
+    // The other edge lies on this one.
+    bool lies_within(const Archi_arc_edge& other) const;
+    // An open path from the start through every point where the other edge meets this one, in
+    // order along this edge, to the end; each vertex carries the central angle of the piece that
+    // leaves it, the end angle 0, every vertex id 0. Without meeting points: start and end.
+    Archi_path split(const Archi_arc_edge& other) const;
+    // The same for one point, used when it lies in the edge's bulge and is neither end.
+    Archi_path split(const Archi_point& point) const;
+
   private:
+    void intersect_straight(const Archi_arc_edge& other, std::vector<Archi_point>& points,
+                            bool extend) const;
+    void intersect_straight_line(const Archi_line_equation& line, std::vector<Archi_point>& points,
+                                 bool extend) const;
+    // This edge is the straight one; the arc is the argument.
+    void intersect_straight_arc(const Archi_arc_edge& arc, std::vector<Archi_point>& points,
+                                bool extend) const;
+    void intersect_arc_line(const Archi_line_equation& line, std::vector<Archi_point>& points,
+                            bool extend) const;
+    void intersect_arcs(const Archi_arc_edge& other, std::vector<Archi_point>& points,
+                        bool extend) const;
+    // The open path from the start through the points (already in order along the edge).
+    Archi_path split_at(const std::vector<Archi_point>& points) const;
+
     double angle = 0.0;
 };
 

@@ -20,6 +20,8 @@
 namespace Archi_frame
 {
 
+class Archi_corner;
+class Archi_line_equation;
 class Archi_matrix;
 
 class Archi_path
@@ -129,6 +131,50 @@ class Archi_path
     Archi_path operator+(const Archi_path& other) const;
     // A copy turned counterclockwise by the angle about the centre; z unchanged.
     Archi_path rotated(const Archi_point& centre, double angle) const;
+
+    // ---- Sectors, sides and crossings at vertices ------------------------------------------
+    // Angles are the clockwise polar angles of Archi_polar. At vertex i the two edge directions
+    // (out along edge i, back along edge i - 1) divide the plan into two sectors.
+
+    // The angle of the sector at vertex i that holds the direction to p: 0 when p lies on one of
+    // the two rays (or below 3 vertices), a half turn at the ends of an open path.
+    double sector_angle(const Archi_point& point, std::int32_t index) const;
+    // p lies strictly on the side of edge i's chord that its clockwise normal points to.
+    bool on_right_side(const Archi_point& point, std::int32_t index) const;
+    // p lies in the sector of less / more than a half turn at vertex i; a sector of exactly a
+    // half turn is settled by on_right_side. A point on a ray is in neither.
+    bool in_convex_sector(const Archi_point& point, std::int32_t index) const;
+    bool in_reflex_sector(const Archi_point& point, std::int32_t index) const;
+    // The other path meets this one at a shared vertex (vertex j of the other, vertex i of this
+    // path) without crossing it: both of the other's neighbours of j lie in the same sector.
+    bool touches_at(const Archi_path& other, std::int32_t other_index, std::int32_t index) const;
+    // The first vertex of this path, scanned cyclically from the offset, that is also a vertex of
+    // the other (3D, 6 decimals); with skip_touching, one where the other path does not merely
+    // touch. -1 when none. Linear in the two vertex counts.
+    std::int32_t find_crossing_vertex(const Archi_path& other, std::uint32_t offset,
+                                      bool skip_touching) const;
+    // 1 left turn, 2 right turn, 0 straight on or an end vertex (0 and the last, closed or not).
+    std::int32_t turn_direction(std::int32_t index) const;
+
+    // ---- Intersections with edges, lines and paths -----------------------------------------
+
+    // This path with every point where the other path's edges meet it inserted as a vertex;
+    // arcs are split into their pieces. Every vertex of the result has vertex id 0.
+    Archi_path get_intersections(const Archi_path& other) const;
+    bool intersects(const Archi_arc_edge& edge) const;
+    // The points where the edges meet the edge or line, edge by edge in path order; the list is
+    // emptied first and no point is dropped as a duplicate.
+    void intersect(const Archi_arc_edge& edge, std::vector<Archi_point>& points) const;
+    void intersect(const Archi_line_equation& line, std::vector<Archi_point>& points) const;
+    // On some edge / on edge i (ends included, precision 6).
+    bool on_path(const Archi_point& point) const;
+    bool on_edge(const Archi_point& point, std::int32_t index) const;
+    // On a straight edge or in the area between an arc edge and its chord.
+    bool in_arc_segment(const Archi_point& point) const;
+
+    // The corner at vertex i: edge i - 1 arriving, edge i leaving. Throws Archi_except_badindex
+    // below 2 vertices and at the ends of an open path.
+    Archi_corner get_corner(std::int32_t index) const;
 
   private:
     std::vector<std::unique_ptr<Archi_path_point>> vertices;

@@ -91,10 +91,18 @@ Archi_polar Archi_polar::operator*(double factor) const
 
 bool Archi_polar::is_between(const Archi_polar& a, const Archi_polar& b) const
 {
-    const double ra = round_to_places(a.angle, 5);
-    const double rb = round_to_places(b.angle, 5);
-    const double rt = round_to_places(angle, 5);
-    if (a.angle > b.angle)
+    // An angle that rounds to a full turn is the direction +x, angle 0: a hair below 2*pi
+    // (+x seen with a tiny negative y) must not fall outside a sweep that starts at 0.
+    const double full_turn = 2.0 * std::numbers::pi;
+    const double rounded_turn = round_to_places(full_turn, 5);
+    const auto unwrapped = [&](double value)
+    { return round_to_places(value, 5) >= rounded_turn ? value - full_turn : value; };
+    const double ua = unwrapped(a.angle);
+    const double ub = unwrapped(b.angle);
+    const double ra = round_to_places(ua, 5);
+    const double rb = round_to_places(ub, 5);
+    const double rt = round_to_places(unwrapped(angle), 5);
+    if (ua > ub)
     {
         return rt <= rb || rt >= ra;
     }

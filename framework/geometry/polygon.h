@@ -23,10 +23,17 @@
 #include "framework/geometry/point.h"
 #include "framework/geometry/segment.h"
 
+namespace Geometry
+{
+struct Polygon2DData;
+}
+
 namespace Archi_frame
 {
 
+class Archi_line_equation;
 class Archi_matrix;
+class Archi_poly_collection;
 
 class Archi_polygon
 {
@@ -148,11 +155,155 @@ class Archi_polygon
     // A copy turned counterclockwise by the angle about the centre.
     Archi_polygon rotated(const Archi_point& centre, double angle) const;
 
+    // ---- Geometry queries ------------------------------------------------------------------
+    // The outer contour only, unless holes are named. Codes and sides: 1 inside (or the
+    // interior angle), any other code outside, whichever way the contour runs.
+
+    // The angle at vertex i between its two chords, from 0 to a full turn; 0 below 2 edges.
+    double vertex_angle(std::int32_t index, std::uint32_t code) const;
+    // The unit normal of edge i (its chord's, or the arc's at the point when one is given);
+    // zero without edges, or for an arc and a point outside its sweep. Answers out.
+    Archi_point& edge_normal(Archi_point& out, std::int32_t index, std::uint32_t code,
+                             const Archi_point* point) const;
+    // The vector from vertex i along its bisector to the point at the distance from both
+    // adjacent chords' lines, inside for side 1. (1, 0, 0) below 3 vertices. Answers out.
+    Archi_point& bisector_offset(Archi_point& out, std::int32_t index, std::uint32_t side,
+                                 double distance) const;
+    // Appends each outer chord that equals an outer chord of the other polygon, once per equal
+    // chord of the other. The list is not emptied.
+    void get_shared_edges(const Archi_polygon& other, std::vector<Archi_segment>& out) const;
+    // Appends the chords parallel to the direction (and, with with_holes, the holes' chords).
+    void get_parallel_edges(const Archi_point& direction, std::vector<Archi_segment>& out,
+                            bool with_holes) const;
+    // Appends the points where the contours meet the edge, segment or line that the list does
+    // not hold yet (6 decimals).
+    void crossing_points(const Archi_arc_edge& edge, bool with_holes,
+                         std::vector<Archi_point>& out) const;
+    void crossing_points(const Archi_segment& segment, bool with_holes,
+                         std::vector<Archi_point>& out) const;
+    void crossing_points(const Archi_line_equation& line, bool with_holes,
+                         std::vector<Archi_point>& out) const;
+    bool on_outline(const Archi_point& point) const;
+    // The first of the nearest vertices in plan (0 on an empty contour) / in space (-1).
+    std::int32_t nearest_vertex_2d(const Archi_point& point) const;
+    std::int32_t nearest_vertex(const Archi_point& point) const;
+    // The first vertex of greatest y; 0 on an empty contour.
+    std::int32_t top_vertex() const;
+    // The first outer vertex equal to the point (3D, 6 decimals), to the path point (angle
+    // too), the first edge equal to the edge, the first chord equal to the segment; -1 when none.
+    std::int32_t find_point(const Archi_point& point) const;
+    std::int32_t find_vertex(const Archi_path_point& vertex) const;
+    std::int32_t find_edge(const Archi_arc_edge& edge) const;
+    std::int32_t find_segment(const Archi_segment& segment) const;
+    // The open path of vertices i ... j, both taken cyclically.
+    Archi_path sub_path(std::int32_t first, std::int32_t last) const;
+    // The contour of a running edge index (see get_edge with holes): 0 outer, k hole k; 0 past
+    // the end.
+    std::int32_t contour_of_edge(std::int32_t index) const;
+    // The position of edge i's start in the host's coordinate table (entry 0 unused, each
+    // contour closed by a repeat of its first point).
+    std::int32_t host_vertex_index(std::int32_t index) const;
+    // The outer edge of greatest length, arcs by arc length.
+    Archi_arc_edge longest_edge() const;
+
+    // ---- Containment -----------------------------------------------------------------------
+    // In plan. Each point test is one walk over the contour: linear in its vertex count.
+
+    // Inside the outer contour or on one of its vertices (3D, 6 decimals); a point on an edge
+    // counts as inside. Holes are not looked at.
+    bool contains(const Archi_point& point) const;
+    // Inside the outer contour with every edge taken as its chord, or on a chord between its
+    // ends. A vertex itself does not count.
+    bool contains_straight(const Archi_point& point) const;
+    // contains; with holes set, false inside a hole or on a hole's vertex.
+    bool is_inside(const Archi_point& point, bool holes) const;
+    bool is_inside_nested(const Archi_point& point, bool inverted) const;
+    // 0 on an outer edge, 1 inside, 2 outside.
+    std::int32_t classify_point(const Archi_point& point, bool holes) const;
+    // Some / every outer vertex of the other polygon is contained (an empty one: false / true).
+    bool contains_any_vertex(const Archi_polygon& other) const;
+    bool contains_polygon(const Archi_polygon& other) const;
+    // The edge starts inside and never leaves the outer contour; it may run along it and end
+    // on it.
+    bool contains_edge(const Archi_arc_edge& edge) const;
+    // The vertex at the index (taken cyclically) becomes vertex 0 of the outer contour.
+    void set_first_vertex(std::int32_t index);
+
+    // ---- The host's polygon records --------------------------------------------------------
+
+    // A polygon with its holes from the record: z = 0, vertex ids 0. A repeat of the vertex
+    // just read is dropped (its arc passes to the vertex kept); a contour may pass through one
+    // point several times. Throws Archi_except_geo for a record whose counts and handles do
+    // not agree.
+    explicit Archi_polygon(const Geometry::Polygon2DData& data);
+    // A new, oriented record of the contours; the caller owns its three handles and releases
+    // them with Geometry::FreePolygon2DData. z is dropped. An empty polygon gives an empty
+    // record, and empty holes are left out. Throws std::bad_alloc, holding no handle, when a
+    // handle cannot be allocated.
+    Geometry::Polygon2DData to_gs_poly() const;
+
+    // ---- Overlap ---------------------------------------------------------------------------
+    // In plan (z plays no part). Two polygons overlap when their union is one piece: an area
+    // or a stretch of boundary in common; touching at single points does not count. A polygon
+    // lying in a hole of the other, touching the hole's outline at most at points, does not
+    // overlap it.
+
+    bool overlaps(const Archi_polygon& other) const;
+    // The other polygon's outer outline shows an overlap with this one's outer outline.
+    bool overlaps_one_way(const Archi_polygon& other) const;
+    // The result: this polygon's outer contour with every point where the other's outer edges
+    // meet it inserted as a vertex. Answers result.
+    Archi_polygon& with_crossings(const Archi_polygon& other, Archi_polygon& result) const;
+    // The same outer vertices in the same cyclic order once both run the same way.
+    bool same_outline(const Archi_polygon& other) const;
+
+    // ---- Boolean operations ----------------------------------------------------------------
+    // Through the host's polygon library: both operands become host records, the library
+    // computes, and its result records come back as polygons (contour 1 outer, further contours
+    // holes) without arcs, which the library flattens to chords, and with z = 0. Every record
+    // taken on the way is released, also when a conversion throws. The second operand is taken
+    // by value: the operation works on a copy of its own. The result may be this polygon.
+
+    // The union as one polygon into result, collinear vertices removed. False, with result left
+    // as it was, when the union is empty or falls apart into several pieces (operands that are
+    // disjoint or touch at points only): unify into a collection takes every piece.
+    bool unify(Archi_polygon other, Archi_polygon& result) const;
+    // Every piece of the union, in the library's order, into the emptied collection; false when
+    // there is none.
+    bool unify(Archi_polygon other, Archi_poly_collection& results) const;
+    // The pieces common to both (the library drops pieces thinner than 1e-5), or the pieces of
+    // this polygon outside the other, in the library's order, into the emptied collection;
+    // false when there is none.
+    bool intersect(Archi_polygon other, Archi_poly_collection& results) const;
+    bool subtract(Archi_polygon other, Archi_poly_collection& results) const;
+    // The outer contour moved outwards by the distance (inwards when it is negative) with mitred
+    // corners; the holes stay and cut the result. The library's first (largest) piece goes into
+    // result with its collinear vertices removed; when nothing remains, result becomes an empty
+    // polygon and the answer is false.
+    bool resize_contour(double distance, Archi_polygon& result) const;
+    // Shrinks the outline by the distance and grows it back: parts narrower than twice the
+    // distance go, the rest keeps its shape.
+    bool double_resize(double distance, Archi_polygon& result) const;
+    // Outer edge index (taken cyclically) moved outwards by the distance (inwards when it is
+    // negative), its neighbours following along their lines. False when the library refuses
+    // (an arc edge, a move that folds the outline) and when the edge is not found in the host
+    // record, which is the case for a polygon whose z is not 0; an empty polygon in result when
+    // nothing remains.
+    bool offset_edge(std::int32_t index, double distance, Archi_polygon& result) const;
+    // Without check: is_valid. With it: on every contour only neighbouring edges meet, and only
+    // at their shared vertex (no crossing, no vertex on another edge, no edges running along
+    // each other), no outer edge meets a hole and no two holes overlap.
+    bool is_simple(bool check) const;
+
   private:
     void forget_orientation() { orientation = 0; }
+    void remove_collinear_vertices_open();
+    // The cached orientation of the contour, computed and cached first when unknown.
+    std::uint32_t known_orientation() const;
 
     bool hole = false;
-    std::uint32_t orientation = 0;
+    // A cache: const queries fill it too.
+    mutable std::uint32_t orientation = 0;
     Archi_path contour;
     std::vector<std::unique_ptr<Archi_polygon>> holes;
 };

@@ -1,6 +1,7 @@
 // Clean-up of the outer contour: short edges and collinear vertices.
 
 #include <cmath>
+#include <vector>
 
 #include "framework/geometry/polygon.h"
 
@@ -25,7 +26,76 @@ void Archi_polygon::remove_short_edges(std::int32_t places)
     }
 }
 
+// Walks the contour once, removing vertex i when the straight edges before and after it are
+// parallel and then testing the vertex that moves into position i, as the sequential rule does. The
+// decisions are made on a linked ring of indices and the contour is rebuilt once at the end, so
+// a smooth outline with many collinear vertices costs linear time, not one erase per vertex.
 void Archi_polygon::remove_collinear_vertices()
+{
+    const std::int32_t count = contour.vertex_count();
+    if (count < 2)
+    {
+        return;
+    }
+    if (!contour.is_closed())
+    {
+        remove_collinear_vertices_open();
+        return;
+    }
+    std::vector<std::int32_t> prev(count);
+    std::vector<std::int32_t> next(count);
+    for (std::int32_t k = 0; k < count; ++k)
+    {
+        prev[k] = (k + count - 1) % count;
+        next[k] = (k + 1) % count;
+    }
+    auto edge_from = [this](std::int32_t from, std::int32_t to) {
+        const Archi_path_point& start = contour.get_vertex(from);
+        return Archi_arc_edge(start, contour.get_vertex(to), start.get_angle());
+    };
+
+    std::int32_t first = 0;
+    std::int32_t remaining = count;
+    std::int32_t rank = 0;   // the position i of the sequential rule
+    std::int32_t node = first;
+    while (rank < remaining && remaining >= 2)
+    {
+        const Archi_arc_edge before = edge_from(prev[node], node);
+        const Archi_arc_edge after = edge_from(node, next[node]);
+        if (before.is_straight() && after.is_straight() && before.chord().is_parallel(after.chord()))
+        {
+            const std::int32_t before_node = prev[node];
+            const std::int32_t after_node = next[node];
+            next[before_node] = after_node;
+            prev[after_node] = before_node;
+            --remaining;
+            if (node == first)
+            {
+                first = after_node;
+            }
+            node = after_node; // the next vertex moves into position i and is tested next
+            continue;
+        }
+        ++rank;
+        node = next[node];
+    }
+    if (remaining == count)
+    {
+        return;
+    }
+
+    std::vector<Archi_path_point*> kept;
+    kept.reserve(static_cast<std::size_t>(remaining));
+    for (std::int32_t k = 0, at = first; k < remaining; ++k, at = next[at])
+    {
+        kept.push_back(&contour.get_vertex(at));
+    }
+    contour = Archi_path(kept, true);
+    forget_orientation();
+}
+
+// An open contour has no closing edge to wrap round, so the rule runs on the path directly.
+void Archi_polygon::remove_collinear_vertices_open()
 {
     std::int32_t i = 0;
     while (i < contour.edge_count())

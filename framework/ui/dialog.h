@@ -22,6 +22,7 @@
 #include "framework/geometry/box.h"
 #include "framework/ui/pane.h"
 #include "platform/dg/dg.h"
+#include "platform/uc/uc.h"
 
 #include <cstdint>
 #include <exception>
@@ -33,7 +34,9 @@ namespace Archi_frame
 {
 
 class Archi_control;
+class Archi_data_list;
 class Archi_dialog_event;
+class Archi_image;
 
 class Archi_dialog : public Archi_task, public Archi_pane
 {
@@ -200,6 +203,140 @@ class Archi_dialog : public Archi_task, public Archi_pane
     // dialog by the height change unless keep_size; answers the signed height change.
     std::int16_t toggle_group(std::int16_t toggle_item, std::int16_t height_change,
                               std::int16_t group_size, bool keep_size);
+
+    // ---- List views ------------------------------------------------------------------------
+    // Rows are numbered from 1. A row may own a row-data image (held as the row's user data):
+    // replacing a row's data or deleting the row deletes the image.
+
+    std::int32_t get_list_count(std::int16_t item) const;
+    void disable_list_draw(std::int16_t item);
+    void enable_list_draw(std::int16_t item);
+    // Index 1..count inserts there, -1 appends, -2 takes the sorted position. An empty text
+    // with an image shows the image's file name up to its first ".". The row takes the image.
+    void add_list_row(std::int16_t item, const std::string& text, Archi_image* image,
+                      std::int16_t index);
+    // The whole text of the row (-1: the first selected row); empty when there is none.
+    std::string get_list_text(std::int16_t item, std::int16_t row) const;
+    // The first row whose text equals the text, ignoring case; -1 when none.
+    std::int32_t find_list_row(std::int16_t item, const std::string& text) const;
+    // The first row whose text the text sorts at or before (the host's text order, ignoring
+    // case); -1 when none.
+    std::int32_t list_sorted_position(std::int16_t item, const std::string& text) const;
+    std::int32_t get_list_selected(std::int16_t item, std::int16_t start_row) const;
+    // A row below 1 selects row 1, one beyond the count the last row.
+    void select_list_row(std::int16_t item, std::int32_t row);
+    // The first row reading exactly the text, else the fallback row.
+    void select_list_text(std::int16_t item, const std::string& text, std::int32_t fallback_row);
+    void deselect_list_row(std::int16_t item, std::int16_t row);
+    // Row 0: every row. The rows' images are deleted with them.
+    void delete_list_rows(std::int16_t item, std::int16_t row);
+    Archi_image* get_list_row_data(std::int16_t item, std::int16_t row) const;
+    // Nothing for a row outside 1..count. The row's previous image, unless it is this one, is
+    // deleted; the row's picture follows the image.
+    void set_list_row_data(std::int16_t item, Archi_image* image, std::int16_t row);
+    // The list view's own image strip, laid out in a and b.
+    void set_list_image(std::int16_t item, const Archi_image& image, std::int16_t a,
+                        std::int16_t b);
+    std::int32_t get_list_row_image_id(std::int16_t item, std::int16_t row) const;
+    DGUserData get_list_row_image(std::int16_t item, std::int16_t row) const;
+    void set_list_row_style(std::int16_t item, std::int16_t row, std::int16_t style);
+    void set_list_row_colour(std::int16_t item, std::int16_t row, std::uint16_t red,
+                             std::uint16_t green, std::uint16_t blue);
+    // "black", "red", "green" or "blue"; any other name changes nothing.
+    void set_list_row_colour_name(std::int16_t item, std::int16_t row, const std::string& name);
+    void set_list_row_size(std::int16_t item, std::int16_t width, std::int16_t height);
+    void get_list_row_size(std::int16_t item, std::int16_t& width, std::int16_t& height) const;
+
+    // ---- Pop-ups and push menus --------------------------------------------------------------
+    // Entries are numbered from 1; -1 stands for the selected entry in the reads.
+
+    std::int32_t get_popup_count(std::int16_t item) const;
+    std::int32_t get_popup_selected(std::int16_t item) const;
+    void select_popup_item(std::int16_t item, std::int16_t entry);
+    // The whole text; empty when there is no such entry.
+    std::string get_popup_text(std::int16_t item, std::int16_t entry) const;
+    // The entry's user value: its low 32 bits, and all 64.
+    std::int32_t get_popup_value(std::int16_t item, std::int16_t entry) const;
+    std::int64_t get_popup_data(std::int16_t item, std::int16_t entry) const;
+    // Index 1..count inserts there, -1 appends, -2 takes the sorted position.
+    void add_popup_item(std::int16_t item, const std::string& text, std::int16_t index,
+                        std::int64_t value);
+    std::int32_t popup_sorted_position(std::int16_t item, const std::string& text) const;
+    std::int32_t find_popup_text(std::int16_t item, const std::string& text) const;
+    // The first entry whose trimmed text equals the trimmed text, else the fallback entry.
+    void select_popup_text(std::int16_t item, const std::string& text, std::int16_t fallback);
+    // Entry 0: every entry.
+    void delete_popup_items(std::int16_t item, std::int16_t entry);
+    void set_popup_icon(std::int16_t item, std::int16_t entry, std::int32_t icon);
+    // Only an entry 1..count of the push menu is selected.
+    void select_push_menu(std::int16_t item, std::int16_t entry);
+    std::int32_t get_push_menu_selected(std::int16_t item) const;
+
+    // ---- Tree views --------------------------------------------------------------------------
+    // Tree items are the dialog manager's ids: 0 the invisible root, -1 none.
+
+    std::string get_tree_text(std::int16_t item, std::int32_t tree_item) const;
+    // The parent.
+    std::int32_t get_tree_relative(std::int16_t item, std::int32_t tree_item) const;
+    bool has_tree_children(std::int16_t item, std::int32_t tree_item) const;
+    // Appends the children in order; 0 without children, else the list's size.
+    std::int32_t get_tree_children(std::int16_t item, std::int32_t tree_item,
+                                   std::vector<std::int32_t>& list) const;
+    // Appends the selected items; answers how many.
+    std::int32_t get_tree_selection(std::int16_t item, std::vector<std::int32_t>& list) const;
+    // Where a child reading the text goes among the parent's children (byte order): -65535
+    // first, -65534 last, else the child it follows.
+    std::int32_t tree_sorted_position(std::int16_t item, std::int32_t parent,
+                                      const std::string& text) const;
+    // Position 0 takes the sorted position; answers the new item.
+    std::int32_t add_tree_item(std::int16_t item, std::int32_t parent, const std::string& text,
+                               std::int32_t icon, std::int32_t position);
+    // The nodes of the list as items under the parent (0 empties the tree first): Strings,
+    // Numbers and Decimals as leaves (with "name - " before the value when show_names), Vectors
+    // as folders filled from their children.
+    void fill_tree_from_data(std::int16_t item, const Archi_data_list* list, bool show_names,
+                             std::int32_t parent, std::int32_t folder_icon,
+                             std::int32_t leaf_icon);
+
+    // ---- Host attribute pickers --------------------------------------------------------------
+    // The user item becomes one of the host's pickers; its value is then the index of the
+    // attribute it shows.
+
+    void set_user_control_0_1(std::int16_t item, bool flag);
+    void set_material_control(std::int16_t item, bool flag);
+    void set_layer_control(std::int16_t item);
+    void set_zone_category_control(std::int16_t item);
+    void set_user_control_14_15(std::int16_t item, bool flag);
+    // Selectors 0-7; any other sets control type 0.
+    void set_user_control_by_kind(std::int16_t item, std::int32_t selector);
+    // Selectors 0-3; any other sets control type 0.
+    void set_user_control_by_index(std::int16_t item, std::int32_t selector);
+    // The material picker lists these materials (none: every material of the project). An
+    // array handed to the picker before is taken back and freed first.
+    void set_material_list(std::int16_t item, const std::vector<std::int32_t>& indices);
+    // Takes the picker's array back and frees it.
+    void release_material_list(std::int16_t item);
+    // What the picker calls to size and fill its material-list buffer.
+    static void material_list_callback(UC_callback_record* record);
+
+    // ---- Owner-drawn headers -----------------------------------------------------------------
+    // A clickable bar with a disclosure triangle, painted into the device context of the
+    // item-drawing record. The text is cut to 255 bytes.
+
+    static void draw_large_header(const DG_item_draw_record* record, bool expanded,
+                                  bool highlighted, bool disabled, const std::string& text,
+                                  std::int32_t icon_id, bool no_triangle);
+    static void draw_small_header(const DG_item_draw_record* record, bool expanded,
+                                  bool highlighted, bool disabled, const std::string& text);
+
+    // ---- Font pop-ups ------------------------------------------------------------------------
+
+    // Appends the project's fonts (see Archi_spec_cache::get_first_font for the flag) and
+    // selects the one named, else the first.
+    void fill_font_popup(std::int16_t item, const std::string& name, bool with_suffixes);
+    // Replaces the entries with the font's scripts, keeping the selected script when the font
+    // has it, else selecting the first.
+    void fill_script_popup(std::int16_t item, const std::string& font);
 
     // ---- The dialog manager's entry points ---------------------------------------------------
 

@@ -236,3 +236,6 @@ DGPicture DGGetItemImage(std::int16_t dialog_id, std::int16_t item);
 std::int16_t DGAppendDialogItem(std::int16_t dialog_id, std::int16_t type, std::int16_t subtype,
                                 std::int16_t value, std::int16_t left, std::int16_t top,
                                 std::int16_t width, std::int16_t height);
+
+// List views, pop-ups, tree views, list boxes, pickers and owner-drawn items.
+#include "platform/dg/dg_lists.h"

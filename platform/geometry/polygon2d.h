@@ -23,9 +23,13 @@
 //
 // Results: the operations append their pieces to the caller's `GS::VAArray` as new records
 // (owned by the caller, released with `FreePolygon2DData`), ordered by decreasing area, ties
-// by the lower-left corner of the box (smaller x, then smaller y, first). Results carry no
-// arcs: every arc is flattened to chords whose sagitta is at most `ArcSagitta` before the
-// operation. A result piece of zero area is never returned.
+// by the lower-left corner of the box (smaller x, then smaller y, first); so record 1 is the
+// largest piece. Each contour starts at its lower-left vertex (smallest x, then smallest y);
+// the holes of a piece follow in the order of their first vertices. Results carry no arcs and
+// no z: every arc is flattened to chords whose sagitta is at most `ArcSagitta` before the
+// operation. A result piece of zero area is never returned. Result vertices that stand for an
+// operand vertex, or for the crossing of two operand edges, carry exactly those coordinates.
+// An empty record (no contour) is the empty region.
 //
 // Result codes are 16-bit: `NoError` (0) or one of the errors below. A malformed record (short
 // handles, counts beyond the handle sizes, unclosed contours, arcs that do not match their
@@ -132,7 +136,8 @@ GeomErr UnifyPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
                            GS::VAArray<Polygon2DData>& results);
 // The region common to a and b. Pieces (and holes of pieces) thinner than `tolerance` (twice the
 // area over the perimeter) are dropped. `position`, when given, receives how a and b stand to
-// each other. A negative or non-finite tolerance is refused.
+// each other (`PolyRel_Disjoint` when the call fails). A negative or non-finite tolerance is
+// refused. The tolerance is recorded before anything else (`LastIntersectTolerance`).
 GeomErr IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
                                GS::VAArray<Polygon2DData>& results, PolyRelation* position,
                                double tolerance);
@@ -140,15 +145,20 @@ GeomErr IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
 GeomErr SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
                                GS::VAArray<Polygon2DData>& results);
 // Moves contour `contour` (1 = outer, c > 1 = hole c - 1) by `offset` with mitred corners
-// (`ResizeMiterLimit`): a
-// positive offset grows that contour's outline (the outer contour grows the region, a hole grows
-// into it). The other contours are kept as they are and cut the result.
+// (`ResizeMiterLimit`): a positive offset grows that contour's outline (the outer contour grows
+// the region, a hole grows into it). The other contours are kept as they are and cut the
+// result, which may then fall into several pieces or vanish (no record, `NoError`). Vertices
+// lying on a straight line between their neighbours are dropped from the moved contour. A
+// contour number outside the record or a non-finite offset is refused (`ErrBadArgument`).
 GeomErr ResizePolygon2DDataContour(const Polygon2DData& poly, std::int32_t contour, double offset,
                                    GS::VAArray<Polygon2DData>& results);
 // Moves the straight edge that starts at coordinate `edge` (and ends at coordinate edge + 1 of
 // the same contour) by `offset` along its normal; a positive offset moves it into the region
-// (shrinks it), a negative one away from it. The neighbouring edges are lengthened or shortened
-// along their own lines (a neighbour parallel to the edge gets a joining edge square to it).
+// (shrinks it), a negative one away from it, whichever way the contour runs. So a caller whose
+// positive distance pushes the edge outwards, as a positive resize grows the outline, passes
+// the negated distance. The neighbouring edges are lengthened or shortened along their own
+// lines (a neighbour parallel to the edge gets a joining edge square to it); arcs elsewhere on
+// the contour are flattened first.
 // An arc edge, a closing coordinate or an edge number outside the record is refused
 // (`ErrBadArgument`); a move that folds the contour over itself fails (`ErrOperationFailed`).
 // The other contours are kept as they are and cut the result.

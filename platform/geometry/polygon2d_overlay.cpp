@@ -11,27 +11,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace Geometry::detail
 {
 namespace
 {
 
-namespace bgi = bg::index;
-using Box = bg::model::box<Point>;
 using Segment = bg::model::segment<Point>;
 
 // How far, relative to the operands' extent, a computed vertex may stand from the point it
 // stands for: well above the overlay's grid step (about 1e-8 of the extent), well below any
 // feature a drawing holds.
 constexpr double refine_distance = 1e-6;
-
-double extent_of(const Box& box)
-{
-    return std::max(box.max_corner().x() - box.min_corner().x(),
-                    box.max_corner().y() - box.min_corner().y());
-}
 
 // The points and edges a computed vertex may stand for. Crossings of edges with different
 // owners are preferred: that is where an overlay puts its vertices.
@@ -64,113 +58,153 @@ struct Refinement_set
     }
 };
 
-class Refiner
-{
-  public:
-    explicit Refiner(Refinement_set set) : edges_(std::move(set.edges))
-    {
-        Box box;
-        bg::assign_inverse(box);
-        std::vector<std::pair<Point, std::size_t>> vertices;
-        for (const Point& p : set.vertices)
-        {
-            vertices.emplace_back(p, vertices.size());
-            bg::expand(box, p);
-        }
-        std::vector<std::pair<Box, std::size_t>> boxes;
-        for (std::size_t i = 0; i < edges_.size(); ++i)
-        {
-            const Segment& s = edges_[i].segment;
-            const Box edge_box(
-                Point(std::min(s.first.x(), s.second.x()), std::min(s.first.y(), s.second.y())),
-                Point(std::max(s.first.x(), s.second.x()), std::max(s.first.y(), s.second.y())));
-            bg::expand(box, edge_box);
-            boxes.emplace_back(edge_box, i);
-        }
-        if (vertices.empty() && boxes.empty())
-            return;
-        hair_ = refine_distance * extent_of(box);
-        vertex_tree_ = Vertex_tree(vertices.begin(), vertices.end());
-        segment_tree_ = Segment_tree(boxes.begin(), boxes.end());
-    }
+using Key = std::pair<std::uint64_t, std::uint64_t>;
 
-    // The point the computed vertex stands for, or the vertex itself.
-    Point refine(const Point& p) const
+Key key(const Point& p)
+{
+    // +0.0 and -0.0 are the same coordinate.
+    const double x = p.x() == 0.0 ? 0.0 : p.x();
+    const double y = p.y() == 0.0 ? 0.0 : p.y();
+    Key k;
+    std::memcpy(&k.first, &x, sizeof x);
+    std::memcpy(&k.second, &y, sizeof y);
+    return k;
+}
+
+bool line_crossing(const Segment& s, const Segment& t, Point& crossing)
+{
+    const double ax = s.first.x();
+    const double ay = s.first.y();
+    const double ux = s.second.x() - ax;
+    const double uy = s.second.y() - ay;
+    const double vx = t.second.x() - t.first.x();
+    const double vy = t.second.y() - t.first.y();
+    const double denominator = ux * vy - uy * vx;
+    const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
+    if (!(std::fabs(denominator) > 1e-12 * scale))
+        return false;
+    const double along = ((t.first.x() - ax) * vy - (t.first.y() - ay) * vx) / denominator;
+    crossing = Point(ax + along * ux, ay + along * uy);
+    return true;
+}
+
+// What is near one computed vertex that is not an operand vertex.
+struct Loose
+{
+    Point* point;
+    const Point* vertex = nullptr; // the nearest operand vertex within the hair
+    double vertex_distance = 0.0;
+    std::vector<const Refinement_set::Edge*> edges; // the operand edges within the hair
+};
+
+// Finds, for every loose vertex, the operand vertices and edges within the hair: the loose
+// vertices go into square cells, and every edge visits the cells its box (grown by the hair)
+// covers. There are few loose vertices (one per crossing), so this stays near linear.
+void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
+{
+    double x0 = loose.front().point->x();
+    double y0 = loose.front().point->y();
+    double x1 = x0;
+    double y1 = y0;
+    for (const Loose& l : loose)
     {
-        if (hair_ <= 0.0)
-            return p;
-        for (auto it = vertex_tree_.qbegin(bgi::nearest(p, 1)); it != vertex_tree_.qend(); ++it)
+        x0 = std::min(x0, l.point->x());
+        y0 = std::min(y0, l.point->y());
+        x1 = std::max(x1, l.point->x());
+        y1 = std::max(y1, l.point->y());
+    }
+    const double extent = std::max(x1 - x0, y1 - y0);
+    const double cell =
+        std::max(4.0 * hair, extent / std::sqrt(static_cast<double>(loose.size())) + hair);
+    auto index = [&](double v, double origin)
+    { return static_cast<std::int64_t>(std::floor((v - origin) / cell)); };
+    auto cell_key = [](std::int64_t ix, std::int64_t iy) { return ix * 0x100000007LL + iy; };
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+    cells.reserve(loose.size());
+    for (std::size_t i = 0; i < loose.size(); ++i)
+        cells[cell_key(index(loose[i].point->x(), x0), index(loose[i].point->y(), y0))].push_back(
+            i);
+    const std::int64_t span = index(x1, x0) + 1;
+
+    auto visit = [&](const Refinement_set::Edge& edge, std::size_t i)
+    {
+        Loose& l = loose[i];
+        if (bg::distance(*l.point, edge.segment) > hair)
+            return;
+        l.edges.push_back(&edge);
+        for (const Point* end : {&edge.segment.first, &edge.segment.second})
         {
-            if (bg::distance(p, it->first) <= hair_)
-                return it->first;
-        }
-        const Box near_box(Point(p.x() - hair_, p.y() - hair_),
-                           Point(p.x() + hair_, p.y() + hair_));
-        std::vector<std::pair<Box, std::size_t>> found;
-        segment_tree_.query(bgi::intersects(near_box), std::back_inserter(found));
-        std::vector<const Edge*> close;
-        for (const auto& entry : found)
-        {
-            const Edge& edge = edges_[entry.second];
-            if (bg::distance(p, edge.segment) <= hair_)
-                close.push_back(&edge);
-        }
-        // The crossing of two close edges nearest to the vertex; edges of different operands
-        // first, since that is where an overlay computes vertices.
-        Point best = p;
-        double best_distance = std::numeric_limits<double>::infinity();
-        bool best_mixed = false;
-        for (std::size_t i = 0; i < close.size(); ++i)
-        {
-            for (std::size_t j = i + 1; j < close.size(); ++j)
+            const double d = bg::distance(*l.point, *end);
+            if (d <= hair && (l.vertex == nullptr || d < l.vertex_distance))
             {
-                Point crossing;
-                if (!line_crossing(close[i]->segment, close[j]->segment, crossing))
-                    continue;
-                const double d = bg::distance(p, crossing);
-                const bool mixed = close[i]->owner != close[j]->owner;
-                if (d > hair_ || (best_mixed && !mixed))
-                    continue;
-                if ((mixed && !best_mixed) || d < best_distance)
-                {
-                    best = crossing;
-                    best_distance = d;
-                    best_mixed = mixed;
-                }
+                l.vertex = end;
+                l.vertex_distance = d;
             }
         }
-        return best;
-    }
-
-  private:
-    using Edge = Refinement_set::Edge;
-    using Vertex_tree = bgi::rtree<std::pair<Point, std::size_t>, bgi::quadratic<16>>;
-    using Segment_tree = bgi::rtree<std::pair<Box, std::size_t>, bgi::quadratic<16>>;
-
-    static bool line_crossing(const Segment& s, const Segment& t, Point& crossing)
+    };
+    for (const Refinement_set::Edge& edge : set.edges)
     {
-        const double ax = s.first.x();
-        const double ay = s.first.y();
-        const double ux = s.second.x() - ax;
-        const double uy = s.second.y() - ay;
-        const double bx = t.first.x();
-        const double by = t.first.y();
-        const double vx = t.second.x() - bx;
-        const double vy = t.second.y() - by;
-        const double denominator = ux * vy - uy * vx;
-        const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-        if (!(std::fabs(denominator) > 1e-12 * scale))
-            return false;
-        const double along = ((bx - ax) * vy - (by - ay) * vx) / denominator;
-        crossing = Point(ax + along * ux, ay + along * uy);
-        return true;
+        const Segment& s = edge.segment;
+        const double ex0 = std::min(s.first.x(), s.second.x()) - hair;
+        const double ex1 = std::max(s.first.x(), s.second.x()) + hair;
+        const double ey0 = std::min(s.first.y(), s.second.y()) - hair;
+        const double ey1 = std::max(s.first.y(), s.second.y()) + hair;
+        if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
+            continue;
+        const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
+        const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span);
+        const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
+        const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span);
+        // A long edge crossing many cells: looking at every loose vertex costs less.
+        if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
+        {
+            for (std::size_t i = 0; i < loose.size(); ++i)
+                visit(edge, i);
+            continue;
+        }
+        for (std::int64_t ix = ix0; ix <= ix1; ++ix)
+            for (std::int64_t iy = iy0; iy <= iy1; ++iy)
+            {
+                const auto found = cells.find(cell_key(ix, iy));
+                if (found == cells.end())
+                    continue;
+                for (std::size_t i : found->second)
+                    visit(edge, i);
+            }
     }
+}
 
-    std::vector<Edge> edges_;
-    double hair_ = 0.0;
-    Vertex_tree vertex_tree_;
-    Segment_tree segment_tree_;
-};
+// The point a loose vertex stands for: the nearest operand vertex, else the crossing of two
+// close edges nearest to it (edges of different owners first), else the vertex itself.
+Point settle(const Loose& l, double hair)
+{
+    if (l.vertex != nullptr)
+        return *l.vertex;
+    const Point& p = *l.point;
+    Point best = p;
+    double best_distance = std::numeric_limits<double>::infinity();
+    bool best_mixed = false;
+    for (std::size_t i = 0; i < l.edges.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < l.edges.size(); ++j)
+        {
+            Point crossing;
+            if (!line_crossing(l.edges[i]->segment, l.edges[j]->segment, crossing))
+                continue;
+            const double d = bg::distance(p, crossing);
+            const bool mixed = l.edges[i]->owner != l.edges[j]->owner;
+            if (d > hair || (best_mixed && !mixed))
+                continue;
+            if ((mixed && !best_mixed) || d < best_distance)
+            {
+                best = crossing;
+                best_distance = d;
+                best_mixed = mixed;
+            }
+        }
+    }
+    return best;
+}
 
 bool valid(const MultiPolygon& region)
 {
@@ -178,15 +212,56 @@ bool valid(const MultiPolygon& region)
     return bg::is_valid(region, failure);
 }
 
-// Refines every vertex of the result; keeps the result as computed when the refined one is not
-// a valid region (two refined vertices falling together in a way the overlay did not foresee).
-void refine(MultiPolygon& out, Refinement_set set)
+// Refines every vertex of the result and answers whether the result is valid. The result is
+// kept as computed when the refined one is not a valid region (two refined vertices falling
+// together in a way the overlay did not foresee).
+bool refine(MultiPolygon& out, const Refinement_set& set)
 {
     if (out.empty())
-        return;
-    const Refiner refiner(std::move(set));
+        return true;
+    std::vector<Key> exact;
+    exact.reserve(set.vertices.size());
+    for (const Point& p : set.vertices)
+        exact.push_back(key(p));
+    std::sort(exact.begin(), exact.end());
+
     MultiPolygon refined = out;
-    bg::for_each_point(refined, [&refiner](Point& p) { p = refiner.refine(p); });
+    std::vector<Loose> loose;
+    bg::for_each_point(refined,
+                       [&](Point& p)
+                       {
+                           // Most result vertices are operand vertices, copied unchanged.
+                           if (!std::binary_search(exact.begin(), exact.end(), key(p)))
+                               loose.push_back(Loose{&p, nullptr, 0.0, {}});
+                       });
+    if (loose.empty())
+        return valid(out);
+
+    double x0 = std::numeric_limits<double>::infinity();
+    double y0 = x0;
+    double x1 = -x0;
+    double y1 = -x0;
+    for (const Refinement_set::Edge& edge : set.edges)
+    {
+        for (const Point* p : {&edge.segment.first, &edge.segment.second})
+        {
+            x0 = std::min(x0, p->x());
+            y0 = std::min(y0, p->y());
+            x1 = std::max(x1, p->x());
+            y1 = std::max(y1, p->y());
+        }
+    }
+    const double hair = refine_distance * std::max(x1 - x0, y1 - y0);
+    if (!(hair > 0.0))
+        return valid(out);
+    gather(loose, set, hair);
+    std::vector<Point> settled;
+    settled.reserve(loose.size());
+    for (const Loose& l : loose)
+        settled.push_back(settle(l, hair));
+    for (std::size_t i = 0; i < loose.size(); ++i)
+        *loose[i].point = settled[i];
+
     bg::unique(refined);
     for (Polygon& polygon : refined)
     {
@@ -199,7 +274,11 @@ void refine(MultiPolygon& out, Refinement_set set)
                                  [](const Polygon& polygon) { return polygon.outer().size() < 4; }),
                   refined.end());
     if (valid(refined))
+    {
         out.swap(refined);
+        return true;
+    }
+    return valid(out);
 }
 
 // What a buffered vertex may stand for: the crossing of two edge lines moved outwards by the
@@ -323,8 +402,7 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
     Refinement_set set;
     set.add_region(a, 0);
     set.add_region(b, 1);
-    refine(out, std::move(set));
-    if (!valid(out))
+    if (!refine(out, set))
     {
         out.clear();
         return ErrOperationFailed;
@@ -349,8 +427,7 @@ GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out)
     namespace buf = bg::strategy::buffer;
     bg::buffer(polygon, out, buf::distance_symmetric<double>(distance), buf::side_straight(),
                buf::join_miter(ResizeMiterLimit), buf::end_flat(), buf::point_square());
-    refine(out, offset_lines(polygon, distance));
-    if (!valid(out))
+    if (!refine(out, offset_lines(polygon, distance)))
     {
         out.clear();
         return ErrOperationFailed;

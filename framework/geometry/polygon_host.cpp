@@ -1,0 +1,274 @@
+// Conversion of polygons to and from the host geometry library's polygon records.
+//
+// Record layout: coordinate 0, arc record 0 and contour end 0 are unused and zero; the contours
+// follow one another from coordinate 1, each closed by a repeat of its first point; contour end
+// c is the index of contour c's closing coordinate; contour 1 is the outer contour, every
+// further one a hole; arc record {k, k + 1, angle} makes the edge from coordinate k an arc.
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "framework/app/exception.h"
+#include "framework/geometry/polygon.h"
+#include "framework/geometry/rounding.h"
+#include "platform/geometry/polygon2d.h"
+#include "platform/gsroot/memory.h"
+
+namespace Archi_frame
+{
+
+namespace
+{
+
+const char* const reader_name = "Archi_polygon (host polygon record)";
+
+[[noreturn]] void bad_record()
+{
+    throw Archi_except_geo(reader_name);
+}
+
+// Copies `entries` table entries out of a handle after checking that it holds them.
+template <typename T> std::vector<T> read_table(GSHandle handle, std::int64_t entries)
+{
+    if (entries < 0 || handle == nullptr || !BMIsValidHandle(handle) || *handle == nullptr ||
+        BMGetHandleSize(handle) < entries * static_cast<std::int64_t>(sizeof(T)))
+    {
+        bad_record();
+    }
+    std::vector<T> table(static_cast<std::size_t>(entries));
+    if (entries > 0)
+    {
+        std::memcpy(table.data(), *handle, static_cast<std::size_t>(entries) * sizeof(T));
+    }
+    return table;
+}
+
+// The contours that a record gets: the outer one and every hole with vertices. An empty outer
+// contour gives no contour at all.
+std::vector<const Archi_path*> record_contours(const Archi_path& outer,
+                                               const std::vector<const Archi_path*>& holes)
+{
+    std::vector<const Archi_path*> contours;
+    if (outer.vertex_count() == 0)
+    {
+        return contours;
+    }
+    contours.push_back(&outer);
+    for (const Archi_path* h : holes)
+    {
+        if (h->vertex_count() > 0)
+        {
+            contours.push_back(h);
+        }
+    }
+    return contours;
+}
+
+bool is_arc_angle(double angle)
+{
+    return round_to_places(std::fmod(angle, 2.0 * std::numbers::pi), 6) != 0.0;
+}
+
+// Owns freshly allocated handles until the record takes them over.
+class Handle_guard
+{
+  public:
+    GSHandle take(GSSize size)
+    {
+        GSHandle h = BMAllocateHandle(size, 2, 0);
+        if (h == nullptr)
+        {
+            throw std::bad_alloc();
+        }
+        handles.push_back(h);
+        return h;
+    }
+    void release() { handles.clear(); }
+    ~Handle_guard()
+    {
+        for (GSHandle& h : handles)
+        {
+            BMKillHandle(&h);
+        }
+    }
+
+  private:
+    std::vector<GSHandle> handles;
+};
+
+} // namespace
+
+Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, true)
+{
+    if (data.nContours < 0 || data.nArcs < 0 || data.nVertices < 0)
+    {
+        bad_record();
+    }
+    if (data.nContours == 0)
+    {
+        return;
+    }
+    const auto ends = read_table<std::uint32_t>(data.contourEnds, std::int64_t{data.nContours} + 1);
+    // Every contour holds at least its closing coordinate, and the contours run in order.
+    if (ends[0] != 0)
+    {
+        bad_record();
+    }
+    for (std::size_t c = 1; c < ends.size(); ++c)
+    {
+        if (ends[c] <= ends[c - 1])
+        {
+            bad_record();
+        }
+    }
+    const auto coords = read_table<Geometry::Coord2D>(data.vertices, std::int64_t{ends.back()} + 1);
+    const auto arcs =
+        data.nArcs > 0 ? read_table<Geometry::PolyArcRec>(data.arcs, std::int64_t{data.nArcs} + 1)
+                       : std::vector<Geometry::PolyArcRec>{};
+    for (std::size_t k = 1; k < coords.size(); ++k)
+    {
+        if (!std::isfinite(coords[k].x) || !std::isfinite(coords[k].y))
+        {
+            bad_record();
+        }
+    }
+
+    std::size_t a = 1;
+    for (std::size_t c = 1; c < ends.size(); ++c)
+    {
+        std::unique_ptr<Archi_polygon> hole_polygon;
+        if (c > 1)
+        {
+            hole_polygon = std::make_unique<Archi_polygon>(true, 5);
+        }
+        Archi_path& target = c == 1 ? contour : hole_polygon->contour;
+        // The closing repeat at ends[c] is not read.
+        for (std::uint32_t k = ends[c - 1] + 1; k < ends[c]; ++k)
+        {
+            double angle = 0.0;
+            if (a < arcs.size() && arcs[a].begIndex == k)
+            {
+                angle = arcs[a].arcAngle;
+                ++a;
+                if (!std::isfinite(angle))
+                {
+                    bad_record();
+                }
+            }
+            const Archi_path_point vertex(Archi_point(coords[k].x, coords[k].y, 0.0), angle, 0);
+            const std::int32_t count = target.vertex_count();
+            if (count > 0 && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
+                                 static_cast<const Archi_point&>(vertex))
+            {
+                // A repeat of the vertex just read: the edge that really leaves the point is the
+                // one that starts at the repeat.
+                target.get_vertex(count - 1).set_angle(angle);
+                continue;
+            }
+            target.add_vertex(vertex);
+        }
+        // A last vertex equal to the first closes the contour a second time.
+        const std::int32_t count = target.vertex_count();
+        if (count > 1 && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
+                             static_cast<const Archi_point&>(target.get_vertex(0)))
+        {
+            target.remove_vertices(count - 1, 1);
+        }
+        target.set_closed(true);
+        if (hole_polygon)
+        {
+            add_hole(hole_polygon.release());
+        }
+    }
+}
+
+Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
+{
+    std::vector<const Archi_path*> hole_paths;
+    hole_paths.reserve(holes.size());
+    for (const auto& h : holes)
+    {
+        hole_paths.push_back(&h->contour);
+    }
+    const std::vector<const Archi_path*> contours = record_contours(contour, hole_paths);
+
+    std::int64_t vertices = 0;
+    std::int64_t arc_edges = 0;
+    for (const Archi_path* path : contours)
+    {
+        vertices += path->vertex_count();
+        for (std::int32_t v = 0; v < path->vertex_count(); ++v)
+        {
+            if (is_arc_angle(path->get_vertex(v).get_angle()))
+            {
+                ++arc_edges;
+            }
+        }
+    }
+    const std::int64_t hole_total = contours.empty() ? 0 : std::int64_t(contours.size()) - 1;
+
+    Geometry::Polygon2DData record;
+    Geometry::InitPolygon2DData(&record);
+    record.status =
+        (record.status | Geometry::Polygon2DStatus_Region) & ~Geometry::Polygon2DStatus_Open;
+    if (contours.empty())
+    {
+        return record;
+    }
+
+    Handle_guard guard;
+    GSHandle coord_handle = guard.take((vertices + hole_total + 2) * 16);
+    GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
+    GSHandle end_handle = guard.take((hole_total + 2) * 4);
+
+    std::vector<Geometry::Coord2D> coords(static_cast<std::size_t>(vertices + hole_total + 2),
+                                          Geometry::Coord2D{0.0, 0.0});
+    std::vector<Geometry::PolyArcRec> arcs(static_cast<std::size_t>(arc_edges + 1),
+                                           Geometry::PolyArcRec{0, 0, 0.0});
+    std::vector<std::uint32_t> ends(static_cast<std::size_t>(hole_total + 2), 0);
+    std::uint32_t k = 0;
+    std::size_t a = 0;
+    std::size_t c = 0;
+    for (const Archi_path* path : contours)
+    {
+        const std::int32_t count = path->vertex_count();
+        for (std::int32_t v = 0; v <= count; ++v)
+        {
+            ++k;
+            const Archi_path_point& vertex = path->get_vertex(v);
+            coords[k] = Geometry::Coord2D{vertex.get_x(), vertex.get_y()};
+            if (v < count && is_arc_angle(vertex.get_angle()))
+            {
+                ++a;
+                arcs[a] = Geometry::PolyArcRec{k, k + 1, vertex.get_angle()};
+            }
+        }
+        ++c;
+        ends[c] = k;
+    }
+    std::memcpy(*coord_handle, coords.data(), coords.size() * sizeof(Geometry::Coord2D));
+    std::memcpy(*arc_handle, arcs.data(), arcs.size() * sizeof(Geometry::PolyArcRec));
+    std::memcpy(*end_handle, ends.data(), ends.size() * sizeof(std::uint32_t));
+
+    record.nVertices = static_cast<std::int32_t>(vertices + hole_total + 1);
+    record.vertices = coord_handle;
+    record.nArcs = static_cast<std::int32_t>(arc_edges);
+    record.arcs = arc_handle;
+    record.nContours = static_cast<std::int32_t>(hole_total + 1);
+    record.contourEnds = end_handle;
+    guard.release();
+
+    Geometry::Box2DData box{};
+    Geometry::GetPolygon2DDataBoundBox(record, &box);
+    Geometry::OrientPolygon2DData(&record);
+    record.status =
+        (record.status | Geometry::Polygon2DStatus_Region) & ~Geometry::Polygon2DStatus_Open;
+    record.boundBox = box;
+    return record;
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,114 @@
+#pragma once
+
+// Scenarios of the simulated host: what the project holds, then what the user does, step by
+// step, with the answers the user gives to the dialogs and alerts each step brings up. A
+// scenario is read from a JSON file and checked as a whole before anything runs, so a bad file
+// is refused with a message that names the place, and nothing is done half.
+//
+//   {
+//     "title": "First run",                      // optional texts, copied into the result
+//     "description": "...",
+//     "project": {                               // optional; an empty untitled project without
+//       "file": "C:\\Projects\\Site.pln",        //   it. The project file in the host's form
+//       "stories": [ { "index": 0, "level": 0.0, "name": "Ground Floor" } ],
+//       "current_story": 0,
+//       "attributes": { "layers": ["Site"], "zone_categories": ["Site", "Building"] },
+//       "library": [ { "name": "Vellacor Boundary", "file": "Vellacor Boundary.gsm" } ]
+//     },
+//     "steps": [
+//       { "menu": 8 },                           // item 8 of the add-on's menu (32500)
+//       { "menu": "Zuzi vo Vedev" },             // the item of that text
+//       { "menu": { "id": 32500, "item": 8 } },
+//       { "import": { "file": "site.xyz", "type": 1 } },  // a file beside the scenario
+//       { "notification": { "code": 4, "element_type": 10, "parameter": 0 } },
+//       { "notification": null },                // a notification without a record
+//       { "menu": 12,
+//         "dialogs": [ { "dialog": 32514, "actions": [ { "click": 1 } ] } ],  // dialog_script.h
+//         "alerts": [ 1, 2 ],                    // the buttons pressed, in order
+//         "note": "..." }                        // optional text
+//     ]
+//   }
+//
+// Attribute kinds: pens, layers, line_types, fills, composites, materials, cities,
+// layer_combinations, zone_categories, fonts. Library parts: "name", optional "file", "type"
+// (4 an object) and "id".
+
+#include "host/project_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host
+{
+
+struct Scenario_project
+{
+    std::optional<std::string> file; // the host's form; none: untitled
+    std::vector<Project_story> stories;
+    std::int16_t current_story = 0;
+    // (attribute type, name in the host's code page), in the order given.
+    std::vector<std::pair<std::uint32_t, std::string>> attributes;
+    std::vector<Project_part> library;
+};
+
+struct Scenario_step
+{
+    enum class Kind
+    {
+        menu,
+        import,
+        notification,
+    };
+    Kind kind = Kind::menu;
+    std::string place; // "step 3", for messages
+
+    // Menu: the id and item, or the item's text to look up in the module's menu.
+    std::uint16_t menu_id = 32500;
+    std::int16_t menu_item = 0;
+    std::string menu_text;
+
+    // Import: the file type's reference number, the file's POSIX path and its path below the
+    // scenario's folder.
+    std::uint16_t file_type = 1;
+    std::string import_path;
+    std::string import_relative;
+
+    // Notification: none for a notification without a record.
+    bool has_record = true;
+    std::uint32_t notify_code = 0;
+    std::uint32_t element_type = 0;
+    std::uint64_t parameter = 0;
+
+    nlohmann::json dialogs = nlohmann::json::array();
+    std::vector<std::int16_t> alerts;
+    std::string note;
+};
+
+struct Scenario
+{
+    std::string path;   // the file it was read from ("" when made in code)
+    std::string folder; // where the files it names lie
+    std::string title;
+    std::string description;
+    Scenario_project project;
+    std::vector<Scenario_step> steps;
+};
+
+// Reads and checks the scenario file. False, with a message naming the file and the place, for
+// a file that cannot be read, is not JSON or does not describe a scenario.
+bool read_scenario_file(const std::string& path, Scenario& scenario, std::string& error);
+// The same for a document in hand; files it names are looked up in `folder`.
+bool read_scenario(const nlohmann::json& document, const std::string& folder, Scenario& scenario,
+                   std::string& error);
+
+// Starts the module in a fresh host, plays the scenario, releases and unloads the module, and
+// writes what happened and the resulting project into `result`. False when the module could
+// not be started (the result then says how far it got, and error why).
+bool run_scenario(const Scenario& scenario, const std::string& module_path,
+                  nlohmann::ordered_json& result, std::string& error);
+
+} // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+
+// The host's picture conversion 'CPIC' (slot 60): a picture record of any type becomes a BMP
+// in a new memory handle (14-byte file header, 40-byte bitmap header, 24-bit rows from the
+// bottom up). The stand-in reads BMP, GIF (the first image of the file) and baseline TIFF
+// (uncompressed or PackBits strips; bilevel, grey, palette and RGB); it has no JPEG or PICT
+// reader and answers those, and every picture it cannot read, with err_bad_argument. No
+// decoder reads past the end of the data, and a picture larger than picture_pixel_limit
+// pixels is refused.
+
+#include "host/host.h"
+#include "platform/gsroot/memory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace host
+{
+
+inline constexpr std::size_t picture_pixel_limit = std::size_t(1) << 24;
+
+// A decoded picture: colours as 0x00RRGGBB, rows from the top.
+struct Decoded_picture
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// False, with the picture left in no defined state, for data the decoder cannot read.
+bool decode_bmp(std::string_view data, Decoded_picture& picture);
+bool decode_gif(std::string_view data, Decoded_picture& picture);
+bool decode_tiff(std::string_view data, Decoded_picture& picture);
+
+// The BMP file image of a picture; null when the handle cannot be had.
+GSHandle encode_bmp(const Decoded_picture& picture);
+
+// 'CPIC': p1 the source record (type and handle, both the caller's), p2 the target record of
+// type 1 without a handle, which receives the new handle (the caller's to free).
+void install_picture_slots(Host& host);
+
+} // namespace host

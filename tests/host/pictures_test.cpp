@@ -1,0 +1,294 @@
+// The host's picture conversion 'CPIC' as the add-on calls it through the table, and the
+// readers behind it, on pictures made in memory: whole pictures read exactly, and damaged ones
+// (cut short at every length, sizes that claim more than the data holds) refused.
+
+#include "host/slots_pictures.h"
+#include "platform/api/fourcc.h"
+#include "platform/api/slots.h"
+#include "platform/win/dib.h"
+#include "support/picture_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace api = platform::api;
+namespace ps = picture_samples;
+
+namespace
+{
+
+ps::Tiff_sample tiff_sample(int width, int height, int bits, int samples, int photometric,
+                            int compression, int rows_per_strip)
+{
+    ps::Tiff_sample sample;
+    sample.width = width;
+    sample.height = height;
+    sample.bits = bits;
+    sample.samples = samples;
+    sample.photometric = photometric;
+    sample.compression = compression;
+    sample.rows_per_strip = rows_per_strip;
+    return sample;
+}
+
+const std::vector<std::uint32_t> four_colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+
+// A 7 x 5 pattern with long runs (so the LZW codes refer back to strings of strings) and a
+// change on every row.
+std::vector<std::uint8_t> pattern_indices(int width, int height)
+{
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            indices.push_back(std::uint8_t(x < y ? 1 : (x + y) % 7 == 0 ? 3 : y % 3 == 0 ? 0 : 2));
+    return indices;
+}
+
+std::vector<std::uint32_t> colours_of(const std::vector<std::uint8_t>& indices,
+                                      const std::vector<std::uint32_t>& palette)
+{
+    std::vector<std::uint32_t> colours;
+    for (std::uint8_t i : indices)
+        colours.push_back(palette[i]);
+    return colours;
+}
+
+// Holds its handle for the length of a test.
+struct Handle
+{
+    explicit Handle(const std::string& bytes) : handle(BMAllocateHandle(GSSize(bytes.size()), 0, 0))
+    {
+        std::memcpy(*handle, bytes.data(), bytes.size());
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { BMKillHandle(&handle); }
+    GSHandle handle;
+};
+
+class Pictures : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        host::install_picture_slots(host);
+        handles_before = BMLiveHandleCount();
+    }
+    void TearDown() override { EXPECT_EQ(BMLiveHandleCount(), handles_before); }
+
+    // 'CPIC' through the table; the converted picture is decoded and freed.
+    api::Host_result convert(std::uint32_t type, const std::string& bytes,
+                             host::Decoded_picture* result = nullptr)
+    {
+        Handle data(bytes);
+        Host_picture source;
+        source.type = type;
+        source.data = data.handle;
+        Host_picture target;
+        target.type = picture_bmp;
+        const auto dispatcher =
+            api::slot_cast<api::host_dispatcher_fn>(host.slot(api::slot_host_goodies_call));
+        const api::Host_result answer =
+            dispatcher(0, api::fourcc("CPIC"), &source, &target, nullptr);
+        EXPECT_EQ(source.data, data.handle); // the source stays the caller's
+        if (answer != 0)
+        {
+            EXPECT_EQ(target.data, nullptr);
+            return answer;
+        }
+        EXPECT_EQ(target.type, picture_bmp);
+        const std::string bmp(*target.data, std::size_t(BMGetHandleSize(target.data)));
+        DIB_layout layout;
+        EXPECT_TRUE(DIB_check_file(bmp.data(), bmp.size(), layout));
+        host::Decoded_picture decoded;
+        EXPECT_TRUE(host::decode_bmp(bmp, decoded));
+        if (result != nullptr)
+            *result = decoded;
+        BMKillHandle(&target.data);
+        return answer;
+    }
+
+    host::Host host;
+    std::int64_t handles_before = 0;
+};
+
+TEST_F(Pictures, a_gif_becomes_a_bmp_of_the_same_pixels)
+{
+    const int width = 7, height = 5;
+    const std::vector<std::uint8_t> indices = pattern_indices(width, height);
+    for (const bool interlaced : {false, true})
+    {
+        SCOPED_TRACE(interlaced ? "interlaced" : "in order");
+        host::Decoded_picture picture;
+        ASSERT_EQ(convert(picture_gif,
+                          ps::gif_file(width, height, four_colours, indices, interlaced), &picture),
+                  api::err_ok);
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        EXPECT_EQ(picture.pixels, colours_of(indices, four_colours));
+    }
+}
+
+TEST_F(Pictures, a_large_gif_runs_through_every_code_size)
+{
+    // Noise-like indices over 256 colours fill the code table past 4096 entries, so the
+    // reader goes through every code size up to 12 and beyond a full table.
+    const int width = 200, height = 160;
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette.push_back(i * 0x010101);
+    std::vector<std::uint8_t> indices;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < width * height; ++i)
+    {
+        seed = seed * 1103515245 + 12345;
+        indices.push_back(std::uint8_t((seed >> 16) % 13 + (i % 97 == 0 ? 200 : 0)));
+    }
+    host::Decoded_picture picture;
+    ASSERT_EQ(convert(picture_gif, ps::gif_file(width, height, palette, indices), &picture),
+              api::err_ok);
+    EXPECT_EQ(picture.pixels, colours_of(indices, palette));
+}
+
+TEST_F(Pictures, tiff_images_of_every_supported_kind_are_read)
+{
+    struct Case
+    {
+        const char* name;
+        ps::Tiff_sample sample;
+        std::vector<std::uint32_t> expected;
+    };
+    std::vector<Case> cases;
+    {
+        ps::Tiff_sample rgb = tiff_sample(3, 2, 8, 3, 2, 1, 1);
+        rgb.rows = {std::string("\xFF\0\0\0\xFF\0\0\0\xFF", 9),
+                    std::string("\x10\x20\x30", 3) + std::string(6, '\x80')};
+        cases.push_back({"rgb", rgb, {0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0x808080, 0x808080}});
+        ps::Tiff_sample big = rgb;
+        big.big_endian = true;
+        big.rows_per_strip = 2;
+        cases.push_back({"rgb big-endian in one strip", big, cases.back().expected});
+        ps::Tiff_sample packed = rgb;
+        packed.compression = 32773;
+        cases.push_back({"rgb packbits", packed, cases.back().expected});
+    }
+    {
+        ps::Tiff_sample grey = tiff_sample(4, 1, 8, 1, 1, 32773, 1);
+        grey.rows = {std::string("\0\0\0\xFF", 4)};
+        cases.push_back({"grey packbits", grey, {0, 0, 0, 0xFFFFFF}});
+        ps::Tiff_sample white_is_zero = tiff_sample(8, 1, 1, 1, 0, 1, 1);
+        white_is_zero.rows = {std::string("\xF0", 1)};
+        cases.push_back({"bilevel, white is zero",
+                         white_is_zero,
+                         {0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}});
+    }
+    {
+        ps::Tiff_sample palette = tiff_sample(3, 1, 4, 1, 3, 1, 1);
+        palette.colour_map.assign(48, 0);
+        palette.colour_map[1] = 0xFFFF;      // red of entry 1
+        palette.colour_map[16 + 2] = 0xFF00; // green of entry 2
+        palette.rows = {std::string("\x12\x00", 2)};
+        cases.push_back({"palette of 4 bits", palette, {0xFF0000, 0x00FF00, 0}});
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host::Decoded_picture picture;
+        ASSERT_EQ(convert(picture_tiff, ps::tiff_file(c.sample), &picture), api::err_ok);
+        EXPECT_EQ(picture.width, c.sample.width);
+        EXPECT_EQ(picture.height, c.sample.height);
+        EXPECT_EQ(picture.pixels, c.expected);
+    }
+}
+
+TEST_F(Pictures, a_bmp_is_normalised_to_24_bits)
+{
+    const std::vector<std::uint32_t> pixels = {0x112233, 0x445566, 0x778899,
+                                               0xAABBCC, 0xDDEEFF, 0x000001};
+    host::Decoded_picture picture;
+    ASSERT_EQ(convert(picture_bmp, ps::bmp_24(3, 2, pixels), &picture), api::err_ok);
+    EXPECT_EQ(picture.pixels, pixels);
+}
+
+TEST_F(Pictures, formats_without_a_reader_and_bad_records_are_refused)
+{
+    EXPECT_EQ(convert(picture_jpeg, "\xFF\xD8\xFF\xE0 jpeg"), api::err_bad_argument);
+    EXPECT_EQ(convert(picture_pict, std::string(600, '\0')), api::err_bad_argument);
+    EXPECT_EQ(convert(picture_none, "anything"), api::err_bad_argument);
+    EXPECT_EQ(convert(picture_gif, "not a gif at all"), api::err_bad_argument);
+
+    const auto dispatcher =
+        api::slot_cast<api::host_dispatcher_fn>(host.slot(api::slot_host_goodies_call));
+    const std::uint32_t cpic = api::fourcc("CPIC");
+    Handle gif(ps::gif_file(2, 2, four_colours, {0, 1, 2, 3}));
+    Host_picture source{picture_gif, 0, gif.handle};
+    Host_picture target;
+    target.type = picture_gif; // only BMP targets
+    EXPECT_EQ(dispatcher(0, cpic, &source, &target, nullptr), api::err_bad_argument);
+    target.type = picture_bmp;
+    EXPECT_EQ(dispatcher(0, cpic, nullptr, &target, nullptr), api::err_bad_argument);
+    EXPECT_EQ(dispatcher(0, cpic, &source, nullptr, nullptr), api::err_bad_argument);
+    Host_picture empty{picture_gif, 0, nullptr};
+    EXPECT_EQ(dispatcher(0, cpic, &empty, &target, nullptr), api::err_bad_argument);
+    EXPECT_EQ(target.data, nullptr);
+}
+
+TEST_F(Pictures, pictures_cut_short_anywhere_are_refused)
+{
+    const std::string pictures[] = {
+        ps::gif_file(7, 5, four_colours, pattern_indices(7, 5)),
+        ps::gif_file(7, 5, four_colours, pattern_indices(7, 5), true),
+        ps::bmp_24(3, 3, std::vector<std::uint32_t>(9, 0x123456)),
+    };
+    for (const std::string& whole : pictures)
+    {
+        // The GIF's trailer byte is not needed to read the image.
+        const std::size_t needed = whole[0] == 'G' ? whole.size() - 1 : whole.size();
+        for (std::size_t n = 0; n < needed; ++n)
+        {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(convert(whole[0] == 'G' ? picture_gif : picture_bmp, whole.substr(0, n)),
+                      api::err_bad_argument);
+        }
+    }
+    ps::Tiff_sample rgb = tiff_sample(2, 2, 8, 3, 2, 32773, 1);
+    rgb.rows = {std::string(6, 'a'), std::string(6, 'b')};
+    const std::string tiff = ps::tiff_file(rgb);
+    for (std::size_t n = 0; n < tiff.size(); ++n)
+    {
+        SCOPED_TRACE(n);
+        host::Decoded_picture picture;
+        EXPECT_FALSE(host::decode_tiff(std::string_view(tiff).substr(0, n), picture));
+    }
+}
+
+TEST_F(Pictures, sizes_that_claim_more_than_the_data_holds_are_refused)
+{
+    // A GIF claiming 65535 x 65535 pixels from a handful of bytes.
+    std::string huge = ps::gif_file(1, 1, four_colours, {0});
+    const std::size_t descriptor = huge.find(',', 13 + 12 + 8);
+    huge[descriptor + 5] = huge[descriptor + 6] = huge[descriptor + 7] = huge[descriptor + 8] =
+        '\xFF';
+    EXPECT_EQ(convert(picture_gif, huge), api::err_bad_argument);
+
+    // A TIFF whose strip lies past the end of the file.
+    ps::Tiff_sample grey = tiff_sample(2, 1, 8, 1, 1, 1, 1);
+    grey.rows = {std::string("\x01\x02", 2)};
+    std::string tiff = ps::tiff_file(grey);
+    host::Decoded_picture picture;
+    ASSERT_TRUE(host::decode_tiff(tiff, picture));
+    const std::size_t offsets_entry = tiff.find(std::string("\x11\x01\x04\x00", 4));
+    ASSERT_NE(offsets_entry, std::string::npos);
+    tiff[offsets_entry + 8] = '\xF0';
+    EXPECT_FALSE(host::decode_tiff(tiff, picture));
+
+    // A palette TIFF whose colour map is too short.
+    ps::Tiff_sample palette = tiff_sample(2, 1, 8, 1, 3, 1, 1);
+    palette.rows = {std::string("\x00\x01", 2)};
+    palette.colour_map.assign(30, 0);
+    EXPECT_FALSE(host::decode_tiff(ps::tiff_file(palette), picture));
+}
+
+} // namespace

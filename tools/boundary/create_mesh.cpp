@@ -1,0 +1,29 @@
+#include "tools/boundary/create_mesh.h"
+
+#include "framework/app/undo_scope.h"
+#include "tools/tool_menu.h"
+
+create_mesh::create_mesh() = default;
+
+create_mesh::~create_mesh() = default;
+
+std::string create_mesh::name() const
+{
+    return "Create Mesh";
+}
+
+bool create_mesh::menu_command(Archi_frame::Archi_menu_event& event)
+{
+    if (!is_tool_command(event, tool_item::create_mesh))
+        return false;
+    Archi_frame::Archi_undo_scope step(name());
+    run();
+    step.close();
+    return true;
+}
+
+void create_mesh::run()
+{
+    // The mesh is built from the selected boundary chain by the terrain tools; until they
+    // are in place a run changes nothing, so its step stays empty.
+}

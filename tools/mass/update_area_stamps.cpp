@@ -1,0 +1,29 @@
+#include "tools/mass/update_area_stamps.h"
+
+#include "framework/app/undo_scope.h"
+#include "tools/tool_menu.h"
+
+update_area_stamps::update_area_stamps() = default;
+
+update_area_stamps::~update_area_stamps() = default;
+
+std::string update_area_stamps::name() const
+{
+    return "Update Area Stamps";
+}
+
+bool update_area_stamps::menu_command(Archi_frame::Archi_menu_event& event)
+{
+    if (!is_tool_command(event, tool_item::update_area_stamps))
+        return false;
+    Archi_frame::Archi_undo_scope step(name());
+    run();
+    step.close();
+    return true;
+}
+
+void update_area_stamps::run()
+{
+    // The stamps are updated by the area tool; until it is in place a run changes nothing, so
+    // its step stays empty.
+}

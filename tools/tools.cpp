@@ -1,1 +1,0 @@
-// The tools of the add-on live in boundary/ and mass/.
