@@ -113,9 +113,9 @@ void Picker_store::set_fill(std::int16_t index, const Fill_details& details)
     auto& fields = details_[{attribute_fill, index}];
     fields.clear();
     fields.emplace_back(pk::fill_kind_at, bytes_of(details.kind));
-    fields.emplace_back(pk::fill_pattern_at,
-                        std::string(reinterpret_cast<const char*>(details.pattern),
-                                    sizeof details.pattern));
+    fields.emplace_back(
+        pk::fill_pattern_at,
+        std::string(reinterpret_cast<const char*>(details.pattern), sizeof details.pattern));
 }
 
 void Picker_store::lay_details(pr::Attribute_record& record) const

@@ -55,7 +55,8 @@ class Picker_store
     std::vector<User_control_setup_seen> setups;
 
   private:
-    std::map<std::pair<std::uint32_t, std::int16_t>, std::vector<std::pair<std::size_t, std::string>>>
+    std::map<std::pair<std::uint32_t, std::int16_t>,
+             std::vector<std::pair<std::size_t, std::string>>>
         details_;
     std::map<std::int16_t, std::unique_ptr<IO::Location>> textures_;
 };

@@ -99,7 +99,9 @@ Archi_path Archi_arc_edge::split(const Archi_arc_edge& other) const
 Archi_path Archi_arc_edge::split(const Archi_point& point) const
 {
     std::vector<Archi_point> points;
-    if (bulge_contains(point, true) && point != start_point && point != end_point)
+    // A point over one of the ends, at whatever height, would only make a piece of no length.
+    if (bulge_contains(point, true) && !point.equal_2d(start_point, 6) &&
+        !point.equal_2d(end_point, 6))
     {
         points.push_back(point);
     }

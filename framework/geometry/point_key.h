@@ -62,8 +62,8 @@ struct Archi_point_key_hash
     }
 };
 
-// The first index stored for each key, in one flat table with open addressing: building and
-// probing touch contiguous memory and allocate once, so large contours stay cheap per vertex.
+// The first index stored for each key, in a flat table with open addressing: one allocation,
+// and each probe reads one small slot, so large contours stay cheap per vertex.
 class Archi_point_key_index
 {
   public:
@@ -75,21 +75,25 @@ class Archi_point_key_index
             size *= 2;
         }
         slots.resize(size);
+        entries.reserve(expected);
     }
 
     // Keeps the index already stored for an equal key.
     void insert(const Archi_point_key& key, std::int32_t index)
     {
-        for (std::size_t at = first_slot(key);; at = (at + 1) & (slots.size() - 1))
+        const std::size_t hash = Archi_point_key_hash()(key);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t at = hash & (slots.size() - 1);; at = (at + 1) & (slots.size() - 1))
         {
             Slot& slot = slots[at];
-            if (slot.index < 0)
+            if (slot.entry < 0)
             {
-                slot.key = key;
-                slot.index = index;
+                slot.tag = tag;
+                slot.entry = static_cast<std::int32_t>(entries.size());
+                entries.push_back(Entry{key, index});
                 return;
             }
-            if (slot.key == key)
+            if (slot.tag == tag && entries[static_cast<std::size_t>(slot.entry)].key == key)
             {
                 return;
             }
@@ -99,16 +103,19 @@ class Archi_point_key_index
     // The stored index, -1 when the key is not there.
     std::int32_t find(const Archi_point_key& key) const
     {
-        for (std::size_t at = first_slot(key);; at = (at + 1) & (slots.size() - 1))
+        const std::size_t hash = Archi_point_key_hash()(key);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t at = hash & (slots.size() - 1);; at = (at + 1) & (slots.size() - 1))
         {
             const Slot& slot = slots[at];
-            if (slot.index < 0)
+            if (slot.entry < 0)
             {
                 return -1;
             }
-            if (slot.key == key)
+            const Entry& entry = entries[static_cast<std::size_t>(slot.entry)];
+            if (slot.tag == tag && entry.key == key)
             {
-                return slot.index;
+                return entry.index;
             }
         }
     }
@@ -116,17 +123,18 @@ class Archi_point_key_index
   private:
     struct Slot
     {
-        Archi_point_key key;
-        std::int32_t index = -1;
+        std::uint32_t tag = 0;
+        std::int32_t entry = -1;
     };
-
-    std::size_t first_slot(const Archi_point_key& key) const
+    struct Entry
     {
-        return Archi_point_key_hash()(key) & (slots.size() - 1);
-    }
+        Archi_point_key key;
+        std::int32_t index;
+    };
 
     // At most half full, so every probe ends at an empty slot.
     std::vector<Slot> slots;
+    std::vector<Entry> entries;
 };
 
 } // namespace Archi_frame

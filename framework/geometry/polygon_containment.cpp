@@ -198,6 +198,10 @@ bool Archi_polygon::contains_edge(const Archi_arc_edge& edge) const
     {
         return false;
     }
+    // Meeting points carry the height of the frame they were found in, not the edges' own, so
+    // they are matched with the ends of the edges in plan.
+    const auto same_place = [](const Archi_point& a, const Archi_point& b)
+    { return a.equal_2d(b, 6); };
     std::vector<Archi_point> found;
     const std::int32_t edges = contour.edge_count();
     for (std::int32_t i = 0; i < edges; ++i)
@@ -206,12 +210,12 @@ bool Archi_polygon::contains_edge(const Archi_arc_edge& edge) const
         side.intersect(edge, found, false);
         for (const Archi_point& p : found)
         {
-            const bool at_side_start = p == side.get_start();
-            const bool at_side_end = p == side.get_end();
+            const bool at_side_start = same_place(p, side.get_start());
+            const bool at_side_end = same_place(p, side.get_end());
             const Archi_point trajectory = edge.tangent_vector(p);
             if (!at_side_start && !at_side_end)
             {
-                if (p == edge.get_start())
+                if (same_place(p, edge.get_start()))
                 {
                     // Starting on the outline, the edge must head inwards.
                     Archi_point inward;
@@ -222,7 +226,7 @@ bool Archi_polygon::contains_edge(const Archi_arc_edge& edge) const
                     }
                     continue;
                 }
-                if (p == edge.get_end())
+                if (same_place(p, edge.get_end()))
                 {
                     continue;
                 }
@@ -235,7 +239,7 @@ bool Archi_polygon::contains_edge(const Archi_arc_edge& edge) const
                 continue;
             }
             // An edge may end on a vertex of the outline as it may end on an edge.
-            if (p == edge.get_end())
+            if (same_place(p, edge.get_end()))
             {
                 continue;
             }

@@ -193,6 +193,8 @@ class Archi_dialog : public Archi_task, public Archi_pane
     void move_grow_bracket(bool end);
 
     void set_item_image_id(std::int16_t item, std::int32_t image_id);
+    // Nothing without an image; otherwise the item shows the image's host picture.
+    void set_item_image(std::int16_t item, const Archi_image* image);
     DGPicture get_item_image(std::int16_t item) const;
     void set_item_picture(std::int16_t item, DGPicture picture);
     std::int16_t append_item(std::int16_t type, std::int16_t subtype, std::int16_t value,
@@ -295,8 +297,7 @@ class Archi_dialog : public Archi_task, public Archi_pane
     // Numbers and Decimals as leaves (with "name - " before the value when show_names), Vectors
     // as folders filled from their children.
     void fill_tree_from_data(std::int16_t item, const Archi_data_list* list, bool show_names,
-                             std::int32_t parent, std::int32_t folder_icon,
-                             std::int32_t leaf_icon);
+                             std::int32_t parent, std::int32_t folder_icon, std::int32_t leaf_icon);
 
     // ---- Host attribute pickers --------------------------------------------------------------
     // The user item becomes one of the host's pickers; its value is then the index of the

@@ -36,7 +36,8 @@ struct Text_buffer
 // The darker shade of a colour, component by component, never below 0.
 COLORREF darker(COLORREF colour, int by)
 {
-    const auto down = [by](std::uint8_t c) { return static_cast<std::uint8_t>(c > by ? c - by : 0); };
+    const auto down = [by](std::uint8_t c)
+    { return static_cast<std::uint8_t>(c > by ? c - by : 0); };
     return RGB(down(GetRValue(colour)), down(GetGValue(colour)), down(GetBValue(colour)));
 }
 

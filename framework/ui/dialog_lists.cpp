@@ -70,7 +70,7 @@ void Archi_dialog::add_list_row(std::int16_t item, const std::string& text, Arch
 std::string Archi_dialog::get_list_text(std::int16_t item, std::int16_t row) const
 {
     return read_dg_text([&](char* buffer, std::int32_t size)
-                           { return DGListViewGetItemText(dialog_id, item, row, buffer, size); });
+                        { return DGListViewGetItemText(dialog_id, item, row, buffer, size); });
 }
 
 std::int32_t Archi_dialog::find_list_row(std::int16_t item, const std::string& text) const
@@ -192,8 +192,7 @@ void Archi_dialog::set_list_row_data(std::int16_t item, Archi_image* image, std:
         return;
     }
     const bool used = (type >= picture_lowest && type <= picture_highest) ||
-                      (type >= image_id_lowest && type <= image_id_highest) ||
-                      type == strip_index;
+                      (type >= image_id_lowest && type <= image_id_highest) || type == strip_index;
     if (!used)
         return;
     std::int32_t picture_type = 0;

@@ -133,8 +133,7 @@ void Archi_dialog::set_user_control_0_1(std::int16_t item, bool flag)
 
 void Archi_dialog::set_material_control(std::int16_t item, bool flag)
 {
-    setup_control(dialog_id, item,
-                  flag ? picker::material_control_alt : picker::material_control);
+    setup_control(dialog_id, item, flag ? picker::material_control_alt : picker::material_control);
 }
 
 void Archi_dialog::set_layer_control(std::int16_t item)
@@ -206,8 +205,8 @@ void Archi_dialog::material_list_callback(UC_callback_record* record)
     const std::uint64_t needed = picker::material_list_size(indices.size());
     if (size_query)
     {
-        record->buffer_size = needed > 0xFFFFFFFFull ? 0xFFFFFFFFu
-                                                     : static_cast<std::uint32_t>(needed);
+        record->buffer_size =
+            needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(needed);
         return;
     }
     if (record->buffer == nullptr || record->buffer_size < needed)

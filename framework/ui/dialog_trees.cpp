@@ -25,8 +25,9 @@ constexpr std::int32_t position_last = -65534;
 
 std::string Archi_dialog::get_tree_text(std::int16_t item, std::int32_t tree_item) const
 {
-    return read_dg_text([&](char* buffer, std::int32_t size)
-                        { return DGTreeViewGetItemText(dialog_id, item, tree_item, buffer, size); });
+    return read_dg_text(
+        [&](char* buffer, std::int32_t size)
+        { return DGTreeViewGetItemText(dialog_id, item, tree_item, buffer, size); });
 }
 
 std::int32_t Archi_dialog::get_tree_relative(std::int16_t item, std::int32_t tree_item) const

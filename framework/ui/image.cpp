@@ -232,14 +232,19 @@ std::size_t Archi_image::pictures_handed_out()
     return handed_out().size();
 }
 
-void set_item_image(Archi_dialog& dialog, std::int16_t item, const Archi_image* image)
+void Archi_dialog::set_item_image(std::int16_t item, const Archi_image* image)
 {
     if (image == nullptr)
         return;
-    const DGPicture previous = dialog.get_item_image(item);
-    dialog.set_item_picture(item, image->get_host_picture());
-    if (previous != dialog.get_item_image(item))
+    const DGPicture previous = get_item_image(item);
+    set_item_picture(item, image->get_host_picture());
+    if (previous != get_item_image(item))
         Archi_image::release_picture(previous);
+}
+
+void set_item_image(Archi_dialog& dialog, std::int16_t item, const Archi_image* image)
+{
+    dialog.set_item_image(item, image);
 }
 
 } // namespace Archi_frame

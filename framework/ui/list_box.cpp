@@ -56,8 +56,8 @@ void Archi_list_box::layout(bool reapply)
     const auto wanted = static_cast<std::size_t>(columns);
     if (tabs.size() < wanted)
     {
-        const auto width = static_cast<std::int16_t>(DGListGetItemWidth(dialog_id, item_id) /
-                                                     columns);
+        const auto width =
+            static_cast<std::int16_t>(DGListGetItemWidth(dialog_id, item_id) / columns);
         for (std::size_t i = 0; i < wanted; ++i)
         {
             const auto left = static_cast<std::int16_t>(static_cast<std::int32_t>(i) * width);

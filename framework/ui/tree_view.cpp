@@ -27,9 +27,7 @@ Archi_tree_view::Archi_tree_view(std::int16_t dialog_id, std::int16_t item_id)
 {
 }
 
-void Archi_tree_view::create()
-{
-}
+void Archi_tree_view::create() {}
 
 void Archi_tree_view::delete_item(std::int32_t tree_item)
 {
@@ -217,8 +215,7 @@ std::int32_t Archi_tree_view::sorted_position(std::int32_t parent, const std::st
 }
 
 std::int32_t Archi_tree_view::insert(std::int32_t parent, const std::string& text,
-                                     DGUserData user_data, std::int32_t position,
-                                     std::int32_t icon)
+                                     DGUserData user_data, std::int32_t position, std::int32_t icon)
 {
     if (position == 0)
         position = sorted_position(parent, text);

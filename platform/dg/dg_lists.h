@@ -190,8 +190,8 @@ void DGTreeViewDeselectItem(std::int16_t dialog_id, std::int16_t item, std::int3
 std::int32_t DGTreeViewGetSelCount(std::int16_t dialog_id, std::int16_t item);
 // Up to `count` selected items in tree order (each before its children, siblings in order);
 // answers how many were written.
-std::int32_t DGTreeViewGetSelItems(std::int16_t dialog_id, std::int16_t item,
-                                   std::int32_t* buffer, std::int32_t count);
+std::int32_t DGTreeViewGetSelItems(std::int16_t dialog_id, std::int16_t item, std::int32_t* buffer,
+                                   std::int32_t count);
 void DGTreeViewExpandItem(std::int16_t dialog_id, std::int16_t item, std::int32_t tree_item);
 void DGTreeViewCollapseItem(std::int16_t dialog_id, std::int16_t item, std::int32_t tree_item);
 bool DGTreeViewIsItemExpanded(std::int16_t dialog_id, std::int16_t item, std::int32_t tree_item);

@@ -48,9 +48,7 @@ void seed(List_box_model& model, Item& item)
     }
 }
 
-void seed(User_control_model&, Item&)
-{
-}
+void seed(User_control_model&, Item&) {}
 
 std::ptrdiff_t position_of(std::int16_t row, std::size_t count, bool bottom_ok)
 {

@@ -43,8 +43,8 @@ std::int16_t field_count(const List_box_model& model)
 }
 
 // A cell of an existing row and field; null when none.
-List_cell* cell_at(std::int16_t dialog_id, std::int16_t item, std::int16_t row,
-                   std::int16_t field, bool create)
+List_cell* cell_at(std::int16_t dialog_id, std::int16_t item, std::int16_t row, std::int16_t field,
+                   bool create)
 {
     List_box_model* model = list_box(dialog_id, item);
     List_box_row* found = row_at(model, row, true);

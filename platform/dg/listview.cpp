@@ -48,8 +48,8 @@ List_view_row* read_row_at(std::int16_t dialog_id, std::int16_t item, std::int16
     return at < 0 ? nullptr : &model->rows[static_cast<std::size_t>(at)];
 }
 
-void set_image(std::int16_t dialog_id, std::int16_t item, std::int16_t row,
-               DG_row_image_form form, std::int16_t type, DGUserData value)
+void set_image(std::int16_t dialog_id, std::int16_t item, std::int16_t row, DG_row_image_form form,
+               std::int16_t type, DGUserData value)
 {
     if (List_view_row* found = row_at(dialog_id, item, row))
         found->image = DG_row_image{form, type, value};

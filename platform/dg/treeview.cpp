@@ -252,8 +252,8 @@ std::int32_t DGTreeViewGetSelCount(std::int16_t dialog_id, std::int16_t item)
     return count;
 }
 
-std::int32_t DGTreeViewGetSelItems(std::int16_t dialog_id, std::int16_t item,
-                                   std::int32_t* buffer, std::int32_t count)
+std::int32_t DGTreeViewGetSelItems(std::int16_t dialog_id, std::int16_t item, std::int32_t* buffer,
+                                   std::int32_t count)
 {
     dg::trace("DGTreeViewGetSelItems", dialog_id, {item, count});
     Tree_model* model = tree(dialog_id, item);

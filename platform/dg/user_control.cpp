@@ -18,8 +18,8 @@ bool DG_set_user_control(std::int16_t dialog_id, std::int16_t item, std::uint32_
     model->choices = choices;
     dg::Item* found = dg::find_item(dialog_id, item);
     if (!choices.empty() &&
-        std::find(choices.begin(), choices.end(), static_cast<std::int32_t>(std::lround(
-                                                      found->value))) == choices.end())
+        std::find(choices.begin(), choices.end(),
+                  static_cast<std::int32_t>(std::lround(found->value))) == choices.end())
         found->value = choices.front();
     return true;
 }

@@ -48,8 +48,7 @@ UC_function_table make_table()
     UC_function_table table;
     table.entries[UC_entry_set_list_callback] = reinterpret_cast<UC_function>(&set_list_callback);
     table.entries[UC_entry_set_material_list] = reinterpret_cast<UC_function>(&set_material_list);
-    table.entries[UC_entry_take_material_list] =
-        reinterpret_cast<UC_function>(&take_material_list);
+    table.entries[UC_entry_take_material_list] = reinterpret_cast<UC_function>(&take_material_list);
     return table;
 }
 

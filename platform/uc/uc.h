@@ -46,8 +46,7 @@ struct UC_function_table
 
 using UC_set_list_callback_fn = void (*)(std::int16_t dialog_id, std::int16_t item,
                                          UC_material_list_callback callback);
-using UC_set_material_list_fn = void (*)(std::int16_t dialog_id, std::int16_t item,
-                                         void* id_array);
+using UC_set_material_list_fn = void (*)(std::int16_t dialog_id, std::int16_t item, void* id_array);
 using UC_take_material_list_fn = void* (*)(std::int16_t dialog_id, std::int16_t item);
 
 inline constexpr std::size_t UC_entry_set_list_callback = 0;
@@ -70,13 +69,13 @@ template <class Fn> Fn uc_entry(std::size_t position)
 
 inline constexpr std::size_t UC_list_header_size = 176;
 inline constexpr std::size_t UC_list_entry_size = 3336;
-inline constexpr std::size_t UC_list_header_magic_offset = 0;  // u32 128
-inline constexpr std::size_t UC_list_header_count_offset = 8;  // u32 entries written
-inline constexpr std::size_t UC_list_header_text_offset = 48;  // "MISSING"
-inline constexpr std::size_t UC_entry_colour_offset = 2048;    // red, green, blue bytes
-inline constexpr std::size_t UC_entry_pattern_offset = 2916;   // 8 bytes
-inline constexpr std::size_t UC_entry_flags_offset = 3300;     // u32
-inline constexpr std::size_t UC_entry_index_offset = 3314;     // u16, twice (3314, 3316)
+inline constexpr std::size_t UC_list_header_magic_offset = 0; // u32 128
+inline constexpr std::size_t UC_list_header_count_offset = 8; // u32 entries written
+inline constexpr std::size_t UC_list_header_text_offset = 48; // "MISSING"
+inline constexpr std::size_t UC_entry_colour_offset = 2048;   // red, green, blue bytes
+inline constexpr std::size_t UC_entry_pattern_offset = 2916;  // 8 bytes
+inline constexpr std::size_t UC_entry_flags_offset = 3300;    // u32
+inline constexpr std::size_t UC_entry_index_offset = 3314;    // u16, twice (3314, 3316)
 
 // One entry as read back from a filled buffer.
 struct UC_material_entry

@@ -506,8 +506,7 @@ void GDI_clear_calls(HDC dc)
         context->calls.clear();
 }
 
-bool GDI_record(HDC dc, std::string function, std::vector<std::int64_t> arguments,
-                std::string text)
+bool GDI_record(HDC dc, std::string function, std::vector<std::int64_t> arguments, std::string text)
 {
     Table& t = table();
     std::lock_guard guard(t.lock);

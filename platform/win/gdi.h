@@ -61,9 +61,18 @@ constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
            (static_cast<COLORREF>(blue) << 16);
 }
-constexpr std::uint8_t GetRValue(COLORREF c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GetGValue(COLORREF c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(COLORREF c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GetGValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(COLORREF c)
+{
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 // Stock objects.
 inline constexpr int WHITE_BRUSH = 0;
@@ -165,11 +174,11 @@ struct GDI_object_info
     GDI_object_kind kind = GDI_object_kind::none;
     bool stock = false;
     int stock_index = -1;
-    COLORREF colour = 0;  // brushes and pens
-    std::string name;     // fonts: what made them; icons: "icon <id>"
+    COLORREF colour = 0; // brushes and pens
+    std::string name;    // fonts: what made them; icons: "icon <id>"
     std::int32_t resource_id = 0;
     GSResModule module = rs_no_module;
-    int width = 0;        // icons
+    int width = 0; // icons
     int height = 0;
     bool shared = false;
     bool deleted = false;

@@ -301,6 +301,8 @@ TEST(EdgeSplit, AtOnePoint)
     // At an end, or off the edge's area: the edge whole.
     expect_vertices(upper_half().split(pt(1, 0)),
                     {Archi_path_point(1, 0, 0, pi), Archi_path_point(-1, 0, 0, 0)});
+    expect_vertices(upper_half().split(pt(-1, 0, 4)),
+                    {Archi_path_point(1, 0, 0, pi), Archi_path_point(-1, 0, 0, 0)});
     expect_vertices(upper_half().split(pt(0, -0.5)),
                     {Archi_path_point(1, 0, 0, pi), Archi_path_point(-1, 0, 0, 0)});
     expect_vertices(straight(0, 0, 2, 0).split(pt(0.5, 0)),

@@ -252,6 +252,16 @@ TEST(PolygonContainment, EdgesInside)
             EXPECT_EQ(square.contains_edge(c.edge), c.inside) << c.name;
         }
     }
+    // The same at a height: the meeting points are found in plan and must still be recognised
+    // as the square's corners and the edge's ends.
+    const Archi_point up(0, 0, 2);
+    for (const Archi_polygon& square : {ccw_square(0, 0) + up, cw_square(0, 0) + up})
+    {
+        for (const Edge_case& c : square_cases)
+        {
+            EXPECT_EQ(square.contains_edge(c.edge + up), c.inside) << c.name << ", raised";
+        }
+    }
     // Through the reflex corner of the L from arm to arm: inside; across the notch: not.
     EXPECT_TRUE(ell().contains_edge(straight(0.5, 1.5, 1.5, 0.5)));
     EXPECT_FALSE(ell().contains_edge(straight(0.5, 1.5, 1.5, 1.5)));

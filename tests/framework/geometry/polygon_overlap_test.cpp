@@ -148,6 +148,9 @@ TEST(PolygonOverlap, WithCrossingsInsertsTheOtherOutlinesMeetingPoints)
     framed.with_crossings(ccw_square(10, 10), result);
     EXPECT_EQ(result.hole_count(), 0);
     EXPECT_EQ(result.vertex_count(0), 4);
+    // An outline without edges has nothing to cross and keeps its vertex.
+    polygon_of({pt(0.5, 0.5)}).with_crossings(ccw_square(0, 0), result);
+    EXPECT_EQ(result.vertex_count(0), 1);
 }
 
 TEST(PolygonOverlap, SameOutline)

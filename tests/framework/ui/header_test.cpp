@@ -74,10 +74,10 @@ TEST_F(Header_test, ALargeHeaderIsABarWithTextIconAndTriangle)
     std::vector<std::string> order;
     for (const GDI_call& call : calls())
         order.push_back(call.function);
-    EXPECT_EQ(order, (std::vector<std::string>{"SelectObject", "SelectObject", "RoundRect",
-                                               "SetBkColor", "SelectObject", "DrawTextEx",
-                                               "DrawIconEx", "SelectObject", "Polygon",
-                                               "SelectObject", "SelectObject"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"SelectObject", "SelectObject", "RoundRect", "SetBkColor",
+                                        "SelectObject", "DrawTextEx", "DrawIconEx", "SelectObject",
+                                        "Polygon", "SelectObject", "SelectObject"}));
     const GDI_call& bar = *calls_of("RoundRect").at(0);
     EXPECT_EQ(bar.arguments, (std::vector<std::int64_t>{0, 0, 200, 24, 24, 24}));
     EXPECT_EQ(bar.pen, GetStockObject(NULL_PEN));
@@ -89,9 +89,11 @@ TEST_F(Header_test, ALargeHeaderIsABarWithTextIconAndTriangle)
     EXPECT_EQ(text.background, 0xE3E7E9u);
     EXPECT_EQ(name_of(text.font), "DG font 16");
     const GDI_call& icon = *calls_of("DrawIconEx").at(0);
-    EXPECT_EQ(icon.arguments, (std::vector<std::int64_t>{38, 2, icon_id, 22, 20, 0,
-                                                         static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(bar.brush)),
-                                                         DI_NORMAL}));
+    EXPECT_EQ(
+        icon.arguments,
+        (std::vector<std::int64_t>{
+            38, 2, icon_id, 22, 20, 0,
+            static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(bar.brush)), DI_NORMAL}));
     const GDI_call& triangle = *calls_of("Polygon").at(0);
     EXPECT_EQ(triangle.arguments, (std::vector<std::int64_t>{18, 2, 23, 7, 18, 12}));
     EXPECT_EQ(triangle.brush, GetStockObject(BLACK_BRUSH));
@@ -104,7 +106,9 @@ TEST_F(Header_test, TheBackgroundFollowsHighlightUnlessDisabled)
         bool highlighted;
         bool disabled;
         COLORREF colour;
-    } cases[] = {{false, false, 0xE3E7E9}, {true, false, 0xF4F5F6}, {true, true, 0xE3E7E9},
+    } cases[] = {{false, false, 0xE3E7E9},
+                 {true, false, 0xF4F5F6},
+                 {true, true, 0xE3E7E9},
                  {false, true, 0xE3E7E9}};
     for (const Case& c : cases)
     {
@@ -150,8 +154,7 @@ TEST_F(Header_test, AMissingIconOrTheNoTriangleFlagLeaveThemOut)
 
 TEST_F(Header_test, TextsAreCutTo255Bytes)
 {
-    Archi_dialog::draw_large_header(&record, false, false, false, std::string(400, 'a'), 0,
-                                    false);
+    Archi_dialog::draw_large_header(&record, false, false, false, std::string(400, 'a'), 0, false);
     EXPECT_EQ(calls_of("DrawTextEx").at(0)->text, std::string(255, 'a'));
 }
 

@@ -463,7 +463,7 @@ TEST_F(Images, an_item_shows_the_host_picture_and_gives_the_old_one_back)
     Probe_dialog dialog(100, log);
     ASSERT_TRUE(dialog.open_modeless(true));
     const Archi_image red(255, 0, 0, "", "");
-    Archi_frame::set_item_image(dialog, 7, &red);
+    dialog.set_item_image(7, &red);
     const DGPicture first = DGGetItemImage(dialog.get_id(), 7);
     ASSERT_NE(first, nullptr);
     const GSHandle shown = *static_cast<GSHandle*>(first);
@@ -472,14 +472,14 @@ TEST_F(Images, an_item_shows_the_host_picture_and_gives_the_old_one_back)
     EXPECT_EQ(Archi_image::pictures_handed_out(), 1u);
 
     const Archi_image blue(0, 0, 255, "", "");
-    Archi_frame::set_item_image(dialog, 7, &blue);
+    dialog.set_item_image(7, &blue);
     EXPECT_NE(DGGetItemImage(dialog.get_id(), 7), nullptr);
     EXPECT_EQ(Archi_image::pictures_handed_out(), 1u); // the red one was released
 
-    Archi_frame::set_item_image(dialog, 7, nullptr); // nothing without an image
+    dialog.set_item_image(7, nullptr); // nothing without an image
     EXPECT_NE(DGGetItemImage(dialog.get_id(), 7), nullptr);
     const Archi_image missing("missing.bmp", "C:\\Pictures\\");
-    Archi_frame::set_item_image(dialog, 7, &missing);
+    dialog.set_item_image(7, &missing);
     EXPECT_EQ(DGGetItemImage(dialog.get_id(), 7), nullptr);
     EXPECT_EQ(Archi_image::pictures_handed_out(), 0u);
     dialog.close_modeless();

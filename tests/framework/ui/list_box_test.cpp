@@ -103,8 +103,8 @@ TEST_F(List_box_test, TabEdgesStayClearOfTheirNeighbours)
         box.set_tab_begin(1, 100);
         box.set_tab_end(1, 200);
         ASSERT_EQ(own_edges(box), (Edges{{0, 100}, {100, 200}}));
-        const std::int32_t answer = c.begin ? box.set_tab_begin(c.index, c.x)
-                                            : box.set_tab_end(c.index, c.x);
+        const std::int32_t answer =
+            c.begin ? box.set_tab_begin(c.index, c.x) : box.set_tab_end(c.index, c.x);
         EXPECT_EQ(answer, c.answer) << c.what;
         EXPECT_EQ(own_edges(box), c.edges) << c.what;
         EXPECT_EQ(dg_edges(), c.edges) << c.what;
@@ -188,7 +188,8 @@ TEST_F(List_box_test, ClearKeepsTheCountsForTheNextLayout)
     box.set_text("x", 1, 1);
     DG_clear_logs();
     box.clear();
-    EXPECT_EQ(calls_of("DGListDeleteItem"), (std::vector<std::vector<std::int64_t>>{{list_box, 0}}));
+    EXPECT_EQ(calls_of("DGListDeleteItem"),
+              (std::vector<std::vector<std::int64_t>>{{list_box, 0}}));
     EXPECT_EQ(DGListGetItemCount(id, list_box), 0);
     EXPECT_EQ(DGListGetTabFieldCount(id, list_box), 1);
     EXPECT_EQ(box.tab_field_count(), 0u);

@@ -22,7 +22,8 @@ class Counted_image : public Archi_image
 {
   public:
     Counted_image(std::int32_t number, int& deleted) : Archi_image(number), deleted(&deleted) {}
-    Counted_image(const std::string& file, int& deleted) : Archi_image(file, "/none/"), deleted(&deleted)
+    Counted_image(const std::string& file, int& deleted)
+        : Archi_image(file, "/none/"), deleted(&deleted)
     {
     }
     ~Counted_image() override { ++*deleted; }
@@ -180,9 +181,8 @@ TEST_F(List_view_test, ColourNames)
         bool set;
         std::uint16_t red, green, blue;
     } cases[] = {
-        {"black", true, 0, 0, 0},      {"red", true, 65535, 0, 0},
-        {"green", true, 0, 65535, 0},  {"blue", true, 0, 0, 65535},
-        {"Red", false, 0, 0, 0},       {"white", false, 0, 0, 0},
+        {"black", true, 0, 0, 0},    {"red", true, 65535, 0, 0}, {"green", true, 0, 65535, 0},
+        {"blue", true, 0, 0, 65535}, {"Red", false, 0, 0, 0},    {"white", false, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -191,7 +191,8 @@ TEST_F(List_view_test, ColourNames)
         std::uint16_t red = 0, green = 0, blue = 0;
         ASSERT_TRUE(DGListViewGetItemColor(id, list_view, 1, &red, &green, &blue));
         if (c.set)
-            EXPECT_EQ((std::vector<int>{red, green, blue}), (std::vector<int>{c.red, c.green, c.blue}))
+            EXPECT_EQ((std::vector<int>{red, green, blue}),
+                      (std::vector<int>{c.red, c.green, c.blue}))
                 << c.name;
         else
             EXPECT_EQ((std::vector<int>{red, green, blue}), (std::vector<int>{1, 2, 3})) << c.name;

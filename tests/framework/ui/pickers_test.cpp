@@ -107,9 +107,9 @@ TEST_F(Pickers_test, EachOperationSetsItsControlType)
         EXPECT_TRUE(seen.accepted) << c.what;
         EXPECT_EQ(DG_user_control_type(id, user_item), c.type) << c.what;
     }
-    EXPECT_EQ(host().count_calls(platform::api::slot_host_interface_call,
-                                 platform::api::fourcc("SUCC")),
-              std::size(cases));
+    EXPECT_EQ(
+        host().count_calls(platform::api::slot_host_interface_call, platform::api::fourcc("SUCC")),
+        std::size(cases));
 }
 
 TEST_F(Pickers_test, APickerShowsAnAttributeThatExists)
@@ -254,9 +254,15 @@ TEST(Material_list, ColourComponentsBecomeBytesWithinTheirRange)
         double component;
         int byte;
     } cases[] = {
-        {1.0, 255},  {0.5, 127}, {0.0, 0},   {0.999, 254},
-        {1.5, 255},  {-0.2, 0},  {std::numeric_limits<double>::quiet_NaN(), 0},
-        {1e300, 255}, {-1e300, 0},
+        {1.0, 255},
+        {0.5, 127},
+        {0.0, 0},
+        {0.999, 254},
+        {1.5, 255},
+        {-0.2, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e300, 255},
+        {-1e300, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(picker::colour_to_byte(c.component), c.byte) << c.component;

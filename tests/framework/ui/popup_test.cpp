@@ -2,7 +2,9 @@
 
 #include "lists_fixture.h"
 
+#include "framework/app/application.h"
 #include "framework/ui/popup.h"
+#include "host/project_store.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,53 @@ TEST_F(Popup_test, TheControlsCellsAreTheEntries)
     std::int32_t icon = 0;
     control.get_image(icon, 1, 1);
     EXPECT_EQ(icon, 77);
+}
+
+// The project's fonts, read afresh from this test's host.
+class Font_popup_test : public Lists_fixture
+{
+  protected:
+    void SetUp() override
+    {
+        Lists_fixture::SetUp();
+        Archi_frame::Archi_application::instance().drop_context();
+        for (const char* font : {"Times", "Arial Bold", "@Arial", "Arial", "Arial Narrow"})
+            host::project_store(host()).add_attribute(10, font);
+    }
+    void TearDown() override
+    {
+        Archi_frame::Archi_application::instance().drop_context();
+        Lists_fixture::TearDown();
+    }
+};
+
+TEST_F(Font_popup_test, FontsAreAppendedAndTheNamedOneSelected)
+{
+    dialog.add_popup_item(popup, "kept", -1, 0);
+    dialog.fill_font_popup(popup, " Times ", false);
+    EXPECT_EQ(popup_texts(popup), (std::vector<std::string>{"kept", "Arial", "Times"}));
+    EXPECT_EQ(dialog.get_popup_selected(popup), 3);
+    dialog.delete_popup_items(popup, 0);
+    dialog.fill_font_popup(popup, "Courier", true);
+    EXPECT_EQ(popup_texts(popup),
+              (std::vector<std::string>{"Arial", "Arial Bold", "Arial Narrow", "Times"}));
+    EXPECT_EQ(dialog.get_popup_selected(popup), 1);
+}
+
+TEST_F(Font_popup_test, ScriptsReplaceTheEntriesKeepingTheSelectedOne)
+{
+    dialog.add_popup_item(popup, "Narrow", -1, 0);
+    dialog.add_popup_item(popup, "Cyrillic", -1, 0);
+    dialog.select_popup_item(popup, 1);
+    dialog.fill_script_popup(popup, "Arial");
+    EXPECT_EQ(popup_texts(popup), (std::vector<std::string>{"", "Bold", "Narrow"}));
+    EXPECT_EQ(dialog.get_popup_text(popup, -1), "Narrow");
+    // A font without the script selects the first entry.
+    dialog.fill_script_popup(popup, "Times");
+    EXPECT_EQ(popup_texts(popup), (std::vector<std::string>{""}));
+    EXPECT_EQ(dialog.get_popup_selected(popup), 1);
+    dialog.fill_script_popup(popup, "Unknown");
+    EXPECT_EQ(dialog.get_popup_count(popup), 0);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(Tree_view_test, DataTreesBecomeFoldersAndLeaves)
     const std::unique_ptr<Archi_data_list> list = settings_list();
     dialog.fill_tree_from_data(tree, list.get(), true, 0, 10, 20);
     EXPECT_EQ(tree_lines(tree), (std::vector<std::string>{"Settings", "  Width - 2.5",
-                                                           "  Label - x", "  Count - 3"}));
+                                                          "  Label - x", "  Count - 3"}));
     const std::int32_t folder = DGTreeViewGetItem(id, tree, 0, 4);
     EXPECT_EQ(DGTreeViewGetItemIconId(id, tree, folder, 0), 10);
     EXPECT_EQ(DGTreeViewGetItemIconId(id, tree, DGTreeViewGetItem(id, tree, folder, 4), 0), 20);

@@ -94,7 +94,8 @@ TEST_F(Rows_test, ListViewRowsAreInsertedDeletedAndReadByTheTextConvention)
     DGListViewSetItemText(id, 1, -1, "three");
     ASSERT_TRUE(DGListViewInsertItem(id, 1, 99));
     DGListViewSetItemText(id, 1, -1, "four");
-    EXPECT_EQ(list_view_texts(1), (std::vector<std::string>{"zero", "one", "two", "three", "four"}));
+    EXPECT_EQ(list_view_texts(1),
+              (std::vector<std::string>{"zero", "one", "two", "three", "four"}));
     // The length query counts the 0; a fill stops one short of the size.
     EXPECT_EQ(DGListViewGetItemText(id, 1, 1, nullptr, 0), 5);
     char small[3] = {'x', 'x', 'x'};
