@@ -7,34 +7,22 @@
 // outline also keeps the points lying on its edges (all of the grid's sides) and hands back a
 // polygon of the framework's own vertices.
 
-#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
-#define BOOST_ALLOW_DEPRECATED_HEADERS
-#endif
-#include <benchmark/benchmark.h>
-// At higher optimisation GCC takes some of Boost's accumulators for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#pragma GCC diagnostic pop
+#include "framework/geometry/lasso.h"
+#include "bench/bench_shapes.h"
+#include "framework/geometry/polygon.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
 
-#include "framework/geometry/lasso.h"
-#include "framework/geometry/polygon.h"
-
 namespace
 {
 
 namespace bg = boost::geometry;
-using Point = bg::model::d2::point_xy<double>;
-using Multi_point = bg::model::multi_point<Point>;
-using Polygon = bg::model::polygon<Point, false, true>;
+using bench::Clock;
+using bench::seconds_between;
 
 using Archi_frame::Archi_lasso;
 using Archi_frame::Archi_point;
@@ -100,48 +88,39 @@ void outline_vs_boost(benchmark::State& state, Layout layout)
 {
     const std::vector<Archi_point> points = survey(layout, state.range(0));
     const Archi_lasso lasso(points);
-    Multi_point cloud;
+    bench::Multi_point cloud;
     cloud.reserve(points.size());
     for (const Archi_point& p : points)
     {
         cloud.emplace_back(p.get_x(), p.get_y());
     }
 
-    using clock = std::chrono::steady_clock;
-    double lasso_seconds = 0.0;
-    double boost_seconds = 0.0;
+    bench::Versus_boost times;
     std::int64_t corners = 0;
     for (auto _ : state)
     {
-        const auto start = clock::now();
+        const auto start = Clock::now();
         Archi_polygon outline;
         const bool ok = lasso.get_polygon(outline, 2);
         benchmark::DoNotOptimize(outline);
-        const auto middle = clock::now();
-        Polygon hull;
+        const auto middle = Clock::now();
+        bench::Polygon hull;
         bg::convex_hull(cloud, hull);
         benchmark::DoNotOptimize(hull.outer().data());
-        const auto end = clock::now();
+        const auto end = Clock::now();
         if (!ok)
         {
             state.SkipWithError("no outline");
             break;
         }
         corners = outline.vertex_count(0);
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        lasso_seconds += seconds;
-        boost_seconds += std::chrono::duration<double>(end - middle).count();
+        const double seconds = seconds_between(start, middle);
+        times.add(seconds, seconds_between(middle, end));
         state.SetIterationTime(seconds);
     }
     state.SetComplexityN(static_cast<std::int64_t>(points.size()));
-    const double iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && boost_seconds > 0.0)
-    {
-        state.counters["lasso_ms"] = 1e3 * lasso_seconds / iterations;
-        state.counters["boost_ms"] = 1e3 * boost_seconds / iterations;
-        state.counters["ratio"] = lasso_seconds / boost_seconds;
+    if (times.report(state, "lasso"))
         state.counters["vertices"] = static_cast<double>(corners);
-    }
 }
 
 void square(benchmark::State& state)

@@ -5,54 +5,21 @@
 // Boost's; "library_ms", the host library alone on records made beforehand; "conversion_ms",
 // the wrapper's time less the library's, and "conversion_ratio", that over Boost's time.
 
-#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
-#define BOOST_ALLOW_DEPRECATED_HEADERS
-#endif
-#include <benchmark/benchmark.h>
-// At higher optimisation GCC takes some of Boost's accumulators for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#pragma GCC diagnostic pop
-
-#include <chrono>
-#include <cmath>
-#include <numbers>
-#include <vector>
-
+#include "bench/bench_shapes.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 #include "platform/geometry/polygon2d.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace
 {
 
-namespace bg = boost::geometry;
-using Point = bg::model::d2::point_xy<double>;
-using Polygon = bg::model::polygon<Point, false, true>;
-using Multi_polygon = bg::model::multi_polygon<Polygon>;
-
-struct Xy
-{
-    double x;
-    double y;
-};
-
-// A wavy star around (cx, cy), counterclockwise: simple for any vertex count, and two of them
-// with different waves cross each other along most of their outlines.
-std::vector<Xy> wavy_star(int n, double cx, double cy, double waves)
-{
-    std::vector<Xy> points;
-    points.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        const double a = 2.0 * std::numbers::pi * i / n;
-        const double r = 50.0 * (1.0 + 0.2 * std::sin(waves * a));
-        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return points;
-}
+using bench::Clock;
+using bench::Op;
+using bench::seconds_between;
+using bench::Xy;
 
 Archi_frame::Archi_polygon make_archi(const std::vector<Xy>& points)
 {
@@ -64,42 +31,25 @@ Archi_frame::Archi_polygon make_archi(const std::vector<Xy>& points)
     return Archi_frame::Archi_polygon(path);
 }
 
-Polygon make_boost(const std::vector<Xy>& points)
-{
-    Polygon polygon;
-    for (const Xy& p : points)
-        polygon.outer().emplace_back(p.x, p.y);
-    polygon.outer().emplace_back(points.front().x, points.front().y);
-    return polygon;
-}
-
-enum class Op
-{
-    unite,
-    intersect
-};
-
 void compare(benchmark::State& state, Op op)
 {
     const int n = static_cast<int>(state.range(0));
-    const auto first = wavy_star(n, 0.0, 0.0, 7.0);
-    const auto second = wavy_star(n, 11.0, 7.0, 9.0);
+    const auto first = bench::wavy_star(n, 0.0, 0.0, 7.0);
+    const auto second = bench::wavy_star(n, 11.0, 7.0, 9.0);
     const Archi_frame::Archi_polygon a = make_archi(first);
     const Archi_frame::Archi_polygon b = make_archi(second);
-    const Polygon pa = make_boost(first);
-    const Polygon pb = make_boost(second);
+    const bench::Polygon pa = bench::boost_polygon(first);
+    const bench::Polygon pb = bench::boost_polygon(second);
 
     Geometry::Polygon2DData ra = a.to_gs_poly();
     Geometry::Polygon2DData rb = b.to_gs_poly();
 
-    using clock = std::chrono::steady_clock;
-    double wrapper_seconds = 0.0;
+    bench::Versus_boost times;
     double library_seconds = 0.0;
-    double boost_seconds = 0.0;
     std::int64_t result_vertices = 0;
     for (auto _ : state)
     {
-        const auto start = clock::now();
+        const auto start = Clock::now();
         bool ok = false;
         if (op == Op::unite)
         {
@@ -113,14 +63,11 @@ void compare(benchmark::State& state, Op op)
             ok = a.intersect(b, result);
             result_vertices = result.size() > 0 ? result.get_polygon(0)->vertex_count(-1) : 0;
         }
-        const auto middle = clock::now();
-        Multi_polygon out;
-        if (op == Op::unite)
-            bg::union_(pa, pb, out);
-        else
-            bg::intersection(pa, pb, out);
+        const auto middle = Clock::now();
+        bench::Multi_polygon out;
+        bench::boost_operation(op, pa, pb, out);
         benchmark::DoNotOptimize(out.data());
-        const auto after_boost = clock::now();
+        const auto after_boost = Clock::now();
         {
             GS::VAArray<Geometry::Polygon2DData> records(50);
             if (op == Op::unite)
@@ -130,27 +77,23 @@ void compare(benchmark::State& state, Op op)
             for (Geometry::Polygon2DData& record : records)
                 Geometry::FreePolygon2DData(&record);
         }
-        const auto end = clock::now();
+        const auto end = Clock::now();
         if (!ok)
         {
             state.SkipWithError("the operation gave no result");
             break;
         }
-        const double wrapper = std::chrono::duration<double>(middle - start).count();
-        wrapper_seconds += wrapper;
-        boost_seconds += std::chrono::duration<double>(after_boost - middle).count();
-        library_seconds += std::chrono::duration<double>(end - after_boost).count();
+        const double wrapper = seconds_between(start, middle);
+        times.add(wrapper, seconds_between(middle, after_boost));
+        library_seconds += seconds_between(after_boost, end);
         state.SetIterationTime(wrapper);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && boost_seconds > 0.0)
+    if (times.report(state, "wrapper"))
     {
-        state.counters["wrapper_ms"] = 1e3 * wrapper_seconds / iterations;
-        state.counters["boost_ms"] = 1e3 * boost_seconds / iterations;
-        state.counters["library_ms"] = 1e3 * library_seconds / iterations;
-        state.counters["ratio"] = wrapper_seconds / boost_seconds;
-        state.counters["conversion_ms"] = 1e3 * (wrapper_seconds - library_seconds) / iterations;
-        state.counters["conversion_ratio"] = (wrapper_seconds - library_seconds) / boost_seconds;
+        const double conversion_seconds = times.own_seconds - library_seconds;
+        state.counters["library_ms"] = bench::mean_ms(state, library_seconds);
+        state.counters["conversion_ms"] = bench::mean_ms(state, conversion_seconds);
+        state.counters["conversion_ratio"] = conversion_seconds / times.boost_seconds;
         state.counters["result_vertices"] = static_cast<double>(result_vertices);
     }
     Geometry::FreePolygon2DData(&ra);

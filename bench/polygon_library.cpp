@@ -3,47 +3,19 @@
 // orienting and validating the operands, refining the computed vertices and writing the result
 // records; the "ratio" counter is its time over Boost's.
 
+#include "bench/bench_shapes.h"
 #include "platform/geometry/polygon2d.h"
 
-#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
-#define BOOST_ALLOW_DEPRECATED_HEADERS
-#endif
-#include <benchmark/benchmark.h>
-// At higher optimisation GCC takes some of Boost's accumulators for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#pragma GCC diagnostic pop
-
-#include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 namespace
 {
 
-namespace bg = boost::geometry;
-using Point = bg::model::d2::point_xy<double>;
-using Polygon = bg::model::polygon<Point, false, true>;
-using Multi_polygon = bg::model::multi_polygon<Polygon>;
-
-// A wavy star around (cx, cy): simple for any vertex count, and two of them with different
-// waves cross each other along most of their outlines.
-std::vector<Geometry::Coord2D> wavy_star(int n, double cx, double cy, double waves)
-{
-    std::vector<Geometry::Coord2D> points;
-    points.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-    {
-        const double a = 2.0 * std::numbers::pi * i / n;
-        const double r = 50.0 * (1.0 + 0.2 * std::sin(waves * a));
-        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return points;
-}
+using bench::Clock;
+using bench::Op;
+using bench::seconds_between;
 
 Geometry::Polygon2DData make_record(const std::vector<Geometry::Coord2D>& points)
 {
@@ -64,68 +36,41 @@ Geometry::Polygon2DData make_record(const std::vector<Geometry::Coord2D>& points
     return record;
 }
 
-Polygon make_polygon(const std::vector<Geometry::Coord2D>& points)
-{
-    Polygon polygon;
-    for (const auto& p : points)
-        polygon.outer().emplace_back(p.x, p.y);
-    polygon.outer().emplace_back(points.front().x, points.front().y);
-    return polygon;
-}
-
-enum class Op
-{
-    unite,
-    intersect
-};
-
 void compare(benchmark::State& state, Op op)
 {
     const int n = static_cast<int>(state.range(0));
-    const auto first = wavy_star(n, 0.0, 0.0, 7.0);
-    const auto second = wavy_star(n, 11.0, 7.0, 9.0);
+    const auto first = bench::wavy_star<Geometry::Coord2D>(n, 0.0, 0.0, 7.0);
+    const auto second = bench::wavy_star<Geometry::Coord2D>(n, 11.0, 7.0, 9.0);
     Geometry::Polygon2DData a = make_record(first);
     Geometry::Polygon2DData b = make_record(second);
-    const Polygon pa = make_polygon(first);
-    const Polygon pb = make_polygon(second);
+    const bench::Polygon pa = bench::boost_polygon(first);
+    const bench::Polygon pb = bench::boost_polygon(second);
 
-    using clock = std::chrono::steady_clock;
-    double library_seconds = 0.0;
-    double boost_seconds = 0.0;
+    bench::Versus_boost times;
     for (auto _ : state)
     {
-        const auto start = clock::now();
+        const auto start = Clock::now();
         GS::VAArray<Geometry::Polygon2DData> results(50);
         const Geometry::GeomErr err =
             op == Op::unite ? Geometry::UnifyPolygon2DData(a, b, results)
                             : Geometry::IntersectPolygon2DData(a, b, results, nullptr, 1e-5);
         for (Geometry::Polygon2DData& record : results)
             Geometry::FreePolygon2DData(&record);
-        const auto middle = clock::now();
-        Multi_polygon out;
-        if (op == Op::unite)
-            bg::union_(pa, pb, out);
-        else
-            bg::intersection(pa, pb, out);
+        const auto middle = Clock::now();
+        bench::Multi_polygon out;
+        bench::boost_operation(op, pa, pb, out);
         benchmark::DoNotOptimize(out.data());
-        const auto end = clock::now();
+        const auto end = Clock::now();
         if (err != Geometry::NoError)
         {
             state.SkipWithError("the library refused the operands");
             break;
         }
-        const double library = std::chrono::duration<double>(middle - start).count();
-        library_seconds += library;
-        boost_seconds += std::chrono::duration<double>(end - middle).count();
+        const double library = seconds_between(start, middle);
+        times.add(library, seconds_between(middle, end));
         state.SetIterationTime(library);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    if (iterations > 0 && boost_seconds > 0.0)
-    {
-        state.counters["library_ms"] = 1e3 * library_seconds / iterations;
-        state.counters["boost_ms"] = 1e3 * boost_seconds / iterations;
-        state.counters["ratio"] = library_seconds / boost_seconds;
-    }
+    times.report(state, "library");
     Geometry::FreePolygon2DData(&a);
     Geometry::FreePolygon2DData(&b);
 }

@@ -7,8 +7,8 @@
 // parts. Tests fill it through environment_store(host); every store is fresh when a host
 // installs its slots.
 
-#include "framework/app/host_api_environment.h"
 #include "host/host.h"
+#include "platform/api/environment_records.h"
 #include "platform/api/fourcc.h"
 #include "platform/io/location.h"
 

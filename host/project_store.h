@@ -4,8 +4,8 @@
 // data stored in it, as the project slots (slots_project.cpp) answer them. Tests fill it
 // through project_store(host).
 
-#include "framework/app/host_api_project.h"
 #include "host/host.h"
+#include "platform/api/project_records.h"
 
 #include <cstdint>
 #include <map>

@@ -2,10 +2,10 @@
 
 #include "host/slots_pickers.h"
 
-#include "framework/ui/pickers.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 #include "platform/api/fourcc.h"
+#include "platform/api/picker_records.h"
 #include "platform/dg/dg.h"
 
 #include <cstring>
@@ -14,6 +14,7 @@ namespace host
 {
 
 namespace api = platform::api;
+namespace pk = platform::api::picker;
 namespace pr = platform::api::project;
 
 namespace
@@ -24,11 +25,6 @@ std::map<const Host*, std::unique_ptr<Picker_store>>& stores()
     static std::map<const Host*, std::unique_ptr<Picker_store>> table;
     return table;
 }
-
-constexpr std::uint32_t attribute_layer = 2;
-constexpr std::uint32_t attribute_fill = 4;
-constexpr std::uint32_t attribute_material = 6;
-constexpr std::uint32_t attribute_zone_category = 9;
 
 template <class T> std::string bytes_of(const T& value)
 {
@@ -69,7 +65,7 @@ Host_result setup_user_control(Host& host, void* p1)
 {
     if (p1 == nullptr)
         return api::err_bad_argument;
-    Archi_frame::Archi_user_control_setup setup;
+    pk::User_control_setup setup;
     std::memcpy(&setup, p1, sizeof setup);
     User_control_setup_seen seen;
     seen.control_type = setup.control_type;
@@ -87,8 +83,7 @@ Host_result setup_user_control(Host& host, void* p1)
 
 void Picker_store::set_material(std::int16_t index, const Material_details& details)
 {
-    namespace pk = Archi_frame::picker;
-    auto& fields = details_[{attribute_material, index}];
+    auto& fields = details_[{pk::attribute_material, index}];
     fields.clear();
     fields.emplace_back(pk::material_flags_at, bytes_of(details.flags));
     for (std::size_t i = 0; i < 3; ++i)
@@ -109,8 +104,7 @@ void Picker_store::set_material(std::int16_t index, const Material_details& deta
 
 void Picker_store::set_fill(std::int16_t index, const Fill_details& details)
 {
-    namespace pk = Archi_frame::picker;
-    auto& fields = details_[{attribute_fill, index}];
+    auto& fields = details_[{pk::attribute_fill, index}];
     fields.clear();
     fields.emplace_back(pk::fill_kind_at, bytes_of(details.kind));
     fields.emplace_back(
@@ -133,16 +127,15 @@ void Picker_store::lay_details(pr::Attribute_record& record) const
 
 std::uint32_t picker_attribute_type(std::uint32_t control_type)
 {
-    namespace pk = Archi_frame::picker;
     switch (control_type)
     {
     case pk::material_control:
     case pk::material_control_alt:
-        return attribute_material;
+        return pk::attribute_material;
     case pk::layer_control:
-        return attribute_layer;
+        return pk::attribute_layer;
     case pk::zone_category_control:
-        return attribute_zone_category;
+        return pk::attribute_zone_category;
     default:
         return 0;
     }

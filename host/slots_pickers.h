@@ -6,8 +6,8 @@
 // themselves (names, indices) are the project store's; the details given here are laid into
 // the attribute records that slot 71 answers.
 
-#include "framework/app/host_api_project.h"
 #include "host/host.h"
+#include "platform/api/project_records.h"
 #include "platform/io/location.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 
-#include "framework/app/host_api_project.h"
 #include "platform/api/fourcc.h"
+#include "platform/api/project_records.h"
 
 namespace host
 {

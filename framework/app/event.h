@@ -8,7 +8,6 @@
 
 #include "platform/api/records.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,34 +16,10 @@ namespace Archi_frame
 
 class Archi_file;
 
-// An edit request in the host's 160-byte layout (the record an element edit is sent with): the
-// operation's four-character code, a flag byte, an origin, a begin and an end point and a
-// third point. All zero is "no operation".
-struct Archi_edit_record
-{
-    std::uint32_t operation = 0;
-    std::uint8_t flag = 0; // @4
-    std::uint8_t pad_5[3] = {};
-    double origin_x = 0.0; // @8
-    double origin_y = 0.0; // @16
-    double begin_x = 0.0;  // @24
-    double begin_y = 0.0;  // @32
-    double begin_z = 0.0;  // @40
-    double end_x = 0.0;    // @48
-    double end_y = 0.0;    // @56
-    double end_z = 0.0;    // @64
-    double third_x = 0.0;  // @72
-    double third_y = 0.0;  // @80
-    std::uint8_t pad_88[72] = {};
-};
-static_assert(sizeof(Archi_edit_record) == 160);
-static_assert(offsetof(Archi_edit_record, flag) == 4);
-static_assert(offsetof(Archi_edit_record, origin_x) == 8);
-static_assert(offsetof(Archi_edit_record, begin_x) == 24);
-static_assert(offsetof(Archi_edit_record, begin_z) == 40);
-static_assert(offsetof(Archi_edit_record, end_x) == 48);
-static_assert(offsetof(Archi_edit_record, end_z) == 64);
-static_assert(offsetof(Archi_edit_record, third_y) == 80);
+// An edit request in the host's 160-byte layout (the record an element edit is sent with,
+// platform/api/records.h): the operation's four-character code, a flag byte, an origin, a begin
+// and an end point and a third point. All zero is "no operation".
+using Archi_edit_record = platform::api::Element_edit_record;
 
 // The edit request that a notification's edit operation (as the host reports it) amounts to:
 // the operation code for the ten operations the add-on follows (0 for any other), their

@@ -65,6 +65,11 @@ Archi_arc_edge& Archi_arc_edge::operator=(const Archi_segment& segment)
 
 bool Archi_arc_edge::is_straight() const
 {
+    // An angle of exactly 0 (the common case) needs no rounding.
+    if (angle == 0.0)
+    {
+        return true;
+    }
     return round_to_places(std::fmod(angle, full_turn), 6) == 0.0;
 }
 

@@ -70,6 +70,11 @@ std::vector<const Archi_path*> record_contours(const Archi_path& outer,
 
 bool is_arc_angle(double angle)
 {
+    // A straight edge, the common case, needs no rounding.
+    if (angle == 0.0)
+    {
+        return false;
+    }
     return round_to_places(std::fmod(angle, 2.0 * std::numbers::pi), 6) != 0.0;
 }
 
@@ -140,10 +145,16 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
     std::size_t a = 1;
     for (std::size_t c = 1; c < ends.size(); ++c)
     {
+        // Room for every vertex read, the closing repeat left out.
+        const std::uint32_t room = ends[c] - ends[c - 1] - 1;
         std::unique_ptr<Archi_polygon> hole_polygon;
         if (c > 1)
         {
-            hole_polygon = std::make_unique<Archi_polygon>(true, 5);
+            hole_polygon = std::make_unique<Archi_polygon>(true, room);
+        }
+        else
+        {
+            contour = Archi_path(room, true);
         }
         Archi_path& target = c == 1 ? contour : hole_polygon->contour;
         // The closing repeat at ends[c] is not read.

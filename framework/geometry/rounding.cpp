@@ -8,9 +8,21 @@ namespace Archi_frame
 namespace
 {
 
+// The powers 10^0 ... 10^15, every one exact (the squaring below gives the same values).
+constexpr double exact_powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // 10^n by repeated squaring, so that the common powers are exact.
 double power_of_ten(std::int32_t places)
 {
+    if (places >= 0 && places < 16)
+    {
+        return exact_powers[places];
+    }
+    if (places < 0 && places > -16)
+    {
+        return 1.0 / exact_powers[-places];
+    }
     std::int64_t exponent = places < 0 ? -static_cast<std::int64_t>(places) : places;
     double result = 1.0;
     double base = 10.0;

@@ -1,9 +1,11 @@
 #pragma once
 
-// The host's attribute pickers: the record that turns a user item into a picker, and the
-// material-list buffer that the user-control library asks a material picker's callback to fill.
-// The computations here touch no host; Archi_dialog (dialog_pickers.cpp) calls the host.
+// The host's attribute pickers: the record that turns a user item into a picker (its layout and
+// the picker constants are the host's, platform/api/picker_records.h), and the material-list
+// buffer that the user-control library asks a material picker's callback to fill. The
+// computations here touch no host; Archi_dialog (dialog_pickers.cpp) calls the host.
 
+#include "platform/api/picker_records.h"
 #include "platform/api/records.h"
 
 #include <cstddef>
@@ -15,25 +17,17 @@ namespace Archi_frame
 {
 
 // What the host's interface function 'SUCC' takes: the control type and the user item.
-struct Archi_user_control_setup
-{
-    std::uint32_t control_type = 0;
-    std::uint16_t dialog_id = 0;
-    std::uint16_t item = 0;
-};
-static_assert(sizeof(Archi_user_control_setup) == 8);
-static_assert(offsetof(Archi_user_control_setup, dialog_id) == 4);
-static_assert(offsetof(Archi_user_control_setup, item) == 6);
+using Archi_user_control_setup = platform::api::picker::User_control_setup;
 
 namespace picker
 {
 
-inline constexpr std::uint32_t code_setup_control = 0x53554343; // 'SUCC'
+using platform::api::picker::code_setup_control;
 
-inline constexpr std::uint32_t material_control = 10;
-inline constexpr std::uint32_t material_control_alt = 11;
-inline constexpr std::uint32_t layer_control = 12;
-inline constexpr std::uint32_t zone_category_control = 13;
+using platform::api::picker::layer_control;
+using platform::api::picker::material_control;
+using platform::api::picker::material_control_alt;
+using platform::api::picker::zone_category_control;
 
 // The control types of the selectors of set_user_control_by_kind (0-7) and
 // set_user_control_by_index (0-3); 0 for any other selector.
@@ -42,8 +36,8 @@ std::uint32_t control_type_by_index(std::int32_t selector);
 
 // ---- The material-list buffer.
 
-inline constexpr std::uint32_t attribute_fill = 4;
-inline constexpr std::uint32_t attribute_material = 6;
+using platform::api::picker::attribute_fill;
+using platform::api::picker::attribute_material;
 
 inline constexpr std::size_t header_size = 176;
 inline constexpr std::size_t entry_size = 3336;
@@ -93,13 +87,13 @@ struct Fill_fields
     std::uint8_t pattern[8] = {};
 };
 
-// Where the host's attribute record keeps them (offsets from the record's start).
-inline constexpr std::size_t material_flags_at = 300;
-inline constexpr std::size_t material_colour_at = 320;
-inline constexpr std::size_t material_fill_at = 344;
-inline constexpr std::size_t material_texture_at = 952;
-inline constexpr std::size_t fill_kind_at = 296;
-inline constexpr std::size_t fill_pattern_at = 304;
+// Where the host's attribute record keeps them.
+using platform::api::picker::fill_kind_at;
+using platform::api::picker::fill_pattern_at;
+using platform::api::picker::material_colour_at;
+using platform::api::picker::material_fill_at;
+using platform::api::picker::material_flags_at;
+using platform::api::picker::material_texture_at;
 
 // The three texts of an entry (material name, fill name or "", texture name or ""), each ended
 // by a 0, cut so that all three end before the colour bytes.

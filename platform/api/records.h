@@ -285,6 +285,41 @@ static_assert(offsetof(Notification_edit_record, pad_88) == 88);
 
 inline constexpr std::size_t notification_edit_written_bytes = 88;
 
+// The edit record of an element edit (slot 129), zeroed by the caller: the operation's
+// four-character code, a flag byte (the add-on writes 1; its meaning is the host's), an origin,
+// a begin and an end point and a third point. All zero is "no operation".
+struct Element_edit_record
+{
+    std::uint32_t operation = 0;
+    std::uint8_t flag = 0; // @4
+    std::uint8_t pad_5[3] = {};
+    double origin_x = 0.0; // @8
+    double origin_y = 0.0; // @16
+    double begin_x = 0.0;  // @24
+    double begin_y = 0.0;  // @32
+    double begin_z = 0.0;  // @40
+    double end_x = 0.0;    // @48
+    double end_y = 0.0;    // @56
+    double end_z = 0.0;    // @64
+    double third_x = 0.0;  // @72
+    double third_y = 0.0;  // @80
+    std::uint8_t pad_88[72] = {};
+};
+static_assert(sizeof(Element_edit_record) == 160);
+static_assert(offsetof(Element_edit_record, operation) == 0);
+static_assert(offsetof(Element_edit_record, flag) == 4);
+static_assert(offsetof(Element_edit_record, origin_x) == 8);
+static_assert(offsetof(Element_edit_record, origin_y) == 16);
+static_assert(offsetof(Element_edit_record, begin_x) == 24);
+static_assert(offsetof(Element_edit_record, begin_y) == 32);
+static_assert(offsetof(Element_edit_record, begin_z) == 40);
+static_assert(offsetof(Element_edit_record, end_x) == 48);
+static_assert(offsetof(Element_edit_record, end_y) == 56);
+static_assert(offsetof(Element_edit_record, end_z) == 64);
+static_assert(offsetof(Element_edit_record, third_x) == 72);
+static_assert(offsetof(Element_edit_record, third_y) == 80);
+static_assert(offsetof(Element_edit_record, pad_88) == 88);
+
 static_assert(std::is_trivially_copyable_v<Host_guid> &&
               std::is_trivially_copyable_v<Export_record> &&
               std::is_trivially_copyable_v<Description_record> &&
@@ -296,6 +331,7 @@ static_assert(std::is_trivially_copyable_v<Host_guid> &&
               std::is_trivially_copyable_v<Import_record> &&
               std::is_trivially_copyable_v<Element_header> &&
               std::is_trivially_copyable_v<Notification_record> &&
-              std::is_trivially_copyable_v<Notification_edit_record>);
+              std::is_trivially_copyable_v<Notification_edit_record> &&
+              std::is_trivially_copyable_v<Element_edit_record>);
 
 } // namespace platform::api

@@ -41,6 +41,15 @@ struct Refinement_set
 
     void add_region(const MultiPolygon& region, std::size_t owner)
     {
+        std::size_t count = 0;
+        for (const Polygon& polygon : region)
+        {
+            count += polygon.outer().size();
+            for (const Ring& ring : polygon.inners())
+                count += ring.size();
+        }
+        vertices.reserve(vertices.size() + count);
+        edges.reserve(edges.size() + count);
         auto add_ring = [&](const Ring& ring)
         {
             for (std::size_t i = 0; i + 1 < ring.size(); ++i)
@@ -70,6 +79,55 @@ Key key(const Point& p)
     std::memcpy(&k.second, &y, sizeof y);
     return k;
 }
+
+// The keys of a list of points, for membership tests: open addressing in a table of at least
+// twice as many slots as keys, so a look-up costs a few probes.
+class Key_set
+{
+  public:
+    explicit Key_set(const std::vector<Point>& points)
+    {
+        std::size_t size = 16;
+        while (size < 2 * points.size())
+            size *= 2;
+        mask = size - 1;
+        slots.resize(size);
+        used.assign(size, 0);
+        for (const Point& p : points)
+        {
+            const Key k = key(p);
+            std::size_t i = slot(k);
+            while (used[i] != 0 && slots[i] != k)
+                i = (i + 1) & mask;
+            slots[i] = k;
+            used[i] = 1;
+        }
+    }
+
+    bool contains(const Key& k) const
+    {
+        for (std::size_t i = slot(k); used[i] != 0; i = (i + 1) & mask)
+        {
+            if (slots[i] == k)
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    std::size_t slot(const Key& k) const
+    {
+        std::uint64_t h = k.first * 0x9E3779B97F4A7C15ULL ^ (k.second + 0x632BE59BD9B4E019ULL);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h) & mask;
+    }
+
+    std::vector<Key> slots;
+    std::vector<unsigned char> used;
+    std::size_t mask = 0;
+};
 
 bool line_crossing(const Segment& s, const Segment& t, Point& crossing)
 {
@@ -219,11 +277,7 @@ bool refine(MultiPolygon& out, const Refinement_set& set)
 {
     if (out.empty())
         return true;
-    std::vector<Key> exact;
-    exact.reserve(set.vertices.size());
-    for (const Point& p : set.vertices)
-        exact.push_back(key(p));
-    std::sort(exact.begin(), exact.end());
+    const Key_set exact(set.vertices);
 
     MultiPolygon refined = out;
     std::vector<Loose> loose;
@@ -231,7 +285,7 @@ bool refine(MultiPolygon& out, const Refinement_set& set)
                        [&](Point& p)
                        {
                            // Most result vertices are operand vertices, copied unchanged.
-                           if (!std::binary_search(exact.begin(), exact.end(), key(p)))
+                           if (!exact.contains(key(p)))
                                loose.push_back(Loose{&p, nullptr, 0.0, {}});
                        });
     if (loose.empty())

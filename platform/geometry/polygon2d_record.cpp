@@ -21,11 +21,10 @@ bool handle_holds(GSHandle handle, std::int64_t bytes)
            BMGetHandleSize(handle) >= bytes;
 }
 
-template <typename T> std::vector<T> read_table(GSHandle handle, std::int64_t entries)
+// The table held by a handle that has been checked to hold it, read in place.
+template <typename T> const T* table_of(GSHandle handle)
 {
-    std::vector<T> table(static_cast<std::size_t>(entries));
-    std::memcpy(table.data(), *handle, static_cast<std::size_t>(entries) * sizeof(T));
-    return table;
+    return reinterpret_cast<const T*>(*handle);
 }
 
 bool same_point(const Coord2D& a, const Coord2D& b)
@@ -54,10 +53,9 @@ GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
     if (n_arcs > 0 && !handle_holds(poly.arcs, (n_arcs + 1) * 16))
         return ErrBadRecord;
 
-    const auto ends = read_table<std::uint32_t>(poly.contourEnds, n_contours + 1);
-    const auto coords = read_table<Coord2D>(poly.vertices, n_coords + 1);
-    const auto arcs =
-        n_arcs > 0 ? read_table<PolyArcRec>(poly.arcs, n_arcs + 1) : std::vector<PolyArcRec>{};
+    const std::uint32_t* const ends = table_of<std::uint32_t>(poly.contourEnds);
+    const Coord2D* const coords = table_of<Coord2D>(poly.vertices);
+    const PolyArcRec* const arcs = n_arcs > 0 ? table_of<PolyArcRec>(poly.arcs) : nullptr;
 
     // Contour c runs from ends[c - 1] + 1 to its closing repeat at ends[c]: at least one vertex
     // and the repeat, and the last contour ends with the last coordinate.
@@ -83,7 +81,7 @@ GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
             return ErrBadRecord;
         Contour& contour = contours[c - 1];
         contour.first_index = first;
-        contour.points.assign(coords.begin() + first, coords.begin() + closing);
+        contour.points.assign(coords + first, coords + closing);
         contour.angles.assign(contour.points.size(), 0.0);
     }
 

@@ -224,6 +224,7 @@ GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
 {
     points.clear();
     const std::size_t n = contour.points.size();
+    points.reserve(n);
     if (vertex_position != nullptr)
         vertex_position->assign(n, 0);
     auto add = [&points](const Point& p)

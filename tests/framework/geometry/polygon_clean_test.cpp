@@ -75,7 +75,8 @@ TEST(Polygon_clean, CollinearRemovalMatchesTheVertexByVertexRule)
         ASSERT_EQ(polygon.vertex_count(0), expected.vertex_count()) << "round " << round;
         for (std::int32_t k = 0; k < expected.vertex_count(); ++k)
         {
-            ASSERT_EQ(polygon.get_path().get_vertex(k), expected.get_vertex(k)) << "round " << round;
+            ASSERT_EQ(polygon.get_path().get_vertex(k), expected.get_vertex(k))
+                << "round " << round;
             ASSERT_DOUBLE_EQ(polygon.get_path().get_vertex(k).get_angle(),
                              expected.get_vertex(k).get_angle());
         }

@@ -42,6 +42,7 @@ TEST(Records, DefaultRecordsAreZeroFilled)
     EXPECT_TRUE(all_zero(api::Notification_record()));
     EXPECT_TRUE(all_zero(api::Menu_item_ref()));
     EXPECT_TRUE(all_zero(api::Notification_edit_record()));
+    EXPECT_TRUE(all_zero(api::Element_edit_record()));
 }
 
 TEST(Records, MenuRecordDoublesAsAMenuItemReference)
