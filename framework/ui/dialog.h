@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -380,12 +381,19 @@ class Archi_dialog : public Archi_task, public Archi_pane
     void fail(std::exception_ptr error, std::int16_t message_dialog_id);
     // Keeps a failure no run will rethrow, unless one is waiting already.
     static void keep_pending_failure(std::exception_ptr error);
+    // Deletes the image a list-view row owns and releases the picture it showed.
+    void drop_list_row_data(std::int16_t item, std::int16_t row);
+    // Deletes what the list views' rows still own; run when the dialog closes, since the
+    // dialog manager destroys the rows without knowing of their images.
+    void release_list_row_data();
 
     std::exception_ptr failure;
     // Calls into the dialog manager under way that run or open this dialog, and the modal ones
     // among them.
     std::int32_t dg_calls = 0;
     std::int32_t modal_runs = 0;
+    // The list views that have been given row images since the dialog opened.
+    std::set<std::int16_t> list_items_with_data;
 };
 
 } // namespace Archi_frame

@@ -109,8 +109,12 @@ std::int16_t Archi_dialog::dispatch_message(Archi_dialog_event& event)
     }
     case 3:
         for (Archi_dialog* page : pages)
+        {
             page->closing(item);
+            page->release_list_row_data();
+        }
         closing(item);
+        release_list_row_data();
         dialog_id = 0;
         return 0;
     case 4:

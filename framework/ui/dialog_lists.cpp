@@ -131,16 +131,29 @@ void Archi_dialog::deselect_list_row(std::int16_t item, std::int16_t row)
     DGListViewDeselectItem(dialog_id, item, row);
 }
 
-void Archi_dialog::delete_list_rows(std::int16_t item, std::int16_t row)
+void Archi_dialog::drop_list_row_data(std::int16_t item, std::int16_t row)
 {
     // A row's image goes with it, and so does the picture the row showed.
-    auto drop_row_data = [&](std::int16_t each)
+    Archi_image::release_picture(
+        reinterpret_cast<const void*>(DGListViewGetItemImage(dialog_id, item, row)));
+    delete image_of(DGListViewGetItemUserData(dialog_id, item, row));
+    DGListViewSetItemUserData(dialog_id, item, row, 0);
+}
+
+void Archi_dialog::release_list_row_data()
+{
+    for (const std::int16_t item : list_items_with_data)
     {
-        Archi_image::release_picture(
-            reinterpret_cast<const void*>(DGListViewGetItemImage(dialog_id, item, each)));
-        delete image_of(DGListViewGetItemUserData(dialog_id, item, each));
-        DGListViewSetItemUserData(dialog_id, item, each, 0);
-    };
+        const std::int32_t count = get_list_count(item);
+        for (std::int32_t row = 1; row <= count; ++row)
+            drop_list_row_data(item, static_cast<std::int16_t>(row));
+    }
+    list_items_with_data.clear();
+}
+
+void Archi_dialog::delete_list_rows(std::int16_t item, std::int16_t row)
+{
+    auto drop_row_data = [&](std::int16_t each) { drop_list_row_data(item, each); };
     const std::int32_t count = get_list_count(item);
     if (row == 0)
     {
@@ -177,6 +190,7 @@ void Archi_dialog::set_list_row_data(std::int16_t item, Archi_image* image, std:
     DGListViewSetItemUserData(dialog_id, item, row, reinterpret_cast<DGUserData>(image));
     if (image == nullptr)
         return;
+    list_items_with_data.insert(item);
     const DGUserData strip = DGListViewGetImage(dialog_id, item);
     std::int16_t image_count = 0;
     std::int16_t strip_rows = 0;

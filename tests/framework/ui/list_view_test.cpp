@@ -219,3 +219,20 @@ TEST_F(List_view_test, TextsStylesAndSizesPassThrough)
 }
 
 } // namespace
+
+TEST_F(List_view_test, ClosingTheDialogDeletesTheImagesItsRowsStillOwn)
+{
+    int deleted = 0;
+    dialog.add_list_row(list_view, "a", new Counted_image(1, deleted), -1);
+    dialog.add_list_row(list_view, "b", new Counted_image(1, deleted), -1);
+    dialog.add_list_row(list_view, "c", nullptr, -1);
+    dialog.delete_list_rows(list_view, 1);
+    EXPECT_EQ(deleted, 1);
+    dialog.close_modeless();
+    EXPECT_EQ(deleted, 2);
+    // Opened again, the dialog starts with no rows of its own to release.
+    ASSERT_TRUE(dialog.open_modeless(true));
+    dialog.close_modeless();
+    EXPECT_EQ(deleted, 2);
+    ASSERT_TRUE(dialog.open_modeless(true));
+}
