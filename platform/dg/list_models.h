@@ -142,6 +142,33 @@ template <class Model> Model* model_of(std::int16_t dialog_id, std::int16_t item
 // `bottom_ok`) the last; -1 when it names none.
 std::ptrdiff_t position_of(std::int16_t row, std::size_t count, bool bottom_ok);
 
+// Inserts an empty row before a 1-based row, or at the end for a row that names none; false
+// when the list is full (the dialog manager's 16-bit row numbers).
+template <class Row> bool insert_row(std::vector<Row>& rows, std::int16_t row)
+{
+    if (rows.size() >= 32767)
+        return false;
+    const std::ptrdiff_t at = position_of(row, rows.size(), false);
+    if (at < 0)
+        rows.emplace_back();
+    else
+        rows.insert(rows.begin() + at, Row{});
+    return true;
+}
+
+// Deletes a 1-based row, the last for -1, or every row for DG_all_rows.
+template <class Row> void delete_row(std::vector<Row>& rows, std::int16_t row)
+{
+    if (row == DG_all_rows)
+    {
+        rows.clear();
+        return;
+    }
+    const std::ptrdiff_t at = position_of(row, rows.size(), true);
+    if (at >= 0)
+        rows.erase(rows.begin() + at);
+}
+
 // Copies a text as dg.h says and logs nothing: the shared reader of every row text.
 std::int32_t read_text(const std::string* text, char* buffer, std::int32_t size);
 

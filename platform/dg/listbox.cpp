@@ -164,30 +164,14 @@ bool DGListInsertItem(std::int16_t dialog_id, std::int16_t item, std::int16_t ro
 {
     dg::trace("DGListInsertItem", dialog_id, {item, row});
     List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr || model->rows.size() >= 32767)
-        return false;
-    const std::ptrdiff_t at = dg::position_of(row, model->rows.size(), false);
-    if (at < 0)
-        model->rows.emplace_back();
-    else
-        model->rows.insert(model->rows.begin() + at, List_box_row{});
-    return true;
+    return model != nullptr && dg::insert_row(model->rows, row);
 }
 
 void DGListDeleteItem(std::int16_t dialog_id, std::int16_t item, std::int16_t row)
 {
     dg::trace("DGListDeleteItem", dialog_id, {item, row});
-    List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr)
-        return;
-    if (row == DG_all_rows)
-    {
-        model->rows.clear();
-        return;
-    }
-    const std::ptrdiff_t at = dg::position_of(row, model->rows.size(), true);
-    if (at >= 0)
-        model->rows.erase(model->rows.begin() + at);
+    if (List_box_model* model = list_box(dialog_id, item))
+        dg::delete_row(model->rows, row);
 }
 
 void DGListSetTabItemText(std::int16_t dialog_id, std::int16_t item, std::int16_t row,
