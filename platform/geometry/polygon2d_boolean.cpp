@@ -36,10 +36,9 @@ GeomErr read_operands(const Polygon2DData& a, const Polygon2DData& b, MultiPolyg
     return detail::record_to_region(b, rb);
 }
 
-} // namespace
-
-GeomErr UnifyPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
-                           GS::VAArray<Polygon2DData>& results)
+// Union and difference: read both records, overlay them, store every piece.
+GeomErr overlay_records(detail::Overlay kind, const Polygon2DData& a, const Polygon2DData& b,
+                        GS::VAArray<Polygon2DData>& results)
 {
     return detail::guarded(
         [&]
@@ -49,11 +48,18 @@ GeomErr UnifyPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
             if (const GeomErr err = read_operands(a, b, ra, rb); err != NoError)
                 return err;
             MultiPolygon out;
-            if (const GeomErr err = detail::overlay(detail::Overlay::unite, ra, rb, out);
-                err != NoError)
+            if (const GeomErr err = detail::overlay(kind, ra, rb, out); err != NoError)
                 return err;
             return detail::store_results(std::move(out), results);
         });
+}
+
+} // namespace
+
+GeomErr UnifyPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
+                           GS::VAArray<Polygon2DData>& results)
+{
+    return overlay_records(detail::Overlay::unite, a, b, results);
 }
 
 GeomErr IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
@@ -89,19 +95,7 @@ GeomErr IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
 GeomErr SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
                                GS::VAArray<Polygon2DData>& results)
 {
-    return detail::guarded(
-        [&]
-        {
-            MultiPolygon ra;
-            MultiPolygon rb;
-            if (const GeomErr err = read_operands(a, b, ra, rb); err != NoError)
-                return err;
-            MultiPolygon out;
-            if (const GeomErr err = detail::overlay(detail::Overlay::subtract, ra, rb, out);
-                err != NoError)
-                return err;
-            return detail::store_results(std::move(out), results);
-        });
+    return overlay_records(detail::Overlay::subtract, a, b, results);
 }
 
 } // namespace Geometry
