@@ -169,6 +169,22 @@ template <class Row> void delete_row(std::vector<Row>& rows, std::int16_t row)
         rows.erase(rows.begin() + at);
 }
 
+// Marks every row selected or not.
+template <class Row> void set_all_selected(std::vector<Row>& rows, bool selected)
+{
+    for (Row& each : rows)
+        each.selected = selected;
+}
+
+// The number of selected rows.
+template <class Row> std::int16_t selected_count(const std::vector<Row>& rows)
+{
+    std::int16_t count = 0;
+    for (const Row& each : rows)
+        count = static_cast<std::int16_t>(count + (each.selected ? 1 : 0));
+    return count;
+}
+
 // Copies a text as dg.h says and logs nothing: the shared reader of every row text.
 std::int32_t read_text(const std::string* text, char* buffer, std::int32_t size);
 

@@ -237,8 +237,7 @@ void DGListSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t ro
     {
         if (!single)
         {
-            for (List_box_row& each : model->rows)
-                each.selected = true;
+            dg::set_all_selected(model->rows, true);
         }
         return;
     }
@@ -247,8 +246,7 @@ void DGListSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t ro
         return;
     if (single)
     {
-        for (List_box_row& each : model->rows)
-            each.selected = false;
+        dg::set_all_selected(model->rows, false);
     }
     found->selected = true;
 }
@@ -261,8 +259,7 @@ void DGListDeselectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t 
         return;
     if (row == DG_all_rows)
     {
-        for (List_box_row& each : model->rows)
-            each.selected = false;
+        dg::set_all_selected(model->rows, false);
         return;
     }
     if (List_box_row* found = row_at(model, row, true))
@@ -275,10 +272,7 @@ std::int16_t DGListGetSelCount(std::int16_t dialog_id, std::int16_t item)
     List_box_model* model = list_box(dialog_id, item);
     if (model == nullptr)
         return 0;
-    std::int16_t count = 0;
-    for (const List_box_row& each : model->rows)
-        count = static_cast<std::int16_t>(count + (each.selected ? 1 : 0));
-    return count;
+    return dg::selected_count(model->rows);
 }
 
 void DGListSetItemStatus(std::int16_t dialog_id, std::int16_t item, std::int16_t row,

@@ -135,8 +135,7 @@ void DGListViewSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_
     {
         if (multiple)
         {
-            for (List_view_row& each : model->rows)
-                each.selected = true;
+            dg::set_all_selected(model->rows, true);
         }
         return;
     }
@@ -145,8 +144,7 @@ void DGListViewSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_
         return;
     if (!multiple)
     {
-        for (List_view_row& each : model->rows)
-            each.selected = false;
+        dg::set_all_selected(model->rows, false);
     }
     model->rows[static_cast<std::size_t>(at)].selected = true;
 }
@@ -159,8 +157,7 @@ void DGListViewDeselectItem(std::int16_t dialog_id, std::int16_t item, std::int1
         return;
     if (row == DG_all_rows)
     {
-        for (List_view_row& each : model->rows)
-            each.selected = false;
+        dg::set_all_selected(model->rows, false);
         return;
     }
     if (List_view_row* found = row_at(dialog_id, item, row))
@@ -173,10 +170,7 @@ std::int16_t DGListViewGetSelCount(std::int16_t dialog_id, std::int16_t item)
     List_view_model* model = list_view(dialog_id, item);
     if (model == nullptr)
         return 0;
-    std::int16_t count = 0;
-    for (const List_view_row& each : model->rows)
-        count = static_cast<std::int16_t>(count + (each.selected ? 1 : 0));
-    return count;
+    return dg::selected_count(model->rows);
 }
 
 void DGListViewSetItemUserData(std::int16_t dialog_id, std::int16_t item, std::int16_t row,

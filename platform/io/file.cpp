@@ -303,7 +303,7 @@ GSErrCode File::IsWriteProtected(bool* is_protected) const
     return NoError;
 }
 
-GSErrCode File::SetWriteProtection()
+GSErrCode File::ChangeWriteProtection(bool protect)
 {
     if (const GSErrCode status = GetStatus(); status != NoError)
         return status;
@@ -311,22 +311,21 @@ GSErrCode File::SetWriteProtection()
     struct stat info;
     if (!path || ::stat(path->c_str(), &info) != 0)
         return FileNotFound;
-    if (::chmod(path->c_str(), info.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH) & 07777) != 0)
+    const mode_t mode =
+        protect ? info.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH) : info.st_mode | S_IWUSR;
+    if (::chmod(path->c_str(), mode & 07777) != 0)
         return from_errno(errno);
     return NoError;
 }
 
+GSErrCode File::SetWriteProtection()
+{
+    return ChangeWriteProtection(true);
+}
+
 GSErrCode File::ClearWriteProtection()
 {
-    if (const GSErrCode status = GetStatus(); status != NoError)
-        return status;
-    auto path = Sandbox::ToPosix(location);
-    struct stat info;
-    if (!path || ::stat(path->c_str(), &info) != 0)
-        return FileNotFound;
-    if (::chmod(path->c_str(), (info.st_mode | S_IWUSR) & 07777) != 0)
-        return from_errno(errno);
-    return NoError;
+    return ChangeWriteProtection(false);
 }
 
 GSErrCode File::SetTypeAndCreator(std::uint32_t type, std::uint32_t creator)

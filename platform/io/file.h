@@ -80,6 +80,7 @@ class File
     GSErrCode GetTypeAndCreator(std::uint32_t* type, std::uint32_t* creator) const;
 
   private:
+    GSErrCode ChangeWriteProtection(bool protect);
     Location location;
     int descriptor = -1;
     OpenMode mode = ReadMode;
