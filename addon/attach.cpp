@@ -1,7 +1,7 @@
 // The library's attach and detach: the module keeps its own handle and path and registers its
 // resources with the host's resource manager while it is loaded.
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "resources/embedded.h"
 
 #include <dlfcn.h>

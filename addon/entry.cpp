@@ -4,7 +4,7 @@
 // leaves an entry point towards the host: each is answered with a code.
 
 #include "addon/addon.h"
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/api/result_codes.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "addon/addon.h"
 #include "framework/app/application.h"
 #include "framework/app/callback_guard.h"
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/api/result_codes.h"
 #include "tools/tool_list.h"
 

@@ -1,7 +1,7 @@
 // The description and the registrations the host asks for while it starts.
 
 #include "addon/addon.h"
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/api/fourcc.h"
 
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "platform/api/function_table.h"
 #include "platform/api/records.h"
 #include "platform/api/result_codes.h"
+#include "platform/api/slot_functions.h"
 #include "platform/api/slot_types.h"
 #include "platform/dg/alert.h"
 
@@ -127,9 +128,10 @@ class Host
     Host_function slot(std::size_t slot) const;
     // Replaces (or, with null, empties) a slot; out-of-range slots are ignored.
     void set_slot(std::size_t slot, Host_function fn);
-    template <class Fn> void set_slot_typed(std::size_t slot, Fn fn)
+    // Installs a function of the slot's own type (a mismatch does not compile).
+    template <std::size_t Slot> void set_slot_typed(platform::api::slot_function_t<Slot> fn)
     {
-        set_slot(slot, platform::api::slot_from(fn));
+        set_slot(Slot, platform::api::slot_from(fn));
     }
 
     // ---- The call log.

@@ -15,11 +15,11 @@ void install_undo_slots(platform::api::Host_function_table& table);
 void install_report_slots(platform::api::Host_function_table& table);
 void install_dispatcher_slots(platform::api::Host_function_table& table);
 
-// Puts a typed trampoline into its slot.
-template <class Fn>
-void put_slot(platform::api::Host_function_table& table, std::size_t slot, Fn fn)
+// Puts a trampoline into its slot; it must have the slot's own function type.
+template <std::size_t Slot>
+void put_slot(platform::api::Host_function_table& table, platform::api::slot_function_t<Slot> fn)
 {
-    table.slots[slot] = platform::api::slot_from(fn);
+    table.slots[Slot] = platform::api::slot_from(fn);
 }
 
 // Records a call on the current host; null when there is no host.

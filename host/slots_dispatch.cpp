@@ -67,16 +67,11 @@ Host_result Host::dispatch(std::size_t slot, Host_context /*context*/, std::uint
 
 void install_dispatcher_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_database_call_fn>(table, api::slot_host_database_call,
-                                         dispatcher<api::slot_host_database_call>);
-    put_slot<api::host_environment_call_fn>(table, api::slot_host_environment_call,
-                                            dispatcher<api::slot_host_environment_call>);
-    put_slot<api::host_interface_call_fn>(table, api::slot_host_interface_call,
-                                          dispatcher<api::slot_host_interface_call>);
-    put_slot<api::host_goodies_call_fn>(table, api::slot_host_goodies_call,
-                                        dispatcher<api::slot_host_goodies_call>);
-    put_slot<api::host_automate_call_fn>(table, api::slot_host_automate_call,
-                                         dispatcher<api::slot_host_automate_call>);
+    put_slot<api::slot_host_database_call>(table, dispatcher<api::slot_host_database_call>);
+    put_slot<api::slot_host_environment_call>(table, dispatcher<api::slot_host_environment_call>);
+    put_slot<api::slot_host_interface_call>(table, dispatcher<api::slot_host_interface_call>);
+    put_slot<api::slot_host_goodies_call>(table, dispatcher<api::slot_host_goodies_call>);
+    put_slot<api::slot_host_automate_call>(table, dispatcher<api::slot_host_automate_call>);
 }
 
 } // namespace host

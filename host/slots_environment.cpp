@@ -175,7 +175,7 @@ void install_environment_slots(Host& host)
                [](Environment_store& s, void* p1, void*, void*) { return library_list(s, p1); });
     serve_code(host, api::slot_host_automate_call, "PRNT",
                [](Environment_store& s, void* p1, void*, void*) { return print(s, p1); });
-    host.set_slot_typed(api::slot_host_element_call_130, &element_call_130);
+    host.set_slot_typed<api::slot_host_element_call_130>(&element_call_130);
 }
 
 void install_window_slots(Host& host)

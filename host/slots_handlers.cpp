@@ -98,12 +98,9 @@ Host_result Host::run_notification(const api::Notification_record* record)
 
 void install_handler_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_install_menu_handler_fn>(table, api::slot_host_install_menu_handler,
-                                                install_menu_handler);
-    put_slot<api::host_install_file_type_handler_fn>(
-        table, api::slot_host_install_file_type_handler, install_file_type_handler);
-    put_slot<api::host_install_notify_handler_fn>(table, api::slot_host_install_notify_handler,
-                                                  install_notify_handler);
+    put_slot<api::slot_host_install_menu_handler>(table, install_menu_handler);
+    put_slot<api::slot_host_install_file_type_handler>(table, install_file_type_handler);
+    put_slot<api::slot_host_install_notify_handler>(table, install_notify_handler);
 }
 
 } // namespace host

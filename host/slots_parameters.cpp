@@ -155,7 +155,7 @@ void install_parameter_slots(Host& host)
                    s.open_parameters.reset();
                    return api::err_ok;
                });
-    host.set_slot_typed(api::slot_host_dispose_param_handle, &dispose_param_handle);
+    host.set_slot_typed<api::slot_host_dispose_param_handle>(&dispose_param_handle);
 }
 
 } // namespace host

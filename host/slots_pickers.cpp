@@ -152,7 +152,7 @@ Picker_store& picker_store(Host& host)
 void install_picker_slots(Host& host)
 {
     stores()[&host] = std::make_unique<Picker_store>();
-    host.set_slot_typed(api::slot_host_attribute_get, &attribute_get);
+    host.set_slot_typed<api::slot_host_attribute_get>(&attribute_get);
     Host* self = &host;
     host.register_code(api::slot_host_interface_call, api::fourcc("SUCC"),
                        [self](void* p1, void*, void*) { return setup_user_control(*self, p1); });

@@ -97,16 +97,16 @@ Host_result addon_data_store(const pr::Addon_data_record* record, const char* na
 void install_project_slots(Host& host)
 {
     reset_project_store(host);
-    host.set_slot_typed(api::slot_host_attribute_count, &attribute_count);
-    host.set_slot_typed(api::slot_host_attribute_get, &attribute_get);
-    host.set_slot_typed(api::slot_host_libpart_call_86, &libpart_count);
-    host.set_slot_typed(api::slot_host_libpart_search, &libpart_search);
-    host.set_slot_typed(api::slot_host_libpart_get, &libpart_get);
-    host.set_slot_typed(api::slot_host_libpart_read_section, &read_section);
-    host.set_slot_typed(api::slot_host_call_172, &read_selection);
-    host.set_slot_typed(api::slot_host_addon_data_get, &addon_data_get);
-    host.set_slot_typed(api::slot_host_addon_data_load, &addon_data_load);
-    host.set_slot_typed(api::slot_host_addon_data_store, &addon_data_store);
+    host.set_slot_typed<api::slot_host_attribute_count>(&attribute_count);
+    host.set_slot_typed<api::slot_host_attribute_get>(&attribute_get);
+    host.set_slot_typed<api::slot_host_libpart_call_86>(&libpart_count);
+    host.set_slot_typed<api::slot_host_libpart_search>(&libpart_search);
+    host.set_slot_typed<api::slot_host_libpart_get>(&libpart_get);
+    host.set_slot_typed<api::slot_host_libpart_read_section>(&read_section);
+    host.set_slot_typed<api::slot_host_call_172>(&read_selection);
+    host.set_slot_typed<api::slot_host_addon_data_get>(&addon_data_get);
+    host.set_slot_typed<api::slot_host_addon_data_load>(&addon_data_load);
+    host.set_slot_typed<api::slot_host_addon_data_store>(&addon_data_store);
 
     Host* self = &host;
     host.register_code(

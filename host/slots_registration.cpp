@@ -86,12 +86,10 @@ Host_result Host::register_subtype(const api::Subtype_registration& record)
 
 void install_registration_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_register_start_fn>(table, api::slot_host_register_start, register_start);
-    put_slot<api::host_register_menu_fn>(table, api::slot_host_register_menu, register_menu);
-    put_slot<api::host_register_file_type_fn>(table, api::slot_host_register_file_type,
-                                              register_file_type);
-    put_slot<api::host_register_subtype_fn>(table, api::slot_host_register_subtype,
-                                            register_subtype);
+    put_slot<api::slot_host_register_start>(table, register_start);
+    put_slot<api::slot_host_register_menu>(table, register_menu);
+    put_slot<api::slot_host_register_file_type>(table, register_file_type);
+    put_slot<api::slot_host_register_subtype>(table, register_subtype);
 }
 
 } // namespace host

@@ -29,7 +29,7 @@ Host_result Host::write_report(const char* text, std::uint32_t flag)
 
 void install_report_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_write_report_fn>(table, api::slot_host_write_report, write_report);
+    put_slot<api::slot_host_write_report>(table, write_report);
 }
 
 } // namespace host

@@ -47,8 +47,8 @@ Host_result Host::get_edit_operation(api::Notification_edit_record* record) cons
 
 void install_state_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_set_active_fn>(table, api::slot_host_set_active, set_active);
-    put_slot<api::host_notify_call_219_fn>(table, api::slot_host_notify_call_219, notify_call_219);
+    put_slot<api::slot_host_set_active>(table, set_active);
+    put_slot<api::slot_host_notify_call_219>(table, notify_call_219);
 }
 
 } // namespace host

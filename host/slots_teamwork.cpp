@@ -121,13 +121,13 @@ Host_result release(const GS::Guid* component)
 
 void install_teamwork_slots(Host& host)
 {
-    host.set_slot_typed(api::slot_host_teamwork_281, &connected);
-    host.set_slot_typed(api::slot_host_teamwork_282, &online);
-    host.set_slot_typed(api::slot_host_teamwork_283, &right_a);
-    host.set_slot_typed(api::slot_host_teamwork_284, &right_b);
-    host.set_slot_typed(api::slot_host_teamwork_285, &status);
-    host.set_slot_typed(api::slot_host_teamwork_287, &reserve);
-    host.set_slot_typed(api::slot_host_teamwork_288, &release);
+    host.set_slot_typed<api::slot_host_teamwork_281>(&connected);
+    host.set_slot_typed<api::slot_host_teamwork_282>(&online);
+    host.set_slot_typed<api::slot_host_teamwork_283>(&right_a);
+    host.set_slot_typed<api::slot_host_teamwork_284>(&right_b);
+    host.set_slot_typed<api::slot_host_teamwork_285>(&status);
+    host.set_slot_typed<api::slot_host_teamwork_287>(&reserve);
+    host.set_slot_typed<api::slot_host_teamwork_288>(&release);
 }
 
 } // namespace host

@@ -65,8 +65,8 @@ Host_result Host::close_undo_step(Host_context /*context*/)
 
 void install_undo_slots(api::Host_function_table& table)
 {
-    put_slot<api::host_open_undo_step_fn>(table, api::slot_host_open_undo_step, open_undo_step);
-    put_slot<api::host_close_undo_step_fn>(table, api::slot_host_close_undo_step, close_undo_step);
+    put_slot<api::slot_host_open_undo_step>(table, open_undo_step);
+    put_slot<api::slot_host_close_undo_step>(table, close_undo_step);
 }
 
 } // namespace host

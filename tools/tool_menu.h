@@ -4,7 +4,7 @@
 // menu's two title strings ("Vellacor", "Landovar"), separators counted; items 7 and 11 are
 // separators, so no tool answers them.
 
-#include "framework/app/event.h"
+#include "framework/base/event.h"
 
 #include <cstdint>
 

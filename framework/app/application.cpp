@@ -1,8 +1,8 @@
 #include "framework/app/application.h"
 
-#include "framework/app/progress.h"
 #include "framework/app/project_context.h"
-#include "framework/app/task.h"
+#include "framework/base/progress.h"
+#include "framework/base/task.h"
 #include "framework/files/language_file.h"
 #include "platform/geometry/polygon2d.h"
 #include "platform/gsroot/memory.h"

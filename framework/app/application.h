@@ -6,7 +6,7 @@
 // callbacks reach the tools through its post_* entry points: each builds an event, hands it to
 // the dispatcher of its kind and answers the event's result word.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 #include "platform/api/records.h"
 #include "platform/gsroot/guid.h"
 

@@ -1,8 +1,8 @@
 // Offering events to the listeners.
 
 #include "framework/app/application.h"
-#include "framework/app/event.h"
-#include "framework/app/task.h"
+#include "framework/base/event.h"
+#include "framework/base/task.h"
 
 namespace Archi_frame
 {

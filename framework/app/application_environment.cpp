@@ -2,8 +2,8 @@
 // suspend-groups switch, printing and the plan's view option.
 
 #include "framework/app/application.h"
-#include "framework/app/host_api_environment.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/host_api_environment.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/file.h"
 #include "platform/api/fourcc.h"
 

@@ -2,7 +2,7 @@
 // file, its display name and the version of its file.
 
 #include "framework/app/application.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/addon_folders.h"
 #include "platform/io/location.h"
 #include "platform/io/name.h"

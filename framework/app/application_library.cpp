@@ -1,8 +1,8 @@
 // Folders inside the project's library folder, and new identifiers.
 
 #include "framework/app/application.h"
-#include "framework/app/host_api_environment.h"
-#include "framework/app/string_util.h"
+#include "framework/base/host_api_environment.h"
+#include "framework/base/string_util.h"
 #include "platform/api/fourcc.h"
 #include "platform/io/file_system.h"
 #include "platform/io/io_codes.h"

@@ -2,7 +2,7 @@
 // window.
 
 #include "framework/app/application.h"
-#include "framework/app/host_api_environment.h"
+#include "framework/base/host_api_environment.h"
 #include "platform/api/fourcc.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // The event entry points: one event on the stack per host call, handed to its dispatcher.
 
 #include "framework/app/application.h"
-#include "framework/app/event.h"
-#include "framework/app/host_api.h"
 #include "framework/app/project_context.h"
+#include "framework/base/event.h"
+#include "framework/base/host_api.h"
 
 namespace Archi_frame
 {

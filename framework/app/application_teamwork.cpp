@@ -3,7 +3,7 @@
 // 1001 to 1062; each stands for one of the host's components, known by GUID.
 
 #include "framework/app/application.h"
-#include "framework/app/host_api_environment.h"
+#include "framework/base/host_api_environment.h"
 #include "platform/api/fourcc.h"
 
 namespace Archi_frame

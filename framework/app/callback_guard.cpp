@@ -1,7 +1,7 @@
 #include "framework/app/callback_guard.h"
 
-#include "framework/app/exception.h"
-#include "framework/app/host_api.h"
+#include "framework/base/exception.h"
+#include "framework/base/host_api.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/exception_dlg.h"
 

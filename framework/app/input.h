@@ -5,7 +5,7 @@
 // the host's input call fails, which is what a cancel by the user makes it do; an answer is
 // only used after a successful call. Prompts longer than 255 characters reach the host cut.
 
-#include "framework/app/host_api_environment.h"
+#include "framework/base/host_api_environment.h"
 #include "framework/geometry/err.h"
 #include "framework/geometry/point.h"
 #include "framework/geometry/polygon.h"

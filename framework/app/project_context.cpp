@@ -1,6 +1,6 @@
 #include "framework/app/project_context.h"
 
-#include "framework/app/host_api_project.h"
+#include "framework/base/host_api_project.h"
 #include "framework/database/plan.h"
 #include "framework/database/spec_cache.h"
 #include "framework/database/specification.h"

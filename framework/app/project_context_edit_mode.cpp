@@ -1,10 +1,10 @@
 // The edit-mode writer: a named mode with its value goes to the parameters of the library part
 // "vela_edit_mode", whose script reads them, and the view is rebuilt so that it does.
 
-#include "framework/app/host_api_environment.h"
-#include "framework/app/host_api_project.h"
 #include "framework/app/project_context.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/host_api_environment.h"
+#include "framework/base/host_api_project.h"
+#include "framework/base/text_convert.h"
 #include "framework/database/plan.h"
 #include "platform/api/fourcc.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
-#include "framework/app/string_util.h"
+#include "framework/base/string_util.h"
 #include "framework/files/data_request.h"
 
 #include <cstring>

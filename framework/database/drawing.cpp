@@ -1,6 +1,6 @@
 #include "framework/database/drawing.h"
 
-#include "framework/app/host_api_project.h"
+#include "framework/base/host_api_project.h"
 #include "platform/api/fourcc.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // The cursor over the project's attributes: here the count of a type and the read of one
 // attribute by type and index.
 
-#include "framework/app/host_api_project.h"
+#include "framework/base/host_api_project.h"
 #include "framework/database/database.h"
 
 #include <cstdint>

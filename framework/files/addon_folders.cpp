@@ -1,6 +1,6 @@
 #include "framework/files/addon_folders.h"
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/io/file_system.h"
 #include "platform/io/io_codes.h"
 

@@ -1,7 +1,7 @@
 #include "framework/files/config_file.h"
 
-#include "framework/app/string_util.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/string_util.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/addon_folders.h"
 #include "framework/files/file.h"
 #include "framework/files/xml_document.h"

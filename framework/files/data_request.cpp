@@ -1,6 +1,6 @@
 #include "framework/files/data_request.h"
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/data_tree.h"
 
 #include <cstring>

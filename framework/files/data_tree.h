@@ -5,7 +5,7 @@
 // project's add-on data. A tree is reference counted: releasing the last reference of a
 // changed tree stores it into the project.
 
-#include "framework/app/host_api_project.h"
+#include "framework/base/host_api_project.h"
 #include "framework/files/data_node.h"
 
 #include <cstdint>

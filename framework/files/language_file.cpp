@@ -1,6 +1,6 @@
 #include "framework/files/language_file.h"
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/addon_folders.h"
 #include "framework/files/file.h"
 #include "framework/files/xml_document.h"

@@ -1,8 +1,8 @@
 #include "framework/files/migrate_settings.h"
 
 #include "framework/app/application.h"
-#include "framework/app/string_util.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/string_util.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/config_file.h"
 #include "framework/files/file.h"
 #include "framework/files/settings_file.h"

@@ -1,6 +1,6 @@
 #include "framework/files/settings_file.h"
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "platform/io/file.h"
 #include "platform/io/file_system.h"
 #include "platform/io/io_codes.h"

@@ -1,6 +1,6 @@
 #include "framework/files/xml_node.h"
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/file.h"
 #include "platform/gsroot/text.h"
 

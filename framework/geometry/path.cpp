@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/rounding.h"
 
 namespace Archi_frame

@@ -1,6 +1,6 @@
 // The corner of a path at one of its vertices.
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/corner.h"
 #include "framework/geometry/path.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/path.h"
 

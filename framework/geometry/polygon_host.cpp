@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rounding.h"
 #include "platform/geometry/polygon2d.h"

@@ -3,7 +3,7 @@
 // One library part of the project's loaded libraries, as the host's library-part record
 // describes it, with the location of its file.
 
-#include "framework/app/host_api_project.h"
+#include "framework/base/host_api_project.h"
 #include "platform/io/location.h"
 
 #include <cstdint>

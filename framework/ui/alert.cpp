@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "platform/dg/alert.h"
 
 namespace Archi_frame

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 #include "framework/ui/pane.h"
 
 namespace Archi_frame

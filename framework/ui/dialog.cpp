@@ -3,7 +3,7 @@
 #include "framework/ui/dialog.h"
 
 #include "framework/app/application.h"
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "framework/ui/control.h"
 
 #include <utility>

@@ -18,7 +18,7 @@
 // an open palette between host callbacks) waits in take_pending_failure for the host callback
 // boundary to report.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 #include "framework/geometry/box.h"
 #include "framework/ui/pane.h"
 #include "platform/dg/dg.h"

@@ -1,7 +1,7 @@
 // The dialog manager's callbacks and the map from its messages to the dialog's handlers.
 
 #include "framework/app/application.h"
-#include "framework/app/event.h"
+#include "framework/base/event.h"
 #include "framework/ui/dialog.h"
 
 namespace Archi_frame

@@ -3,7 +3,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/database/spec_cache.h"
 #include "framework/ui/dialog.h"
 

@@ -1,8 +1,8 @@
 // List views of a dialog: rows addressed by text (sorted insertion, look-up ignoring case,
 // selection by text) and rows that own an image from which their picture is set.
 
-#include "framework/app/string_util.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/string_util.h"
+#include "framework/base/text_convert.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/dialog_text.h"
 #include "framework/ui/image.h"

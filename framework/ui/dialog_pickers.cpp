@@ -1,9 +1,9 @@
 // The host's attribute pickers in a dialog: user items set up through the host's interface
 // function, and a material picker's own list filled through the user-control library.
 
-#include "framework/app/host_api.h"
-#include "framework/app/host_api_project.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/host_api.h"
+#include "framework/base/host_api_project.h"
+#include "framework/base/text_convert.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/pickers.h"
 #include "platform/gsroot/memory.h"

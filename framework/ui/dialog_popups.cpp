@@ -1,6 +1,6 @@
 // Pop-ups and push menus of a dialog: entries addressed by text, with a user value each.
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/dialog_text.h"
 #include "platform/gsroot/text.h"

@@ -1,7 +1,7 @@
 // Tree views of a dialog: children and selection as lists, sorted insertion, and a tree filled
 // from the project's data tree.
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/database/string_less.h"
 #include "framework/files/data_node.h"
 #include "framework/files/data_tree.h"

@@ -1,6 +1,6 @@
 #include "framework/ui/exception_dlg.h"
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 
 #include <utility>
 

@@ -4,10 +4,10 @@
 #include "framework/ui/image.h"
 
 #include "framework/app/application.h"
-#include "framework/app/host_api.h"
 #include "framework/app/project_context.h"
-#include "framework/app/string_util.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/host_api.h"
+#include "framework/base/string_util.h"
+#include "framework/base/text_convert.h"
 #include "framework/libpart/library.h"
 #include "framework/ui/dialog.h"
 #include "platform/api/fourcc.h"

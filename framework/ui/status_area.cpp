@@ -1,7 +1,7 @@
 #include "framework/ui/status_area.h"
 
-#include "framework/app/string_resource.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/string_resource.h"
+#include "framework/base/text_convert.h"
 #include "platform/dg/dg.h"
 
 #include <algorithm>

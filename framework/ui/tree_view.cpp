@@ -1,6 +1,6 @@
 #include "framework/ui/tree_view.h"
 
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/database/string_less.h"
 #include "framework/ui/dialog_text.h"
 

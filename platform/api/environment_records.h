@@ -4,7 +4,7 @@
 // the plan, view options, printing, the current database and window, the library folders,
 // teamwork conflicts and the parameter lists of library parts, with the function types of the
 // slots that take them. The records have the host's byte layout; the add-on sends them through
-// its wrappers (framework/app/host_api_environment.h) and the host side
+// its wrappers (framework/base/host_api_environment.h) and the host side
 // (host/slots_environment.cpp and its neighbours) fills them.
 
 #include "platform/api/records.h"

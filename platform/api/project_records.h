@@ -4,7 +4,7 @@
 // attributes, library parts and their sections, the stories, the selection and part references,
 // and the add-on data stored in the project, with the function types of their slots. The
 // records have the host's byte layout; the add-on sends them through its wrappers
-// (framework/app/host_api_project.h) and the host side (host/slots_project.cpp) fills them.
+// (framework/base/host_api_project.h) and the host side (host/slots_project.cpp) fills them.
 
 #include "platform/api/records.h"
 #include "platform/gsroot/memory.h"

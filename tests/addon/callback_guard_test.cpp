@@ -3,9 +3,9 @@
 
 #include "framework/app/application.h"
 #include "framework/app/callback_guard.h"
-#include "framework/app/event.h"
-#include "framework/app/exception.h"
-#include "framework/app/undo_scope.h"
+#include "framework/base/event.h"
+#include "framework/base/exception.h"
+#include "framework/base/undo_scope.h"
 #include "framework/ui/dialog.h"
 #include "host/dialog_user.h"
 #include "platform/dg/dialog_log.h"

@@ -1,6 +1,6 @@
 #include "module_fixture.h"
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "platform/dg/alert.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/fault.h"
@@ -114,11 +114,9 @@ void Module_fixture::SetUp()
         api::slot_cast<api::host_open_undo_step_fn>(host_->slot(api::slot_host_open_undo_step));
     original_close_undo_step =
         api::slot_cast<api::host_close_undo_step_fn>(host_->slot(api::slot_host_close_undo_step));
-    host_->set_slot_typed<api::host_set_active_fn>(api::slot_host_set_active, &set_active);
-    host_->set_slot_typed<api::host_open_undo_step_fn>(api::slot_host_open_undo_step,
-                                                       &open_undo_step);
-    host_->set_slot_typed<api::host_close_undo_step_fn>(api::slot_host_close_undo_step,
-                                                        &close_undo_step);
+    host_->set_slot_typed<api::slot_host_set_active>(&set_active);
+    host_->set_slot_typed<api::slot_host_open_undo_step>(&open_undo_step);
+    host_->set_slot_typed<api::slot_host_close_undo_step>(&close_undo_step);
 
     loader_ = std::make_unique<host::Loader>(*host_);
 }

@@ -246,8 +246,7 @@ TEST_F(Module_start, TheRegistrationAnswersOnlyTheLastRegistrationsResult)
 
 TEST_F(Module_start, AFailureDuringTheRegistrationIsAnsweredWithACodeNotThrown)
 {
-    host().set_slot_typed<api::host_register_subtype_fn>(
-        api::slot_host_register_subtype,
+    host().set_slot_typed<api::slot_host_register_subtype>(
         +[](const api::Subtype_registration*) -> api::Host_result { throw 3; });
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
     ASSERT_EQ(loader().get_exports(), 0u);

@@ -1,4 +1,4 @@
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/gsroot/memory.h"
 #include "support/host_fixture.h"
 

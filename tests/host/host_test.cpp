@@ -246,8 +246,7 @@ TEST(Host, TestsCanEmptyOrReplaceSlots)
     h.set_slot(api::slot_host_open_undo_step, nullptr);
     EXPECT_EQ(h.slot(api::slot_host_open_undo_step), nullptr);
     EXPECT_EQ(h.table().slots[api::slot_host_open_undo_step], nullptr);
-    h.set_slot_typed(
-        api::slot_host_register_start, +[](std::uint32_t v) { return v + 1; });
+    h.set_slot_typed<api::slot_host_register_start>(+[](std::uint32_t v) { return v + 1; });
     EXPECT_EQ(slot_of<api::host_register_start_fn>(h, api::slot_host_register_start)(4), 5u);
     h.set_slot(api::slot_count, nullptr); // past the table: ignored
     EXPECT_EQ(h.slot(api::slot_count), nullptr);

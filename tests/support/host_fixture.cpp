@@ -2,7 +2,7 @@
 
 #include "host_fixture.h"
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "platform/dg/alert.h"
 #include "platform/gsroot/memory.h"
 #include "platform/win/debug_output.h"

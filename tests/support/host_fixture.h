@@ -32,9 +32,9 @@ class Host_fixture : public ::testing::Test
     // Replaces (null: empties) a slot of the host and hands the changed table to the framework
     // again, since the framework keeps its own copy.
     void set_slot(std::size_t slot, platform::api::Host_function fn);
-    template <class Fn> void set_slot_typed(std::size_t slot, Fn fn)
+    template <std::size_t Slot> void set_slot_typed(platform::api::slot_function_t<Slot> fn)
     {
-        set_slot(slot, platform::api::slot_from(fn));
+        set_slot(Slot, platform::api::slot_from(fn));
     }
     // Hands the host's table to the framework as the add-on's export does.
     void hand_over_table();

@@ -6,8 +6,8 @@
 // handler (throwing, posting a nested event, changing the registry).
 
 #include "framework/app/application.h"
-#include "framework/app/event.h"
-#include "framework/app/task.h"
+#include "framework/base/event.h"
+#include "framework/base/task.h"
 
 #include <cstdint>
 #include <functional>

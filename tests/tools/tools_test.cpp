@@ -1,7 +1,7 @@
 // The tools as the add-on makes them: their titles, what they are made with, and which menu
 // command each one takes.
 
-#include "framework/app/event.h"
+#include "framework/base/event.h"
 #include "host/host.h"
 #include "platform/io/file.h"
 #include "platform/io/location.h"

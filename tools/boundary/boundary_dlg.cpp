@@ -1,6 +1,6 @@
 #include "tools/boundary/boundary_dlg.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 boundary_dlg::boundary_dlg()

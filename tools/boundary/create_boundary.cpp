@@ -1,6 +1,6 @@
 #include "tools/boundary/create_boundary.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 create_boundary::create_boundary() = default;

@@ -1,6 +1,6 @@
 #include "tools/boundary/create_mesh.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 create_mesh::create_mesh() = default;

@@ -4,7 +4,7 @@
 // objects. A listener without data of its own; its command runs inside one undoable step named
 // by its title.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 
 #include <string>
 

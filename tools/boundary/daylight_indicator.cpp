@@ -1,6 +1,6 @@
 #include "tools/boundary/daylight_indicator.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 daylight_indicator::daylight_indicator() = default;

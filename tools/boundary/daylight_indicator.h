@@ -4,7 +4,7 @@
 // boundary edge at the edge's daylight angle, rebuilt when the site is edited later. Its command
 // runs inside one undoable step named by its title.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 
 #include <cstdint>
 #include <string>

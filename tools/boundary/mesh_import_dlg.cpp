@@ -1,7 +1,7 @@
 #include "tools/boundary/mesh_import_dlg.h"
 
-#include "framework/app/event.h"
-#include "framework/app/undo_scope.h"
+#include "framework/base/event.h"
+#include "framework/base/undo_scope.h"
 #include "platform/io/file.h"
 
 mesh_import_dlg::mesh_import_dlg() : Archi_dialog(wizard_resource, false) {}

@@ -1,6 +1,6 @@
 #include "tools/boundary/north_updater.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 north_updater::north_updater() = default;

@@ -3,7 +3,7 @@
 // Place North Arrow (menu item 6): places the north-arrow object; turning a placed arrow later
 // turns the project's north. Its command runs inside one undoable step named by its title.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tools/mass/convert_model.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 convert_model::convert_model() = default;

@@ -4,7 +4,7 @@
 // keeps its dialog for its whole life; its command runs inside one undoable step named by its
 // title.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 #include "tools/mass/convert_model_dlg.h"
 
 #include <string>

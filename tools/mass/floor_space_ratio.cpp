@@ -1,6 +1,6 @@
 #include "tools/mass/floor_space_ratio.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 floor_space_ratio::floor_space_ratio() = default;

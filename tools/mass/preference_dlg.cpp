@@ -1,6 +1,6 @@
 #include "tools/mass/preference_dlg.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 preference_dlg::preference_dlg() : Archi_dialog(dialog_resource, false) {}

@@ -1,6 +1,6 @@
 #include "tools/mass/update_area_stamps.h"
 
-#include "framework/app/undo_scope.h"
+#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 update_area_stamps::update_area_stamps() = default;

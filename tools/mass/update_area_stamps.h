@@ -3,7 +3,7 @@
 // Update Area Stamps (menu item 9): area-stamp objects updated from the zones' areas. A listener
 // without data of its own; its command runs inside one undoable step named by its title.
 
-#include "framework/app/task.h"
+#include "framework/base/task.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The files that the records of kind-1 and kind-2 events name.
 
-#include "framework/app/event.h"
+#include "framework/base/event.h"
 #include "framework/files/file.h"
 #include "platform/io/location.h"
 

@@ -3,7 +3,7 @@
 
 #include "context_fixture.h"
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "framework/files/language_file.h"
 #include "platform/gsroot/resources.h"
 #include "platform/io/location.h"

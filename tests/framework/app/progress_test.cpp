@@ -2,7 +2,7 @@
 
 #include "context_fixture.h"
 
-#include "framework/app/progress.h"
+#include "framework/base/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -360,8 +360,7 @@ TEST_F(Context_fixture, without_the_edit_mode_part_nothing_is_changed)
     EXPECT_EQ(context.set_edit_mode("Mode", 1.0), api::err_edit_mode_part);
 
     // A host error of the search comes back unchanged.
-    set_slot_typed(
-        api::slot_host_libpart_search,
+    set_slot_typed<api::slot_host_libpart_search>(
         +[](api::project::Libpart_record*, std::uint8_t) -> api::Host_result
         { return 0x81060100; });
     EXPECT_EQ(context.set_edit_mode("Mode", 1.0), 0x81060100u);

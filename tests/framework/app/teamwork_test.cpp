@@ -2,7 +2,7 @@
 
 #include "context_fixture.h"
 
-#include "framework/app/host_api_environment.h"
+#include "framework/base/host_api_environment.h"
 #include "platform/win/rpc.h"
 
 #include <gtest/gtest.h>

@@ -90,7 +90,7 @@ platform::api::Host_result short_selection(api::project::Selection_record* recor
 
 TEST_F(Drawing, ASelectionHandleShorterThanItsCountIsReadAsFarAsItGoes)
 {
-    set_slot_typed(api::slot_host_call_172, &short_selection);
+    set_slot_typed<api::slot_host_call_172>(&short_selection);
     Archi_plan plan(nullptr, 0, false);
     ASSERT_TRUE(plan.cache_selection());
     EXPECT_EQ(plan.get_selection_cache().size(), 1u);

@@ -1,6 +1,6 @@
 #include "files_fixture.h"
 
-#include "framework/app/host_api.h"
+#include "framework/base/host_api.h"
 #include "resources/embedded.h"
 
 void Files_fixture::SetUp()

@@ -6,7 +6,7 @@
 
 #include "contour_shapes.h"
 #include "expect_point.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/corner.h"
 #include "framework/geometry/path.h"
 

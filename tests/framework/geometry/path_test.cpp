@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "expect_point.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/path.h"
 

@@ -10,7 +10,7 @@
 
 #include "contour_shapes.h"
 #include "expect_point.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/polygon.h"
 #include "platform/geometry/polygon2d.h"
 #include "platform/gsroot/memory.h"

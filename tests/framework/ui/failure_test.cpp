@@ -3,7 +3,7 @@
 // dialog run as a listener leaves the listeners on every path.
 
 #include "framework/app/application.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // dialogs stand in for the add-on's resource module, a scripted user is installed, and a probe
 // dialog writes every handler call into a log.
 
-#include "framework/app/event.h"
-#include "framework/app/host_api.h"
+#include "framework/base/event.h"
+#include "framework/base/host_api.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/tabpage.h"
 #include "host/dialog_user.h"

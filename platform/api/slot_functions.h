@@ -1,0 +1,69 @@
+#pragma once
+
+// Binds each slot of the host function table to its function type, once. Both sides go through
+// it: the add-on's wrappers call host_call<slot>(...) and the host installs its trampolines with
+// put_slot<slot>(...), so a slot and a function of another type cannot meet without a compile
+// error. A slot without a specialisation here has no typed access at all.
+
+#include "platform/api/environment_records.h"
+#include "platform/api/project_records.h"
+#include "platform/api/slot_types.h"
+#include "platform/api/slots.h"
+
+#include <cstddef>
+
+namespace platform::api
+{
+
+template <std::size_t Slot> struct Slot_function;
+
+template <std::size_t Slot> using slot_function_t = typename Slot_function<Slot>::type;
+
+#define LANDOVAR_SLOT_FUNCTION(slot, fn)                                                           \
+    template <> struct Slot_function<slot>                                                         \
+    {                                                                                              \
+        using type = fn;                                                                           \
+    }
+
+LANDOVAR_SLOT_FUNCTION(slot_host_register_menu, host_register_menu_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_register_file_type, host_register_file_type_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_register_subtype, host_register_subtype_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_register_start, host_register_start_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_install_menu_handler, host_install_menu_handler_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_install_file_type_handler, host_install_file_type_handler_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_install_notify_handler, host_install_notify_handler_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_set_active, host_set_active_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_open_undo_step, host_open_undo_step_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_close_undo_step, host_close_undo_step_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_write_report, host_write_report_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_database_call, host_database_call_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_environment_call, host_environment_call_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_interface_call, host_interface_call_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_goodies_call, host_goodies_call_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_automate_call, host_automate_call_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_notify_call_219, host_notify_call_219_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_get, project::host_addon_data_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_load, project::host_addon_data_load_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_store, project::host_addon_data_store_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_attribute_count, project::host_attribute_count_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_attribute_get, project::host_attribute_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_call_86, project::host_libpart_call_86_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_search, project::host_libpart_search_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_get, project::host_libpart_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_read_section, project::host_libpart_read_section_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_172, project::host_call_172_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_130, environment::host_element_call_130_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_281, environment::host_teamwork_281_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_282, environment::host_teamwork_282_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_283, environment::host_teamwork_283_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_284, environment::host_teamwork_284_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_285, environment::host_teamwork_285_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_287, environment::host_teamwork_287_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_288, environment::host_teamwork_288_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_dispose_param_handle, environment::host_dispose_param_handle_fn);
+
+#undef LANDOVAR_SLOT_FUNCTION
+
+} // namespace platform::api
