@@ -5,6 +5,8 @@
 // put_slot<slot>(...), so a slot and a function of another type cannot meet without a compile
 // error. A slot without a specialisation here has no typed access at all.
 
+#include "platform/api/attribute_records.h"
+#include "platform/api/element_records.h"
 #include "platform/api/environment_records.h"
 #include "platform/api/project_records.h"
 #include "platform/api/slot_types.h"
@@ -48,6 +50,10 @@ LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_load, project::host_addon_data_load_
 LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_store, project::host_addon_data_store_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_attribute_count, project::host_attribute_count_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_attribute_get, project::host_attribute_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_attribute_create, project::host_attribute_create_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_attribute_change, project::host_attribute_change_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_attribute_read_def, project::host_attribute_read_def_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_dispose_attr_def, project::host_dispose_attr_def_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_call_86, project::host_libpart_call_86_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_search, project::host_libpart_search_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_get, project::host_libpart_get_fn);
@@ -63,6 +69,24 @@ LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_285, environment::host_teamwork_285_fn
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_287, environment::host_teamwork_287_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_288, environment::host_teamwork_288_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_dispose_param_handle, environment::host_dispose_param_handle_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_element_read_defaults, element::host_element_read_defaults_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_filter, element::host_element_filter_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_get, element::host_element_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_116, element::host_element_call_116_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_117, element::host_element_call_117_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change_defaults, element::host_element_change_defaults_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_128, element::host_element_call_128_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_selection_change, element::host_selection_change_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_289, element::host_teamwork_289_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_290, element::host_teamwork_290_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_count, element::host_element_count_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_create, element::host_element_create_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_create_marked, element::host_element_create_marked_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change, element::host_element_change_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change_memo, element::host_element_change_memo_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_134b, element::host_element_call_134b_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_dispose_memo, element::host_dispose_memo_fn);
 
 #undef LANDOVAR_SLOT_FUNCTION
 
