@@ -40,10 +40,16 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+// Boost declares its exception classes visible on purpose (they must be caught across
+// binaries); clang refuses to see them declared again inside the hidden block, so they come
+// first too.
+#include <boost/function/function_base.hpp>
 // At higher optimisation GCC takes Boost's box accumulators for uninitialised (they are
 // assigned on the first point).
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC visibility push(hidden)
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
