@@ -18,14 +18,14 @@ Host* current_host = nullptr;
 
 } // namespace
 
-Host::Host() : alert_user_(*this)
+Host::Host() : alert_user(*this)
 {
-    install_registration_slots(table_);
-    install_handler_slots(table_);
-    install_state_slots(table_);
-    install_undo_slots(table_);
-    install_report_slots(table_);
-    install_dispatcher_slots(table_);
+    install_registration_slots(function_table);
+    install_handler_slots(function_table);
+    install_state_slots(function_table);
+    install_undo_slots(function_table);
+    install_report_slots(function_table);
+    install_dispatcher_slots(function_table);
     install_project_slots(*this);
     install_environment_slots(*this);
     install_window_slots(*this);
@@ -35,17 +35,17 @@ Host::Host() : alert_user_(*this)
     install_picker_slots(*this);
     install_picture_slots(*this);
 
-    previous_alert_user_ = DG_set_alert_user(&alert_user_);
-    previous_host_ = current_host;
+    previous_alert_user = DG_set_alert_user(&alert_user);
+    previous_host = current_host;
     current_host = this;
 }
 
 Host::~Host()
 {
     if (current_host == this)
-        current_host = previous_host_;
-    if (DG_get_alert_user() == &alert_user_)
-        DG_set_alert_user(previous_alert_user_);
+        current_host = previous_host;
+    if (DG_get_alert_user() == &alert_user)
+        DG_set_alert_user(previous_alert_user);
 }
 
 Host* Host::current()
@@ -55,19 +55,19 @@ Host* Host::current()
 
 Host_function Host::slot(std::size_t slot) const
 {
-    return slot < platform::api::slot_count ? table_.slots[slot] : nullptr;
+    return slot < platform::api::slot_count ? function_table.slots[slot] : nullptr;
 }
 
 void Host::set_slot(std::size_t slot, Host_function fn)
 {
     if (slot < platform::api::slot_count)
-        table_.slots[slot] = fn;
+        function_table.slots[slot] = fn;
 }
 
 std::size_t Host::count_calls(std::size_t slot) const
 {
     std::size_t n = 0;
-    for (const Slot_call& call : calls_)
+    for (const Slot_call& call : call_log)
         if (call.slot == slot)
             ++n;
     return n;
@@ -76,7 +76,7 @@ std::size_t Host::count_calls(std::size_t slot) const
 std::size_t Host::count_calls(std::size_t slot, std::uint32_t code) const
 {
     std::size_t n = 0;
-    for (const Slot_call& call : calls_)
+    for (const Slot_call& call : call_log)
         if (call.slot == slot && call.code == code)
             ++n;
     return n;
@@ -87,14 +87,14 @@ std::int16_t Host::Alert_user::answer(const DG_alert& alert)
     Alert_seen seen;
     seen.alert = alert;
     std::int16_t button = 1;
-    if (!host_.alert_answers_.empty())
+    if (!owner.alert_answers.empty())
     {
-        button = host_.alert_answers_.front();
-        host_.alert_answers_.pop_front();
+        button = owner.alert_answers.front();
+        owner.alert_answers.pop_front();
         seen.scripted = true;
     }
     seen.alert.answer = button;
-    host_.alerts_.push_back(seen);
+    owner.alerts_seen.push_back(seen);
     return button;
 }
 

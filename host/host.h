@@ -124,7 +124,7 @@ class Host
     static Host* current();
 
     // ---- The table.
-    const platform::api::Host_function_table& table() const { return table_; }
+    const platform::api::Host_function_table& table() const { return function_table; }
     Host_function slot(std::size_t slot) const;
     // Replaces (or, with null, empties) a slot; out-of-range slots are ignored.
     void set_slot(std::size_t slot, Host_function fn);
@@ -135,29 +135,29 @@ class Host
     }
 
     // ---- The call log.
-    const std::vector<Slot_call>& calls() const { return calls_; }
-    void clear_calls() { calls_.clear(); }
+    const std::vector<Slot_call>& calls() const { return call_log; }
+    void clear_calls() { call_log.clear(); }
     std::size_t count_calls(std::size_t slot) const;
     std::size_t count_calls(std::size_t slot, std::uint32_t code) const;
-    void record_call(Slot_call call) { calls_.push_back(std::move(call)); }
+    void record_call(Slot_call call) { call_log.push_back(std::move(call)); }
 
     // ---- Registration (slots 6, 7, 9, 13).
     Host_result register_start(std::uint32_t value);
     Host_result register_menu(const platform::api::Menu_registration& record);
     Host_result register_file_type(const platform::api::File_type_registration& record);
     Host_result register_subtype(const platform::api::Subtype_registration& record);
-    std::size_t register_start_count() const { return register_start_count_; }
+    std::size_t register_start_count() const { return register_starts; }
     const std::vector<platform::api::Menu_registration>& menu_registrations() const
     {
-        return menus_;
+        return menus;
     }
     const std::vector<platform::api::File_type_registration>& file_type_registrations() const
     {
-        return file_types_;
+        return file_types;
     }
     const std::vector<platform::api::Subtype_registration>& subtype_registrations() const
     {
-        return subtypes_;
+        return subtypes;
     }
 
     // ---- Installed handlers (slots 23, 24, 215). Installing again for the same menu or file
@@ -167,12 +167,15 @@ class Host
     Host_result install_file_type_handler(Host_context context, std::uint32_t reference,
                                           platform::api::Import_handler handler);
     Host_result install_notify_handler(Host_context context, platform::api::Notify_handler handler);
-    const std::vector<Menu_handler_entry>& menu_handlers() const { return menu_handlers_; }
+    const std::vector<Menu_handler_entry>& menu_handlers() const { return menu_handler_entries; }
     const std::vector<File_type_handler_entry>& file_type_handlers() const
     {
-        return file_type_handlers_;
+        return file_type_handler_entries;
     }
-    const std::optional<Notify_handler_entry>& notify_handler() const { return notify_handler_; }
+    const std::optional<Notify_handler_entry>& notify_handler() const
+    {
+        return notify_handler_entry;
+    }
     // The host calling the installed handlers: the handler's answer, or err_not_found when no
     // handler is installed for the menu or file type.
     Host_result run_menu_command(std::uint16_t menu_list_id, std::int16_t item);
@@ -181,21 +184,21 @@ class Host
 
     // ---- Set active (slot 41).
     void set_active(Host_context context, std::uint8_t flag);
-    const std::vector<Active_call>& active_calls() const { return active_calls_; }
+    const std::vector<Active_call>& active_calls() const { return active_call_log; }
 
     // ---- Undoable steps (slots 46, 47). One step at a time: opening while one is open is
     // refused with err_undo_step_open, closing while none is open with err_undo_step_not_open.
     Host_result open_undo_step(Host_context context, const char* name);
     Host_result close_undo_step(Host_context context);
     bool undo_step_open() const;
-    const std::vector<Undo_step>& undo_steps() const { return undo_steps_; }
-    const std::vector<Undo_event>& undo_log() const { return undo_log_; }
+    const std::vector<Undo_step>& undo_steps() const { return undo_step_list; }
+    const std::vector<Undo_event>& undo_log() const { return undo_events; }
     // Answer of the next open (0: open as usual); lets a test make the host refuse a step.
-    void refuse_next_undo_step(Host_result code) { refuse_next_undo_ = code; }
+    void refuse_next_undo_step(Host_result code) { refuse_next_undo = code; }
 
     // ---- Report window (slot 51).
     Host_result write_report(const char* text, std::uint32_t flag);
-    const std::vector<Report_line>& report_lines() const { return report_lines_; }
+    const std::vector<Report_line>& report_lines() const { return report; }
 
     // ---- Dispatchers (slots 57 to 61).
     void register_code(std::size_t slot, std::uint32_t code, Dispatch_handler handler);
@@ -204,66 +207,66 @@ class Host
     // The handler's answer; err_not_found (recorded in unhandled_codes) without one.
     Host_result dispatch(std::size_t slot, Host_context context, std::uint32_t code, void* p1,
                          void* p2, void* p3);
-    const std::vector<Unhandled_code>& unhandled_codes() const { return unhandled_; }
+    const std::vector<Unhandled_code>& unhandled_codes() const { return unhandled; }
 
     // ---- The current notification's edit operation (slot 219). Without one set the host
     // answers err_not_found and writes nothing.
     void set_edit_operation(const platform::api::Notification_edit_record& record)
     {
-        edit_operation_ = record;
+        edit_operation = record;
     }
-    void clear_edit_operation() { edit_operation_.reset(); }
+    void clear_edit_operation() { edit_operation.reset(); }
     Host_result get_edit_operation(platform::api::Notification_edit_record* record) const;
 
     // ---- The scripted user's alert answers. Each alert takes the oldest pushed answer; an
     // alert with none takes button 1 and is recorded as unscripted.
-    void push_alert_answer(std::int16_t button) { alert_answers_.push_back(button); }
-    std::size_t pending_alert_answers() const { return alert_answers_.size(); }
-    const std::vector<Alert_seen>& alerts() const { return alerts_; }
-    void clear_alerts() { alerts_.clear(); }
+    void push_alert_answer(std::int16_t button) { alert_answers.push_back(button); }
+    std::size_t pending_alert_answers() const { return alert_answers.size(); }
+    const std::vector<Alert_seen>& alerts() const { return alerts_seen; }
+    void clear_alerts() { alerts_seen.clear(); }
 
   private:
     class Alert_user : public DG_alert_user
     {
       public:
-        explicit Alert_user(Host& host) : host_(host) {}
+        explicit Alert_user(Host& host) : owner(host) {}
         std::int16_t answer(const DG_alert& alert) override;
 
       private:
-        Host& host_;
+        Host& owner;
     };
 
-    platform::api::Host_function_table table_;
-    std::vector<Slot_call> calls_;
+    platform::api::Host_function_table function_table;
+    std::vector<Slot_call> call_log;
 
-    std::size_t register_start_count_ = 0;
-    std::vector<platform::api::Menu_registration> menus_;
-    std::vector<platform::api::File_type_registration> file_types_;
-    std::vector<platform::api::Subtype_registration> subtypes_;
+    std::size_t register_starts = 0;
+    std::vector<platform::api::Menu_registration> menus;
+    std::vector<platform::api::File_type_registration> file_types;
+    std::vector<platform::api::Subtype_registration> subtypes;
 
-    std::vector<Menu_handler_entry> menu_handlers_;
-    std::vector<File_type_handler_entry> file_type_handlers_;
-    std::optional<Notify_handler_entry> notify_handler_;
+    std::vector<Menu_handler_entry> menu_handler_entries;
+    std::vector<File_type_handler_entry> file_type_handler_entries;
+    std::optional<Notify_handler_entry> notify_handler_entry;
 
-    std::vector<Active_call> active_calls_;
+    std::vector<Active_call> active_call_log;
 
-    std::vector<Undo_step> undo_steps_;
-    std::vector<Undo_event> undo_log_;
-    Host_result refuse_next_undo_ = 0;
+    std::vector<Undo_step> undo_step_list;
+    std::vector<Undo_event> undo_events;
+    Host_result refuse_next_undo = 0;
 
-    std::vector<Report_line> report_lines_;
+    std::vector<Report_line> report;
 
-    std::map<std::pair<std::size_t, std::uint32_t>, Dispatch_handler> codes_;
-    std::vector<Unhandled_code> unhandled_;
+    std::map<std::pair<std::size_t, std::uint32_t>, Dispatch_handler> code_handlers;
+    std::vector<Unhandled_code> unhandled;
 
-    std::optional<platform::api::Notification_edit_record> edit_operation_;
+    std::optional<platform::api::Notification_edit_record> edit_operation;
 
-    std::deque<std::int16_t> alert_answers_;
-    std::vector<Alert_seen> alerts_;
-    Alert_user alert_user_;
-    DG_alert_user* previous_alert_user_ = nullptr;
+    std::deque<std::int16_t> alert_answers;
+    std::vector<Alert_seen> alerts_seen;
+    Alert_user alert_user;
+    DG_alert_user* previous_alert_user = nullptr;
 
-    Host* previous_host_ = nullptr;
+    Host* previous_host = nullptr;
 };
 
 // Text of a four-character code ("RBDB"), for logs and messages.

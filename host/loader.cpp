@@ -26,9 +26,9 @@ std::string dl_error_text()
 
 } // namespace
 
-Loader::Loader(Host& host) : host_(host)
+Loader::Loader(Host& owner) : host(owner)
 {
-    export_bytes_.fill(export_fill);
+    export_record_bytes.fill(export_fill);
 }
 
 Loader::~Loader()
@@ -38,16 +38,16 @@ Loader::~Loader()
 
 Host_result Loader::record(std::string what, Host_result result)
 {
-    steps_.push_back({std::move(what), result});
+    step_log.push_back({std::move(what), result});
     return result;
 }
 
 bool Loader::load(const std::string& path)
 {
-    error_.clear();
+    last_error.clear();
     if (is_loaded())
     {
-        error_ = "a module is loaded already: " + path_;
+        last_error = "a module is loaded already: " + module_path;
         return false;
     }
 
@@ -62,7 +62,7 @@ bool Loader::load(const std::string& path)
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
-        error_ = "cannot load the module " + path + ": " + dl_error_text();
+        last_error = "cannot load the module " + path + ": " + dl_error_text();
         record("load", api::err_not_found);
         return false;
     }
@@ -72,28 +72,28 @@ bool Loader::load(const std::string& path)
         reinterpret_cast<Set_imported_function>(dlsym(handle, "SetImportedFuncAddrs"));
     if (get_exported == nullptr || set_imported == nullptr)
     {
-        error_ = "the module " + path + " does not export " +
-                 (get_exported == nullptr ? "GetExportedFuncAddrs" : "SetImportedFuncAddrs");
+        last_error = "the module " + path + " does not export " +
+                     (get_exported == nullptr ? "GetExportedFuncAddrs" : "SetImportedFuncAddrs");
         dlclose(handle);
         record("load", api::err_not_found);
         return false;
     }
 
-    handle_ = handle;
-    path_ = path;
-    get_exported_ = get_exported;
-    set_imported_ = set_imported;
-    exports_ = api::Export_record();
-    export_bytes_.fill(export_fill);
-    description_ = api::Description_record();
-    initialised_ = false;
-    released_ = false;
+    module_handle = handle;
+    module_path = path;
+    get_exported_entry = get_exported;
+    set_imported_entry = set_imported;
+    export_record = api::Export_record();
+    export_record_bytes.fill(export_fill);
+    module_description = api::Description_record();
+    initialised = false;
+    released = false;
 
-    resource_module_ = rs_no_module;
+    module_resources = rs_no_module;
     char name[rs_string_size] = {};
     if (probe != rs_no_module && RSGetModuleCount() == modules_before + 1 &&
         RSGetIndString(name, addon_name_list, 1, probe + 1, 0))
-        resource_module_ = probe + 1;
+        module_resources = probe + 1;
 
     record("load", api::err_ok);
     return true;
@@ -101,28 +101,28 @@ bool Loader::load(const std::string& path)
 
 void Loader::forget_module()
 {
-    handle_ = nullptr;
-    get_exported_ = nullptr;
-    set_imported_ = nullptr;
-    exports_ = api::Export_record();
-    resource_module_ = rs_no_module;
+    module_handle = nullptr;
+    get_exported_entry = nullptr;
+    set_imported_entry = nullptr;
+    export_record = api::Export_record();
+    module_resources = rs_no_module;
 }
 
 bool Loader::unload()
 {
-    error_.clear();
+    last_error.clear();
     if (!is_loaded())
         return false;
-    void* handle = handle_;
+    void* handle = module_handle;
     forget_module();
     if (dlclose(handle) != 0)
     {
-        error_ = "cannot unload the module: " + dl_error_text();
+        last_error = "cannot unload the module: " + dl_error_text();
         record("unload", api::err_bad_argument);
         return false;
     }
     // Still there when the dynamic loader keeps it mapped.
-    void* still = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* still = dlopen(module_path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (still != nullptr)
     {
         dlclose(still);
@@ -135,50 +135,51 @@ bool Loader::unload()
 
 Host_result Loader::get_exports()
 {
-    if (get_exported_ == nullptr)
+    if (get_exported_entry == nullptr)
         return record("GetExportedFuncAddrs", api::err_not_found);
-    export_bytes_.fill(export_fill);
+    export_record_bytes.fill(export_fill);
     const Host_result result =
-        get_exported_(reinterpret_cast<api::Export_record*>(export_bytes_.data()));
-    std::memcpy(static_cast<void*>(&exports_), export_bytes_.data(), export_bytes_.size());
+        get_exported_entry(reinterpret_cast<api::Export_record*>(export_record_bytes.data()));
+    std::memcpy(static_cast<void*>(&export_record), export_record_bytes.data(),
+                export_record_bytes.size());
     return record("GetExportedFuncAddrs", result);
 }
 
 Host_result Loader::hand_over_table()
 {
-    if (set_imported_ == nullptr)
+    if (set_imported_entry == nullptr)
         return record("SetImportedFuncAddrs", api::err_not_found);
-    return record("SetImportedFuncAddrs", set_imported_(&host_.table()));
+    return record("SetImportedFuncAddrs", set_imported_entry(&host.table()));
 }
 
 Host_result Loader::describe(api::Description_record& description)
 {
-    if (!is_loaded() || exports_.describe == nullptr)
+    if (!is_loaded() || export_record.describe == nullptr)
         return record("describe", api::err_not_found);
-    return record("describe", exports_.describe(&description));
+    return record("describe", export_record.describe(&description));
 }
 
 Host_result Loader::register_addon()
 {
-    if (!is_loaded() || exports_.register_addon == nullptr)
+    if (!is_loaded() || export_record.register_addon == nullptr)
         return record("register", api::err_not_found);
-    return record("register", exports_.register_addon());
+    return record("register", export_record.register_addon());
 }
 
 Host_result Loader::initialise(Host_context context)
 {
-    if (!is_loaded() || exports_.initialise == nullptr)
+    if (!is_loaded() || export_record.initialise == nullptr)
         return record("initialise", api::err_not_found);
-    initialised_ = true;
-    return record("initialise", exports_.initialise(context));
+    initialised = true;
+    return record("initialise", export_record.initialise(context));
 }
 
 Host_result Loader::release()
 {
-    if (!is_loaded() || exports_.release == nullptr)
+    if (!is_loaded() || export_record.release == nullptr)
         return record("release", api::err_not_found);
-    released_ = true;
-    return record("release", exports_.release());
+    released = true;
+    return record("release", export_record.release());
 }
 
 bool Loader::start(const std::string& path, Host_context context)
@@ -188,32 +189,32 @@ bool Loader::start(const std::string& path, Host_context context)
     Host_result result = get_exports();
     if (result != api::err_ok)
     {
-        error_ = "GetExportedFuncAddrs answered " + std::to_string(result);
+        last_error = "GetExportedFuncAddrs answered " + std::to_string(result);
         return false;
     }
-    if (exports_.version != api::export_interface_version)
+    if (export_record.version != api::export_interface_version)
     {
-        error_ = "the module's interface version is not the host's";
+        last_error = "the module's interface version is not the host's";
         return false;
     }
     result = hand_over_table();
     if (result != api::err_ok)
     {
-        error_ = "SetImportedFuncAddrs answered " + std::to_string(result);
+        last_error = "SetImportedFuncAddrs answered " + std::to_string(result);
         return false;
     }
-    description_ = api::Description_record();
-    describe(description_);
+    module_description = api::Description_record();
+    describe(module_description);
     result = register_addon();
     if (result != api::err_ok)
     {
-        error_ = "the registration answered " + std::to_string(result);
+        last_error = "the registration answered " + std::to_string(result);
         return false;
     }
     result = initialise(context);
     if (result != api::err_ok)
     {
-        error_ = "the initialisation answered " + std::to_string(result);
+        last_error = "the initialisation answered " + std::to_string(result);
         return false;
     }
     return true;
@@ -223,7 +224,7 @@ void Loader::stop()
 {
     if (!is_loaded())
         return;
-    if (initialised_ && !released_)
+    if (initialised && !released)
         release();
     unload();
 }
@@ -233,7 +234,7 @@ Host_result Loader::menu_command(std::uint16_t menu_list_id, std::int16_t item)
     const std::string what = "menu " + std::to_string(menu_list_id) + "/" + std::to_string(item);
     if (!is_loaded())
         return record(what, api::err_not_found);
-    return record(what, host_.run_menu_command(menu_list_id, item));
+    return record(what, host.run_menu_command(menu_list_id, item));
 }
 
 Host_result Loader::import_file(const api::Import_record& import)
@@ -241,7 +242,7 @@ Host_result Loader::import_file(const api::Import_record& import)
     const std::string what = "import " + std::to_string(import.file_type_reference);
     if (!is_loaded())
         return record(what, api::err_not_found);
-    return record(what, host_.run_import(import));
+    return record(what, host.run_import(import));
 }
 
 Host_result Loader::notify(const api::Notification_record* notification)
@@ -250,28 +251,28 @@ Host_result Loader::notify(const api::Notification_record* notification)
         notification != nullptr ? "notify " + std::to_string(notification->code) : "notify";
     if (!is_loaded())
         return record(what, api::err_not_found);
-    return record(what, host_.run_notification(notification));
+    return record(what, host.run_notification(notification));
 }
 
 Module_registrations Loader::registrations() const
 {
     Module_registrations r;
-    r.register_starts = host_.register_start_count();
-    r.menus = host_.menu_registrations();
-    r.subtypes = host_.subtype_registrations();
-    r.file_types = host_.file_type_registrations();
-    r.menu_handlers = host_.menu_handlers();
-    r.file_type_handlers = host_.file_type_handlers();
-    r.notify_handler = host_.notify_handler();
+    r.register_starts = host.register_start_count();
+    r.menus = host.menu_registrations();
+    r.subtypes = host.subtype_registrations();
+    r.file_types = host.file_type_registrations();
+    r.menu_handlers = host.menu_handlers();
+    r.file_type_handlers = host.file_type_handlers();
+    r.notify_handler = host.notify_handler();
     return r;
 }
 
 std::string Loader::module_string(std::int32_t list, std::int32_t index) const
 {
-    if (resource_module_ == rs_no_module)
+    if (module_resources == rs_no_module)
         return std::string();
     char text[rs_string_size] = {};
-    if (!RSGetIndString(text, list, index, resource_module_, 0))
+    if (!RSGetIndString(text, list, index, module_resources, 0))
         return std::string();
     return text;
 }

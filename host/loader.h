@@ -55,7 +55,7 @@ class Loader
     static constexpr std::uint8_t export_fill = 0xA5;
     static constexpr std::size_t export_record_size = sizeof(platform::api::Export_record);
 
-    explicit Loader(Host& host);
+    explicit Loader(Host& owner);
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
     // stop().
@@ -67,10 +67,10 @@ class Loader
     // be loaded or lacks an export; the module is unloaded again then. A loader holds one
     // module at a time.
     bool load(const std::string& path);
-    bool is_loaded() const { return handle_ != nullptr; }
-    const std::string& path() const { return path_; }
+    bool is_loaded() const { return module_handle != nullptr; }
+    const std::string& path() const { return module_path; }
     // Why the last step failed; empty after one that did not.
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return last_error; }
 
     // Unloads the module (dlclose). True when it has left the process; false when it is still
     // mapped (or was not loaded). Its callbacks are not called any more either way.
@@ -83,9 +83,9 @@ class Loader
     Host_result get_exports();
     const std::array<std::uint8_t, export_record_size>& export_bytes() const
     {
-        return export_bytes_;
+        return export_record_bytes;
     }
-    const platform::api::Export_record& exports() const { return exports_; }
+    const platform::api::Export_record& exports() const { return export_record; }
     // SetImportedFuncAddrs with the host's table as it is now (slots replaced on the host
     // later are not seen by the module, which keeps its own copy).
     Host_result hand_over_table();
@@ -102,9 +102,9 @@ class Loader
     bool start(const std::string& path, Host_context context);
     // release (when initialise was called and release was not), then unload.
     void stop();
-    const platform::api::Description_record& description() const { return description_; }
-    bool is_initialised() const { return initialised_; }
-    bool is_released() const { return released_; }
+    const platform::api::Description_record& description() const { return module_description; }
+    bool is_initialised() const { return initialised; }
+    bool is_released() const { return released; }
 
     // ---- The installed callbacks, called as the host calls them: their answer, or
     // err_not_found when the module is not loaded or installed none for the menu or file type.
@@ -116,11 +116,11 @@ class Loader
     // ---- What the module did.
 
     Module_registrations registrations() const;
-    const std::vector<Loader_step>& steps() const { return steps_; }
+    const std::vector<Loader_step>& steps() const { return step_log; }
 
     // The module's resource module in the host's resource manager, found when it was loaded;
     // rs_no_module when it could not be told apart.
-    GSResModule resource_module() const { return resource_module_; }
+    GSResModule resource_module() const { return module_resources; }
     // Item `index` of the module's string list `list` (localised); empty when there is none.
     std::string module_string(std::int32_t list, std::int32_t index) const;
 
@@ -128,19 +128,19 @@ class Loader
     Host_result record(std::string what, Host_result result);
     void forget_module();
 
-    Host& host_;
-    void* handle_ = nullptr;
-    std::string path_;
-    std::string error_;
-    Get_exported_function get_exported_ = nullptr;
-    Set_imported_function set_imported_ = nullptr;
-    std::array<std::uint8_t, export_record_size> export_bytes_{};
-    platform::api::Export_record exports_;
-    platform::api::Description_record description_;
-    bool initialised_ = false;
-    bool released_ = false;
-    GSResModule resource_module_ = rs_no_module;
-    std::vector<Loader_step> steps_;
+    Host& host;
+    void* module_handle = nullptr;
+    std::string module_path;
+    std::string last_error;
+    Get_exported_function get_exported_entry = nullptr;
+    Set_imported_function set_imported_entry = nullptr;
+    std::array<std::uint8_t, export_record_size> export_record_bytes{};
+    platform::api::Export_record export_record;
+    platform::api::Description_record module_description;
+    bool initialised = false;
+    bool released = false;
+    GSResModule module_resources = rs_no_module;
+    std::vector<Loader_step> step_log;
 };
 
 } // namespace host

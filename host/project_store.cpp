@@ -73,7 +73,7 @@ void reset_project_store(Host& host)
 std::int16_t Project_store::add_attribute(std::uint32_t type, const std::string& name,
                                           std::uint16_t flags)
 {
-    auto& table = attributes_[type];
+    auto& table = attribute_tables[type];
     Project_attribute attribute;
     attribute.name = name;
     attribute.flags = flags;
@@ -84,8 +84,8 @@ std::int16_t Project_store::add_attribute(std::uint32_t type, const std::string&
 
 void Project_store::delete_attribute(std::uint32_t type, std::int16_t index)
 {
-    auto it = attributes_.find(type);
-    if (it != attributes_.end() && index >= 1 && std::size_t(index) <= it->second.size())
+    auto it = attribute_tables.find(type);
+    if (it != attribute_tables.end() && index >= 1 && std::size_t(index) <= it->second.size())
         it->second[std::size_t(index) - 1].reset();
 }
 
@@ -93,8 +93,8 @@ Host_result Project_store::attribute_count(std::uint32_t type, std::int16_t* cou
 {
     if (count == nullptr)
         return api::err_bad_argument;
-    auto it = attributes_.find(type);
-    *count = it == attributes_.end() ? 0 : std::int16_t(it->second.size());
+    auto it = attribute_tables.find(type);
+    *count = it == attribute_tables.end() ? 0 : std::int16_t(it->second.size());
     return api::err_ok;
 }
 
@@ -102,8 +102,8 @@ Host_result Project_store::attribute_get(pr::Attribute_record* record) const
 {
     if (record == nullptr)
         return api::err_bad_argument;
-    auto it = attributes_.find(record->type);
-    if (it == attributes_.end())
+    auto it = attribute_tables.find(record->type);
+    if (it == attribute_tables.end())
         return api::err_not_found;
     const auto& table = it->second;
     std::size_t position = 0;
@@ -141,15 +141,15 @@ Host_result Project_store::attribute_get(pr::Attribute_record* record) const
 
 std::int32_t Project_store::add_part(Project_part part)
 {
-    parts_.push_back(std::move(part));
-    return std::int32_t(parts_.size());
+    part_list.push_back(std::move(part));
+    return std::int32_t(part_list.size());
 }
 
 const Project_part* Project_store::part_at(std::int32_t index) const
 {
-    if (index < 1 || std::size_t(index) > parts_.size())
+    if (index < 1 || std::size_t(index) > part_list.size())
         return nullptr;
-    return &parts_[std::size_t(index) - 1];
+    return &part_list[std::size_t(index) - 1];
 }
 
 void Project_store::fill_part(std::int32_t index, const Project_part& part,
@@ -172,7 +172,7 @@ Host_result Project_store::libpart_count(std::int32_t* count) const
 {
     if (count == nullptr)
         return api::err_bad_argument;
-    *count = std::int32_t(parts_.size());
+    *count = std::int32_t(part_list.size());
     return api::err_ok;
 }
 
@@ -184,9 +184,9 @@ Host_result Project_store::libpart_search(pr::Libpart_record* record) const
     const std::u16string file_name = get_text(record->file_name);
     const std::u16string name = get_text(record->name);
     const std::uint32_t type = record->type;
-    for (std::size_t i = 0; i < parts_.size(); ++i)
+    for (std::size_t i = 0; i < part_list.size(); ++i)
     {
-        const Project_part& part = parts_[i];
+        const Project_part& part = part_list[i];
         bool match = false;
         if (!own_id.empty())
             match = part.own_id == own_id;
@@ -238,30 +238,30 @@ Host_result Project_store::read_section(std::uint32_t index, const pr::Section_r
 
 void Project_store::set_stories(std::vector<Project_story> stories, std::int16_t current)
 {
-    stories_ = std::move(stories);
-    current_story_ = current;
+    story_list = std::move(stories);
+    current_story = current;
 }
 
 Host_result Project_store::get_stories(pr::Story_info* info) const
 {
     if (info == nullptr)
         return api::err_bad_argument;
-    if (stories_.empty())
+    if (story_list.empty())
         return api::err_not_found;
-    GSHandle handle = BMAllocateHandle(GSSize(stories_.size() * sizeof(pr::Story_record)), 2, 0);
+    GSHandle handle = BMAllocateHandle(GSSize(story_list.size() * sizeof(pr::Story_record)), 2, 0);
     if (handle == nullptr)
         return api::err_memory;
-    for (std::size_t i = 0; i < stories_.size(); ++i)
+    for (std::size_t i = 0; i < story_list.size(); ++i)
     {
         pr::Story_record record;
-        record.index = stories_[i].index;
-        record.level = stories_[i].level;
-        put_text(record.name, std::string_view(stories_[i].name));
+        record.index = story_list[i].index;
+        record.level = story_list[i].level;
+        put_text(record.name, std::string_view(story_list[i].name));
         std::memcpy(*handle + i * sizeof record, &record, sizeof record);
     }
-    info->first = stories_.front().index;
-    info->last = stories_.back().index;
-    info->current = current_story_;
+    info->first = story_list.front().index;
+    info->last = story_list.back().index;
+    info->current = current_story;
     info->stories = handle;
     return api::err_ok;
 }

@@ -107,10 +107,10 @@ class Project_store
     void fill_part(std::int32_t index, const Project_part& part,
                    platform::api::project::Libpart_record* record) const;
 
-    std::map<std::uint32_t, std::vector<std::optional<Project_attribute>>> attributes_;
-    std::vector<Project_part> parts_;
-    std::vector<Project_story> stories_;
-    std::int16_t current_story_ = 0;
+    std::map<std::uint32_t, std::vector<std::optional<Project_attribute>>> attribute_tables;
+    std::vector<Project_part> part_list;
+    std::vector<Project_story> story_list;
+    std::int16_t current_story = 0;
 };
 
 // The store of that host (made on first use, emptied when the host installs its slots).

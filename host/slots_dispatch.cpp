@@ -36,28 +36,28 @@ void Host::register_code(std::size_t slot, std::uint32_t code, Dispatch_handler 
     if (!is_dispatcher(slot))
         return;
     if (handler)
-        codes_[{slot, code}] = std::move(handler);
+        code_handlers[{slot, code}] = std::move(handler);
     else
-        codes_.erase({slot, code});
+        code_handlers.erase({slot, code});
 }
 
 void Host::unregister_code(std::size_t slot, std::uint32_t code)
 {
-    codes_.erase({slot, code});
+    code_handlers.erase({slot, code});
 }
 
 bool Host::has_code(std::size_t slot, std::uint32_t code) const
 {
-    return codes_.count({slot, code}) != 0;
+    return code_handlers.count({slot, code}) != 0;
 }
 
 Host_result Host::dispatch(std::size_t slot, Host_context /*context*/, std::uint32_t code, void* p1,
                            void* p2, void* p3)
 {
-    auto it = codes_.find({slot, code});
-    if (it == codes_.end())
+    auto it = code_handlers.find({slot, code});
+    if (it == code_handlers.end())
     {
-        unhandled_.push_back({slot, code});
+        unhandled.push_back({slot, code});
         return api::err_not_found;
     }
     // A copy: the handler may register or remove codes while it runs.

@@ -41,35 +41,35 @@ Host_result install_notify_handler(Host_context context, api::Notify_handler han
 Host_result Host::install_menu_handler(Host_context context, std::uint16_t menu_list_id,
                                        api::Menu_handler handler)
 {
-    std::erase_if(menu_handlers_,
+    std::erase_if(menu_handler_entries,
                   [&](const Menu_handler_entry& e) { return e.menu_list_id == menu_list_id; });
     if (handler != nullptr)
-        menu_handlers_.push_back({context, menu_list_id, handler});
+        menu_handler_entries.push_back({context, menu_list_id, handler});
     return api::err_ok;
 }
 
 Host_result Host::install_file_type_handler(Host_context context, std::uint32_t reference,
                                             api::Import_handler handler)
 {
-    std::erase_if(file_type_handlers_,
+    std::erase_if(file_type_handler_entries,
                   [&](const File_type_handler_entry& e) { return e.reference == reference; });
     if (handler != nullptr)
-        file_type_handlers_.push_back({context, reference, handler});
+        file_type_handler_entries.push_back({context, reference, handler});
     return api::err_ok;
 }
 
 Host_result Host::install_notify_handler(Host_context context, api::Notify_handler handler)
 {
     if (handler == nullptr)
-        notify_handler_.reset();
+        notify_handler_entry.reset();
     else
-        notify_handler_ = Notify_handler_entry{context, handler};
+        notify_handler_entry = Notify_handler_entry{context, handler};
     return api::err_ok;
 }
 
 Host_result Host::run_menu_command(std::uint16_t menu_list_id, std::int16_t item)
 {
-    for (const Menu_handler_entry& e : menu_handlers_)
+    for (const Menu_handler_entry& e : menu_handler_entries)
     {
         if (e.menu_list_id != menu_list_id)
             continue;
@@ -83,7 +83,7 @@ Host_result Host::run_menu_command(std::uint16_t menu_list_id, std::int16_t item
 
 Host_result Host::run_import(const api::Import_record& record)
 {
-    for (const File_type_handler_entry& e : file_type_handlers_)
+    for (const File_type_handler_entry& e : file_type_handler_entries)
         if (e.reference == record.file_type_reference)
             return e.handler(&record);
     return api::err_not_found;
@@ -91,9 +91,9 @@ Host_result Host::run_import(const api::Import_record& record)
 
 Host_result Host::run_notification(const api::Notification_record* record)
 {
-    if (!notify_handler_)
+    if (!notify_handler_entry)
         return api::err_not_found;
-    return notify_handler_->handler(record);
+    return notify_handler_entry->handler(record);
 }
 
 void install_handler_slots(api::Host_function_table& table)

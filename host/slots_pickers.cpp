@@ -83,7 +83,7 @@ Host_result setup_user_control(Host& host, void* p1)
 
 void Picker_store::set_material(std::int16_t index, const Material_details& details)
 {
-    auto& fields = details_[{pk::attribute_material, index}];
+    auto& fields = attribute_details[{pk::attribute_material, index}];
     fields.clear();
     fields.emplace_back(pk::material_flags_at, bytes_of(details.flags));
     for (std::size_t i = 0; i < 3; ++i)
@@ -92,19 +92,19 @@ void Picker_store::set_material(std::int16_t index, const Material_details& deta
     IO::Location* texture = nullptr;
     if (!details.texture.empty())
     {
-        textures_[index] = std::make_unique<IO::Location>(details.texture);
-        texture = textures_[index].get();
+        textures[index] = std::make_unique<IO::Location>(details.texture);
+        texture = textures[index].get();
     }
     else
     {
-        textures_.erase(index);
+        textures.erase(index);
     }
     fields.emplace_back(pk::material_texture_at, bytes_of(texture));
 }
 
 void Picker_store::set_fill(std::int16_t index, const Fill_details& details)
 {
-    auto& fields = details_[{pk::attribute_fill, index}];
+    auto& fields = attribute_details[{pk::attribute_fill, index}];
     fields.clear();
     fields.emplace_back(pk::fill_kind_at, bytes_of(details.kind));
     fields.emplace_back(
@@ -114,8 +114,8 @@ void Picker_store::set_fill(std::int16_t index, const Fill_details& details)
 
 void Picker_store::lay_details(pr::Attribute_record& record) const
 {
-    auto found = details_.find({record.type, record.index});
-    if (found == details_.end())
+    auto found = attribute_details.find({record.type, record.index});
+    if (found == attribute_details.end())
         return;
     auto* bytes = reinterpret_cast<unsigned char*>(&record);
     for (const auto& [offset, data] : found->second)

@@ -57,8 +57,8 @@ class Picker_store
   private:
     std::map<std::pair<std::uint32_t, std::int16_t>,
              std::vector<std::pair<std::size_t, std::string>>>
-        details_;
-    std::map<std::int16_t, std::unique_ptr<IO::Location>> textures_;
+        attribute_details;
+    std::map<std::int16_t, std::unique_ptr<IO::Location>> textures;
 };
 
 // The attribute type a picker shows (2 layers, 6 materials, 9 zone categories); 0 for the

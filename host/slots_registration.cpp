@@ -57,13 +57,13 @@ Host_result register_subtype(const api::Subtype_registration* record)
 
 Host_result Host::register_start(std::uint32_t /*value*/)
 {
-    ++register_start_count_;
+    ++register_starts;
     return api::err_ok;
 }
 
 Host_result Host::register_menu(const api::Menu_registration& record)
 {
-    menus_.push_back(record);
+    menus.push_back(record);
     return api::err_ok;
 }
 
@@ -71,16 +71,16 @@ Host_result Host::register_file_type(const api::File_type_registration& record)
 {
     if (strnlen(record.extension, api::file_type_extension_size) == api::file_type_extension_size)
         return api::err_bad_argument; // an extension text without its terminating 0
-    for (const api::File_type_registration& known : file_types_)
+    for (const api::File_type_registration& known : file_types)
         if (known.reference == record.reference)
             return api::err_bad_argument; // the reference number names one file type
-    file_types_.push_back(record);
+    file_types.push_back(record);
     return api::err_ok;
 }
 
 Host_result Host::register_subtype(const api::Subtype_registration& record)
 {
-    subtypes_.push_back(record);
+    subtypes.push_back(record);
     return api::err_ok;
 }
 

@@ -23,7 +23,7 @@ Host_result Host::write_report(const char* text, std::uint32_t flag)
 {
     if (text == nullptr)
         return api::err_bad_argument;
-    report_lines_.push_back({text, flag});
+    report.push_back({text, flag});
     return api::err_ok;
 }
 

@@ -30,18 +30,17 @@ Host_result notify_call_219(Host_context /*context*/, api::Notification_edit_rec
 
 void Host::set_active(Host_context context, std::uint8_t flag)
 {
-    active_calls_.push_back({context, flag});
+    active_call_log.push_back({context, flag});
 }
 
 Host_result Host::get_edit_operation(api::Notification_edit_record* record) const
 {
     if (record == nullptr)
         return api::err_bad_argument;
-    if (!edit_operation_)
+    if (!edit_operation)
         return api::err_not_found;
     // The host writes the first 88 bytes only; the rest stays as the caller left it.
-    std::memcpy(static_cast<void*>(record), &*edit_operation_,
-                api::notification_edit_written_bytes);
+    std::memcpy(static_cast<void*>(record), &*edit_operation, api::notification_edit_written_bytes);
     return api::err_ok;
 }
 

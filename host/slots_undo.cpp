@@ -27,7 +27,7 @@ Host_result close_undo_step(Host_context context)
 
 bool Host::undo_step_open() const
 {
-    return !undo_steps_.empty() && !undo_steps_.back().closed;
+    return !undo_step_list.empty() && !undo_step_list.back().closed;
 }
 
 Host_result Host::open_undo_step(Host_context /*context*/, const char* name)
@@ -38,16 +38,16 @@ Host_result Host::open_undo_step(Host_context /*context*/, const char* name)
         result = api::err_bad_argument;
     else if (undo_step_open())
         result = api::err_undo_step_open; // the host does not nest steps
-    else if (refuse_next_undo_ != 0)
-        result = refuse_next_undo_;
-    refuse_next_undo_ = 0;
+    else if (refuse_next_undo != 0)
+        result = refuse_next_undo;
+    refuse_next_undo = 0;
     if (result != api::err_ok)
     {
-        undo_log_.push_back({Undo_event::Kind::open_refused, step_name, result});
+        undo_events.push_back({Undo_event::Kind::open_refused, step_name, result});
         return result;
     }
-    undo_steps_.push_back({step_name, false});
-    undo_log_.push_back({Undo_event::Kind::opened, step_name, result});
+    undo_step_list.push_back({step_name, false});
+    undo_events.push_back({Undo_event::Kind::opened, step_name, result});
     return result;
 }
 
@@ -55,11 +55,11 @@ Host_result Host::close_undo_step(Host_context /*context*/)
 {
     if (!undo_step_open())
     {
-        undo_log_.push_back({Undo_event::Kind::close_refused, "", api::err_undo_step_not_open});
+        undo_events.push_back({Undo_event::Kind::close_refused, "", api::err_undo_step_not_open});
         return api::err_undo_step_not_open;
     }
-    undo_steps_.back().closed = true;
-    undo_log_.push_back({Undo_event::Kind::closed, undo_steps_.back().name, api::err_ok});
+    undo_step_list.back().closed = true;
+    undo_events.push_back({Undo_event::Kind::closed, undo_step_list.back().name, api::err_ok});
     return api::err_ok;
 }
 

@@ -18,28 +18,6 @@ namespace
 
 const char* const codes_attribute = "user.landovar.type_creator";
 
-GSErrCode from_errno(int error)
-{
-    switch (error)
-    {
-    case ENOENT:
-    case ENOTDIR:
-        return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return AccessDenied;
-    case EMFILE:
-    case ENFILE:
-    case ENOMEM:
-    case ENOSPC:
-        return OutOfResources;
-    default:
-        return SystemError;
-    }
-}
-
 bool is_write_mode(File::OpenMode mode)
 {
     return mode == File::WriteMode || mode == File::WriteEmptyMode || mode == File::ReadWriteMode ||

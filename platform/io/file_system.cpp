@@ -30,23 +30,7 @@ GSErrCode make_folder(const Location& location)
         return FileNotFound;
     if (::mkdir(path->c_str(), 0755) == 0)
         return NoError;
-    switch (errno)
-    {
-    case EEXIST:
-        return FolderExists;
-    case ENOENT:
-    case ENOTDIR:
-        return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return AccessDenied;
-    case ENOSPC:
-    case ENOMEM:
-        return OutOfResources;
-    default:
-        return SystemError;
-    }
+    return from_errno(errno);
 }
 
 bool is_folder(const Location& location)

@@ -19,30 +19,6 @@ namespace IO
 namespace
 {
 
-GSErrCode from_errno(int error)
-{
-    switch (error)
-    {
-    case ENOENT:
-    case ENOTDIR:
-        return FileNotFound;
-    case EEXIST:
-        return FolderExists;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOTEMPTY:
-        return AccessDenied;
-    case EMFILE:
-    case ENFILE:
-    case ENOMEM:
-    case ENOSPC:
-        return OutOfResources;
-    default:
-        return SystemError;
-    }
-}
-
 bool is_directory(const std::string& path)
 {
     struct stat info;

@@ -28,4 +28,9 @@ inline constexpr GSErrCode AlreadyOpen = 0x81069006;
 // Any other refusal of the operating system.
 inline constexpr GSErrCode SystemError = 0x81069005;
 
+// The file layer's code for an errno the operating system answered: a missing entry is
+// FileNotFound, an entry in the way FolderExists, a refusal of the entry itself AccessDenied, an
+// exhausted table or disk OutOfResources, anything else SystemError.
+GSErrCode from_errno(int error);
+
 } // namespace IO
