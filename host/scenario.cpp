@@ -457,6 +457,23 @@ bool read_scenario(const json& document, const std::string& folder, Scenario& sc
     return true;
 }
 
+bool read_scenario_text(std::string_view text, const std::string& folder, Scenario& scenario,
+                        std::string& error)
+{
+    error.clear();
+    json document;
+    try
+    {
+        document = json::parse(text);
+    }
+    catch (const json::exception& e)
+    {
+        error = std::string("not a JSON document (") + e.what() + ")";
+        return false;
+    }
+    return read_scenario(document, folder, scenario, error);
+}
+
 bool read_scenario_file(const std::string& path, Scenario& scenario, std::string& error)
 {
     error.clear();
@@ -468,23 +485,13 @@ bool read_scenario_file(const std::string& path, Scenario& scenario, std::string
     }
     std::ostringstream contents;
     contents << in.rdbuf();
-    json document;
-    try
-    {
-        document = json::parse(contents.str());
-    }
-    catch (const json::exception& e)
-    {
-        error = path + ": not a JSON document (" + e.what() + ")";
-        return false;
-    }
     std::error_code ec;
     fs::path folder = fs::absolute(fs::path(path), ec).parent_path();
     if (ec)
         folder = fs::path(path).parent_path();
     Scenario read;
     read.path = path;
-    if (!read_scenario(document, folder.string(), read, error))
+    if (!read_scenario_text(contents.str(), folder.string(), read, error))
     {
         error = path + ": " + error;
         return false;

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host
@@ -101,7 +102,10 @@ struct Scenario
 // Reads and checks the scenario file. False, with a message naming the file and the place, for
 // a file that cannot be read, is not JSON or does not describe a scenario.
 bool read_scenario_file(const std::string& path, Scenario& scenario, std::string& error);
-// The same for a document in hand; files it names are looked up in `folder`.
+// The same for the text of a scenario file; files it names are looked up in `folder`.
+bool read_scenario_text(std::string_view text, const std::string& folder, Scenario& scenario,
+                        std::string& error);
+// The same for a document in hand.
 bool read_scenario(const nlohmann::json& document, const std::string& folder, Scenario& scenario,
                    std::string& error);
 
