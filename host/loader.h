@@ -89,7 +89,7 @@ class Loader
     // SetImportedFuncAddrs with the host's table as it is now (slots replaced on the host
     // later are not seen by the module, which keeps its own copy).
     Host_result hand_over_table();
-    Host_result describe(platform::api::Description_record& record);
+    Host_result describe(platform::api::Description_record& description);
     Host_result register_addon();
     Host_result initialise(Host_context context);
     Host_result release();
@@ -109,9 +109,9 @@ class Loader
     // ---- The installed callbacks, called as the host calls them: their answer, or
     // err_not_found when the module is not loaded or installed none for the menu or file type.
     Host_result menu_command(std::uint16_t menu_list_id, std::int16_t item);
-    Host_result import_file(const platform::api::Import_record& record);
+    Host_result import_file(const platform::api::Import_record& import);
     // The record may be null: the host also notifies without a record.
-    Host_result notify(const platform::api::Notification_record* record);
+    Host_result notify(const platform::api::Notification_record* notification);
 
     // ---- What the module did.
 

@@ -9,10 +9,10 @@ namespace Archi_frame
 namespace api = platform::api;
 namespace env = platform::api::environment;
 
-Host_result host_element_call_130(api::Element_header** h, std::int32_t n, std::uint32_t c,
-                                  std::uint32_t v)
+Host_result host_element_call_130(api::Element_header** headers, std::int32_t count,
+                                  std::uint32_t command, std::uint32_t value)
 {
-    return host_call<api::slot_host_element_call_130>(h, n, c, v);
+    return host_call<api::slot_host_element_call_130>(headers, count, command, value);
 }
 
 // The queries: an empty slot reads as "no".
@@ -26,36 +26,36 @@ bool host_teamwork_282()
     return host_slot(api::slot_host_teamwork_282) != nullptr &&
            host_call<api::slot_host_teamwork_282>() != 0;
 }
-bool host_teamwork_283(const GS::Guid& g)
+bool host_teamwork_283(const GS::Guid& component)
 {
     return host_slot(api::slot_host_teamwork_283) != nullptr &&
-           host_call<api::slot_host_teamwork_283>(&g) != 0;
+           host_call<api::slot_host_teamwork_283>(&component) != 0;
 }
-bool host_teamwork_284(const GS::Guid& g)
+bool host_teamwork_284(const GS::Guid& component)
 {
     return host_slot(api::slot_host_teamwork_284) != nullptr &&
-           host_call<api::slot_host_teamwork_284>(&g) != 0;
+           host_call<api::slot_host_teamwork_284>(&component) != 0;
 }
 
-std::int32_t host_teamwork_285(const GS::Guid& g, env::Conflict_list* c)
+std::int32_t host_teamwork_285(const GS::Guid& component, env::Conflict_list* conflicts)
 {
     auto fn = api::slot_cast<api::slot_function_t<api::slot_host_teamwork_285>>(
         host_slot(api::slot_host_teamwork_285));
-    return fn == nullptr ? 0 : fn(&g, c);
+    return fn == nullptr ? 0 : fn(&component, conflicts);
 }
 
-Host_result host_teamwork_287(const GS::Guid& g, env::Conflict_list* c)
+Host_result host_teamwork_287(const GS::Guid& component, env::Conflict_list* conflicts)
 {
-    return host_call<api::slot_host_teamwork_287>(&g, c);
+    return host_call<api::slot_host_teamwork_287>(&component, conflicts);
 }
-Host_result host_teamwork_288(const GS::Guid& g)
+Host_result host_teamwork_288(const GS::Guid& component)
 {
-    return host_call<api::slot_host_teamwork_288>(&g);
+    return host_call<api::slot_host_teamwork_288>(&component);
 }
 
-void host_dispose_param_handle(GSHandle* p)
+void host_dispose_param_handle(GSHandle* parameters)
 {
-    host_call_void<api::slot_host_dispose_param_handle>(p);
+    host_call_void<api::slot_host_dispose_param_handle>(parameters);
 }
 
 } // namespace Archi_frame

@@ -45,13 +45,12 @@ Host_result host_libpart_get(pr::Libpart_record* r)
 Host_result host_libpart_read_section(std::uint32_t i, const pr::Section_record* s, GSHandle* d,
                                       GSHandle* t)
 {
-    return host_call<api::slot_host_libpart_read_section>(i, s, d,
-                                                                                            t);
+    return host_call<api::slot_host_libpart_read_section>(i, s, d, t);
 }
 
-Host_result host_call_172(pr::Selection_record* r, GSHandle* h, std::uint32_t v)
+Host_result host_call_172(pr::Selection_record* record, GSHandle* references, std::uint32_t value)
 {
-    return host_call<api::slot_host_call_172>(r, h, v);
+    return host_call<api::slot_host_call_172>(record, references, value);
 }
 
 } // namespace Archi_frame

@@ -193,31 +193,31 @@ void trace(const char* function, std::int16_t dialog_id, std::initializer_list<s
         DG_call_record{function, dialog_id, std::vector<std::int64_t>(args)});
 }
 
-std::int16_t add_item(Dialog& dialog, const DG_item_template& tpl)
+std::int16_t add_item(Dialog& dialog, const DG_item_template& item_template)
 {
     Item item;
-    item.id = tpl.id;
-    item.type = tpl.type;
-    item.subtype = tpl.subtype;
-    item.text = tpl.text;
-    item.has_min = tpl.has_min;
-    item.min = tpl.min;
-    item.has_max = tpl.has_max;
-    item.max = tpl.max;
-    item.enabled = !tpl.disabled;
-    item.visible = !tpl.hidden;
-    item.left = tpl.x;
-    item.top = tpl.y;
-    item.right = static_cast<std::int16_t>(tpl.x + tpl.width);
-    item.bottom = static_cast<std::int16_t>(tpl.y + tpl.height);
-    item.font = tpl.font;
-    item.image_id = tpl.image_id;
-    item.radio_group = tpl.radio_group;
-    item.entries = tpl.entries;
+    item.id = item_template.id;
+    item.type = item_template.type;
+    item.subtype = item_template.subtype;
+    item.text = item_template.text;
+    item.has_min = item_template.has_min;
+    item.min = item_template.min;
+    item.has_max = item_template.has_max;
+    item.max = item_template.max;
+    item.enabled = !item_template.disabled;
+    item.visible = !item_template.hidden;
+    item.left = item_template.x;
+    item.top = item_template.y;
+    item.right = static_cast<std::int16_t>(item_template.x + item_template.width);
+    item.bottom = static_cast<std::int16_t>(item_template.y + item_template.height);
+    item.font = item_template.font;
+    item.image_id = item_template.image_id;
+    item.radio_group = item_template.radio_group;
+    item.entries = item_template.entries;
     dialog.items.push_back(std::move(item));
     Item& added = dialog.items.back();
-    if (tpl.has_value)
-        set_item_value(dialog, added, tpl.value);
+    if (item_template.has_value)
+        set_item_value(dialog, added, item_template.value);
     else if (DG_is_number_item(added.type))
     {
         // A number edit starts at 0 or at its minimum, and shows it.

@@ -135,7 +135,7 @@ std::int16_t send_message(std::int16_t dialog_id, std::int16_t message, std::int
 // Item state changes shared by the DG functions and the user's actions.
 void set_item_value(Dialog& dialog, Item& item, double value);
 void set_item_text(Item& item, std::string text);
-std::int16_t add_item(Dialog& dialog, const DG_item_template& item);
+std::int16_t add_item(Dialog& dialog, const DG_item_template& item_template);
 
 // Copies a text by the text-length convention of the dialog manager: a null buffer or size 0
 // answers the length with its 0; otherwise at most size - 1 bytes and a 0 are copied and the
