@@ -78,7 +78,7 @@ Archi_story_list* Archi_project_context::get_stories()
 
 void Archi_project_context::refresh()
 {
-    get_plan(0, false)->clear_selection_cache();
+    get_plan(0, false)->leave_list();
 }
 
 Archi_data_ref Archi_project_context::get_data_tree()

@@ -7,6 +7,7 @@
 #include "framework/geometry/polar.h"
 #include "framework/geometry/rounding.h"
 #include "framework/geometry/segment.h"
+#include "platform/api/element_records.h"
 
 namespace Archi_frame
 {
@@ -274,6 +275,45 @@ void Archi_point::round(std::int32_t places)
     x = round_to_places(x, places);
     y = round_to_places(y, places);
     z = round_to_places(z, places);
+}
+
+// ---- Host coordinate records.
+
+Archi_point::Archi_point(const platform::api::Coord_2d& coord, double height)
+    : x(coord.x), y(coord.y), z(height)
+{
+}
+
+Archi_point::Archi_point(const platform::api::Coord_3d& coord) : x(coord.x), y(coord.y), z(coord.z)
+{
+}
+
+void Archi_point::to_coord_2d(platform::api::Coord_2d& coord) const
+{
+    coord.x = x;
+    coord.y = y;
+}
+
+platform::api::Coord_2d Archi_point::to_coord_2d() const
+{
+    return {x, y};
+}
+
+void Archi_point::to_coord_3d(platform::api::Coord_3d& coord) const
+{
+    coord.x = x;
+    coord.y = y;
+    coord.z = z;
+}
+
+platform::api::Coord_3d Archi_point::to_coord_3d() const
+{
+    return {x, y, z};
+}
+
+Archi_point Archi_point::mid_point(const Archi_point& first, const Archi_point& second)
+{
+    return first + (second - first) / 2.0;
 }
 
 } // namespace Archi_frame

@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+namespace platform::api
+{
+struct Coord_2d;
+struct Coord_3d;
+} // namespace platform::api
+
 namespace Archi_frame
 {
 
@@ -21,6 +27,9 @@ class Archi_point
     Archi_point(double x, double y, double z) : x(x), y(y), z(z) {}
     // x = distance * cos(angle), y = distance * sin(-angle): the polar angle runs clockwise.
     explicit Archi_point(const Archi_polar& polar);
+    // From a host plan coordinate (x, y) and a height, and from a host 3D coordinate.
+    Archi_point(const platform::api::Coord_2d& coord, double z);
+    explicit Archi_point(const platform::api::Coord_3d& coord);
     Archi_point(const Archi_point& other) = default;
     virtual ~Archi_point() = default;
 
@@ -41,6 +50,14 @@ class Archi_point
     double get_axis(std::uint32_t axis) const;
 
     Archi_point copy() const { return *this; }
+
+    // Written back into host coordinate records (the plan one takes x and y).
+    void to_coord_2d(platform::api::Coord_2d& coord) const;
+    platform::api::Coord_2d to_coord_2d() const;
+    void to_coord_3d(platform::api::Coord_3d& coord) const;
+    platform::api::Coord_3d to_coord_3d() const;
+    // first + (second - first) / 2.
+    static Archi_point mid_point(const Archi_point& first, const Archi_point& second);
 
     // Component-wise arithmetic.
     Archi_point operator+(const Archi_point& other) const;

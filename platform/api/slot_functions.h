@@ -6,6 +6,7 @@
 // error. A slot without a specialisation here has no typed access at all.
 
 #include "platform/api/attribute_records.h"
+#include "platform/api/element_records.h"
 #include "platform/api/environment_records.h"
 #include "platform/api/project_records.h"
 #include "platform/api/slot_types.h"
@@ -68,6 +69,24 @@ LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_285, environment::host_teamwork_285_fn
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_287, environment::host_teamwork_287_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_288, environment::host_teamwork_288_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_dispose_param_handle, environment::host_dispose_param_handle_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_element_read_defaults, element::host_element_read_defaults_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_filter, element::host_element_filter_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_get, element::host_element_get_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_116, element::host_element_call_116_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_117, element::host_element_call_117_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change_defaults, element::host_element_change_defaults_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_128, element::host_element_call_128_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_selection_change, element::host_selection_change_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_289, element::host_teamwork_289_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_290, element::host_teamwork_290_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_count, element::host_element_count_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_create, element::host_element_create_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_create_marked, element::host_element_create_marked_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change, element::host_element_change_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_change_memo, element::host_element_change_memo_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_134b, element::host_element_call_134b_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_dispose_memo, element::host_dispose_memo_fn);
 
 #undef LANDOVAR_SLOT_FUNCTION
 

@@ -64,9 +64,9 @@ TEST_F(Context_fixture, refresh_drops_the_plans_selection_cache)
     picked.guid = {1, 2};
     project().selection.push_back(picked);
     Archi_project_context context(0);
-    ASSERT_TRUE(context.get_plan()->cache_selection());
+    ASSERT_TRUE(context.get_plan()->load_selection());
     context.refresh();
-    EXPECT_FALSE(context.get_plan()->has_selection_cache());
+    EXPECT_FALSE(context.get_plan()->is_list_mode());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,16 +106,16 @@ TEST_F(Context_fixture, project_events_keep_refresh_or_drop_the_context)
     picked.guid = {9, 9};
     project().selection.push_back(picked);
     Archi_project_context* context = application->get_context(0);
-    ASSERT_TRUE(context->get_plan()->cache_selection());
+    ASSERT_TRUE(context->get_plan()->load_selection());
     application->post_project_event(3, 0);
     ASSERT_TRUE(application->has_context());
     EXPECT_EQ(application->get_context(0), context);
-    EXPECT_FALSE(context->get_plan()->has_selection_cache());
+    EXPECT_FALSE(context->get_plan()->is_list_mode());
 
     // 64 keeps the cache as it is.
-    ASSERT_TRUE(context->get_plan()->cache_selection());
+    ASSERT_TRUE(context->get_plan()->load_selection());
     application->post_project_event(64, 0);
-    EXPECT_TRUE(context->get_plan()->has_selection_cache());
+    EXPECT_TRUE(context->get_plan()->is_list_mode());
 }
 
 TEST_F(Context_fixture, a_reopened_project_is_read_again)

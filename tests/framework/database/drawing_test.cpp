@@ -39,41 +39,45 @@ TEST_F(Drawing, ThePlanKeepsItsArgumentsAndGoesThroughItsBase)
     EXPECT_EQ(plan->get_owner(), context);
     auto* drawing = static_cast<Archi_drawing*>(plan.get());
     EXPECT_EQ(drawing->get_value(), 7u);
-    EXPECT_TRUE(drawing->is_empty_start());
+    EXPECT_EQ(drawing->get_current_type(), 0u) << "an empty start stands on nothing";
+    EXPECT_EQ(drawing->get_current_index(), 0);
 }
 
-TEST_F(Drawing, CachesTheSelectionUntilCleared)
+TEST_F(Drawing, LoadsTheSelectionIntoListModeUntilLeft)
 {
     select(1, 2);
     select(3, 4);
-    Archi_plan plan(nullptr, 0, false);
-    EXPECT_FALSE(plan.has_selection_cache());
-    ASSERT_TRUE(plan.cache_selection());
-    EXPECT_TRUE(plan.is_in_selection_cache({1, 2}));
-    EXPECT_TRUE(plan.is_in_selection_cache({3, 4}));
-    EXPECT_FALSE(plan.is_in_selection_cache({5, 6}));
+    Archi_plan plan(nullptr, 0, true);
+    EXPECT_FALSE(plan.is_list_mode());
+    ASSERT_TRUE(plan.load_selection());
+    ASSERT_TRUE(plan.is_list_mode());
+    ASSERT_EQ(plan.get_list().size(), 2u);
+    EXPECT_EQ(plan.get_list()[0].guid, (api::Host_guid{1, 2}));
+    EXPECT_EQ(plan.get_list()[1].guid, (api::Host_guid{3, 4}));
     project().selection.clear();
-    EXPECT_TRUE(plan.is_in_selection_cache({1, 2})); // a copy, read once
-    plan.clear_selection_cache();
-    EXPECT_FALSE(plan.has_selection_cache());
-    EXPECT_TRUE(plan.get_selection_cache().empty());
-    plan.clear_selection_cache();
-    EXPECT_FALSE(plan.has_selection_cache());
-    // Nothing selected: no cache.
-    EXPECT_FALSE(plan.cache_selection());
-    EXPECT_FALSE(plan.has_selection_cache());
+    EXPECT_TRUE(plan.load_selection()) << "in list mode the list stands";
+    EXPECT_EQ(plan.get_list().size(), 2u);
+    plan.leave_list();
+    EXPECT_FALSE(plan.is_list_mode());
+    EXPECT_TRUE(plan.get_list().empty());
+    plan.leave_list();
+    EXPECT_FALSE(plan.is_list_mode());
+    // Nothing selected: no list.
+    EXPECT_FALSE(plan.load_selection());
+    EXPECT_FALSE(plan.is_list_mode());
 }
 
-TEST_F(Drawing, TheHostsOtherSuccessCodeCountsAndAnErrorCachesNothing)
+TEST_F(Drawing, TheHostsOtherSuccessCodeCountsAndAnErrorLoadsNothing)
 {
     select(9, 9);
     project().selection_answer = api::ok_selection_read;
-    Archi_plan plan(nullptr, 0, false);
-    EXPECT_TRUE(plan.cache_selection());
-    EXPECT_TRUE(plan.is_in_selection_cache({9, 9}));
+    Archi_plan plan(nullptr, 0, true);
+    EXPECT_TRUE(plan.load_selection());
+    EXPECT_TRUE(plan.is_list_mode());
+    plan.leave_list();
     project().selection_answer = api::err_bad_argument;
-    EXPECT_FALSE(plan.cache_selection());
-    EXPECT_FALSE(plan.has_selection_cache());
+    EXPECT_FALSE(plan.load_selection());
+    EXPECT_FALSE(plan.is_list_mode());
 }
 
 // A host whose answer counts five references but hands a handle of one.
@@ -91,15 +95,15 @@ platform::api::Host_result short_selection(api::project::Selection_record* recor
 TEST_F(Drawing, ASelectionHandleShorterThanItsCountIsReadAsFarAsItGoes)
 {
     set_slot_typed<api::slot_host_call_172>(&short_selection);
-    Archi_plan plan(nullptr, 0, false);
-    ASSERT_TRUE(plan.cache_selection());
-    EXPECT_EQ(plan.get_selection_cache().size(), 1u);
-    EXPECT_TRUE(plan.is_in_selection_cache({7, 7}));
+    Archi_plan plan(nullptr, 0, true);
+    ASSERT_TRUE(plan.load_selection());
+    ASSERT_EQ(plan.get_list().size(), 1u);
+    EXPECT_EQ(plan.get_list()[0].guid, (api::Host_guid{7, 7}));
 }
 
 TEST_F(Drawing, RebuildsGoToTheirDispatchers)
 {
-    Archi_plan plan(nullptr, 0, false);
+    Archi_plan plan(nullptr, 0, true);
     plan.rebuild_database();
     plan.rebuild();
     plan.rebuild();

@@ -1,0 +1,125 @@
+// The plan cursor's table of element factories by element type, filled when the first drawing
+// is made. Types without a factory are skipped by the walk.
+
+#include "framework/database/drawing.h"
+
+#include "framework/elements/arc.h"
+#include "framework/elements/beam.h"
+#include "framework/elements/camera.h"
+#include "framework/elements/circle.h"
+#include "framework/elements/column.h"
+#include "framework/elements/cut_plane.h"
+#include "framework/elements/detail.h"
+#include "framework/elements/dimension.h"
+#include "framework/elements/door.h"
+#include "framework/elements/group_type.h"
+#include "framework/elements/hatch.h"
+#include "framework/elements/hotspot.h"
+#include "framework/elements/label.h"
+#include "framework/elements/placed_drawing.h"
+#include "framework/elements/polyline.h"
+#include "framework/elements/roof.h"
+#include "framework/elements/section_element.h"
+#include "framework/elements/spline.h"
+#include "framework/elements/text.h"
+#include "framework/elements/wall.h"
+#include "framework/elements/window.h"
+#include "framework/elements/worksheet.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace Archi_frame
+{
+
+namespace el = platform::api::element;
+
+namespace
+{
+
+template <class T> T record_field(const Element_record& record, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
+    return value;
+}
+
+std::unique_ptr<Archi_element> make_wall(const Element_record& record, Archi_drawing* drawing,
+                                         const Part_reference* part)
+{
+    if (record.header.type != Archi_wall::element_type)
+        return nullptr;
+    switch (record_field<std::uint32_t>(record, el::wall_kind_offset))
+    {
+    case 0:
+        return make_element_of<Archi_wall>(record, drawing, part);
+    case 1:
+        return make_element_of<Archi_trapezoid_wall>(record, drawing, part);
+    case 2:
+        return make_element_of<Archi_polygon_wall>(record, drawing, part);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Archi_element> make_arc(const Element_record& record, Archi_drawing* drawing,
+                                        const Part_reference* part)
+{
+    if (record_field<double>(record, el::arc_axis_ratio_offset) == 1.0)
+        return make_element_of<Archi_arc>(record, drawing, part);
+    return make_element_of<Archi_ellipse_arc>(record, drawing, part);
+}
+
+std::unique_ptr<Archi_element> make_circle(const Element_record& record, Archi_drawing* drawing,
+                                           const Part_reference* part)
+{
+    if (record_field<double>(record, el::circle_axis_ratio_offset) == 1.0)
+        return make_element_of<Archi_circle>(record, drawing, part);
+    return make_element_of<Archi_ellipse>(record, drawing, part);
+}
+
+const std::unordered_map<std::uint32_t, Element_factory>& factories()
+{
+    // In the host's order; the order plays no part in look-ups. Lines, slabs, meshes, objects,
+    // lamps and zones join with their classes.
+    static const std::unordered_map<std::uint32_t, Element_factory> table = {
+        {21, &make_arc},
+        {3, &make_element_of<Archi_beam>},
+        {26, &make_element_of<Archi_camera>},
+        {22, &make_circle},
+        {2, &make_element_of<Archi_column>},
+        {25, &make_element_of<Archi_cut_plane>},
+        {32, &make_element_of<Archi_detail>},
+        {35, &make_element_of<Archi_worksheet>},
+        {11, &make_element_of<Archi_dimension>},
+        {14, &make_element_of<Archi_dimension_angle>},
+        {13, &make_element_of<Archi_dimension_level>},
+        {12, &make_element_of<Archi_dimension_radial>},
+        {5, &make_element_of<Archi_door>},
+        {33, &make_element_of<Archi_elevation>},
+        {28, &make_element_of<Archi_group_type>},
+        {18, &make_element_of<Archi_hatch>},
+        {24, &make_element_of<Archi_hotspot>},
+        {16, &make_element_of<Archi_label>},
+        {30, &make_element_of<Archi_placed_drawing>},
+        {20, &make_element_of<Archi_polyline>},
+        {9, &make_element_of<Archi_roof>},
+        {29, &make_element_of<Archi_section_element>},
+        {23, &make_element_of<Archi_spline>},
+        {15, &make_element_of<Archi_text>},
+        {1, &make_wall},
+        {4, &make_element_of<Archi_window>},
+    };
+    return table;
+}
+
+} // namespace
+
+Element_factory Archi_drawing::factory_of(std::uint32_t type)
+{
+    const auto& table = factories();
+    const auto found = table.find(type);
+    return found == table.end() ? nullptr : found->second;
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,23 @@
+#pragma once
+
+// Beams. Each keeps its type's record part as it is.
+
+#include "framework/elements/plain_element.h"
+
+namespace Archi_frame
+{
+
+class Archi_beam : public Archi_plain_element
+{
+  public:
+    static constexpr std::uint32_t element_type = 3;
+
+    Archi_beam(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
+        : Archi_plain_element(record, drawing, part)
+    {
+    }
+    // A new element; with `defaults` set it takes the host's defaults.
+    explicit Archi_beam(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+};
+
+} // namespace Archi_frame
