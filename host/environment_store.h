@@ -93,13 +93,23 @@ struct Teamwork_component
     std::vector<std::u16string> holders; // who holds it when another user does
 };
 
-// A parameter of a library part's default list.
+// A parameter of a library part's default list or of a placed element, as the host keeps it:
+// values, never the handles they travelled in (host/parameter_list.h).
 struct Host_parameter
 {
     std::string name;
-    std::uint32_t type = 4; // 1 integer, 2 length, 4 real, 12 string, 13 boolean, ...
+    // 1 integer, 2 length, 3 angle, 4 real, 5 switch, 6 colour, 7 intensity, 8 line type,
+    // 9 material, 10 pattern, 11 pen, 12 string, 13 boolean, 14 separator, 15 title.
+    std::uint32_t type = 4;
+    // A scalar's value: the number, or the text of a string.
     double number = 0.0;
     std::u16string text;
+    // An array: rows x columns cells in row-major order, numbers (texts for a string).
+    bool array = false;
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::vector<double> numbers;
+    std::vector<std::u16string> texts;
 };
 
 // One 'CHGP' as the add-on sent it, and the host's answer.

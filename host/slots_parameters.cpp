@@ -3,6 +3,7 @@
 // which disposes of a list the host handed out (or the add-on built).
 
 #include "host/environment_store.h"
+#include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 
@@ -59,24 +60,9 @@ Host_result get_parameters(Environment_store& store, void* p1)
     const std::vector<Host_parameter>& list = store.part_parameters[*store.open_parameters];
     env::Parameter_list answer;
     answer.count = std::int32_t(list.size());
-    answer.parameters = BMAllocateHandle(GSSize(list.size() * sizeof(env::Parameter_record)), 2, 0);
+    answer.parameters = make_parameter_handle(list);
     if (answer.parameters == nullptr)
         return api::err_memory;
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        env::Parameter_record record;
-        record.type = list[i].type;
-        record.modifier = env::parameter_scalar;
-        std::strncpy(record.name, list[i].name.c_str(), sizeof record.name - 1);
-        if (list[i].type == string_type)
-        {
-            const std::size_t n = std::min(list[i].text.size(), env::parameter_text_size - 1);
-            std::copy_n(list[i].text.begin(), n, record.value.text);
-        }
-        else
-            record.value.number = list[i].number;
-        std::memcpy(*answer.parameters + i * sizeof record, &record, sizeof record);
-    }
     std::memcpy(p1, &answer, sizeof answer);
     return api::err_ok;
 }
@@ -106,7 +92,7 @@ Host_result change_parameter(Environment_store& store, void* p1)
                      [&](const Host_parameter& p) { return same_name(p.name, seen.name); });
     if (found == list.end())
         seen.answer = api::err_not_found;
-    else if (change.index != 0 || seen.has_text != (found->type == string_type) ||
+    else if (change.index != 0 || found->array || seen.has_text != (found->type == string_type) ||
              seen.text.size() >= env::parameter_text_size)
         seen.answer = api::err_bad_argument; // a text for a number, or a number for a text
     else if (seen.has_text)
@@ -120,18 +106,7 @@ Host_result change_parameter(Environment_store& store, void* p1)
 void dispose_param_handle(GSHandle* parameters)
 {
     record_slot_call(api::slot_host_dispose_param_handle, "host_dispose_param_handle");
-    if (parameters == nullptr || *parameters == nullptr)
-        return;
-    const std::size_t count = BMGetHandleSize(*parameters) / sizeof(env::Parameter_record);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        env::Parameter_record record;
-        std::memcpy(&record, **parameters + i * sizeof record, sizeof record);
-        if (record.modifier == env::parameter_array && record.value.array != nullptr)
-            BMKillHandle(&record.value.array);
-    }
-    BMKillHandle(parameters);
-    *parameters = nullptr;
+    dispose_parameter_handle(parameters);
 }
 
 } // namespace
