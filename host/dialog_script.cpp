@@ -1,5 +1,7 @@
 #include "host/dialog_script.h"
 
+#include "host/scenario_values.h"
+
 #include <limits>
 #include <utility>
 #include <vector>
@@ -10,15 +12,25 @@ namespace host
 namespace
 {
 
+// Every number is range-checked as the scenario's own numbers are: a large unsigned number does
+// not wrap into a small item (18446744073709551615 is not item -1, the close box).
 bool read_int16(const nlohmann::json& value, std::int16_t& out)
 {
-    if (!value.is_number_integer())
-        return false;
-    const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<std::int16_t>::min() ||
-        v > std::numeric_limits<std::int16_t>::max())
+    long long v = 0;
+    if (!scenario_whole_number(value, std::numeric_limits<std::int16_t>::min(),
+                               std::numeric_limits<std::int16_t>::max(), v))
         return false;
     out = static_cast<std::int16_t>(v);
+    return true;
+}
+
+bool read_message_data(const nlohmann::json& value, DGMessageData& out)
+{
+    long long v = 0;
+    if (!scenario_whole_number(value, std::numeric_limits<DGMessageData>::min(),
+                               std::numeric_limits<DGMessageData>::max(), v))
+        return false;
+    out = static_cast<DGMessageData>(v);
     return true;
 }
 
@@ -27,6 +39,13 @@ bool read_action(const nlohmann::json& entry, DG_user_action& action, std::strin
     if (!entry.is_object())
     {
         why = "an action is an object";
+        return false;
+    }
+    if (const std::string key = scenario_unknown_key(
+            entry, {"set_value", "set_text", "click", "message", "cancel", "page"});
+        !key.empty())
+    {
+        why = "unknown key \"" + key + "\"";
         return false;
     }
     int kinds = 0;
@@ -74,13 +93,14 @@ bool read_action(const nlohmann::json& entry, DG_user_action& action, std::strin
         const auto& v = entry["message"];
         std::int16_t code = 0;
         std::int16_t item = 0;
+        DGMessageData data = 0;
         if (!v.is_array() || v.size() < 2 || v.size() > 3 || !read_int16(v[0], code) ||
-            !read_int16(v[1], item) || (v.size() == 3 && !v[2].is_number_integer()))
+            !read_int16(v[1], item) || (v.size() == 3 && !read_message_data(v[2], data)))
         {
-            why = "message takes [code, item] or [code, item, data]";
+            why = "message takes [code, item] or [code, item, data], data a whole number that "
+                  "fits the message";
             return false;
         }
-        const DGMessageData data = v.size() == 3 ? v[2].get<std::int64_t>() : 0;
         action = DG_user_action::send(code, item, data);
     }
     else
@@ -125,6 +145,11 @@ bool read_dialog_scripts(const nlohmann::json& runs, Dialog_user& user, std::str
         if (!run.is_object())
         {
             error = where + ": a run is an object";
+            return false;
+        }
+        if (const std::string key = scenario_unknown_key(run, {"dialog", "actions"}); !key.empty())
+        {
+            error = where + ": unknown key \"" + key + "\"";
             return false;
         }
         std::int16_t resource_id = Dialog_user::any_dialog;

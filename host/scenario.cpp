@@ -11,7 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <set>
+#include <span>
 #include <sstream>
 
 namespace host
@@ -23,82 +23,110 @@ using nlohmann::json;
 namespace
 {
 
-// The first problem found, with the place it was found at.
-struct Problem
+std::string at_index(const std::string& place, std::size_t i)
 {
-    std::string& error;
-    bool fail(const std::string& place, const std::string& message)
-    {
-        if (error.empty())
-            error = place.empty() ? message : place + ": " + message;
-        return false;
-    }
-};
+    return place + "[" + std::to_string(i) + "]";
+}
 
-bool only_keys(const json& object, std::initializer_list<const char*> keys,
-               const std::string& place, Problem& problem)
+// False for a key of the object that no line of the table names.
+bool known_keys(const json& object, const std::string& place, std::span<const Scenario_key> keys,
+                Scenario_problem& problem)
 {
     for (auto it = object.begin(); it != object.end(); ++it)
     {
         bool known = false;
-        for (const char* key : keys)
-            known = known || it.key() == key;
+        for (const Scenario_key& key : keys)
+            known = known || it.key() == key.name;
         if (!known)
             return problem.fail(place, "unknown key \"" + it.key() + "\"");
     }
     return true;
 }
 
-bool integer(const json& value, long long min, long long max, long long& out,
-             const std::string& place, Problem& problem)
+// The object's keys, each read by its line of the table in table order.
+bool read_keys(const json& object, const std::string& place, std::span<const Scenario_key> keys,
+               Scenario_reading& reading)
 {
-    const std::string range =
-        "must be between " + std::to_string(min) + " and " + std::to_string(max);
-    if (value.is_number_unsigned())
+    for (const Scenario_key& key : keys)
     {
-        const auto v = value.get<unsigned long long>();
-        if (v > static_cast<unsigned long long>(max))
-            return problem.fail(place, range);
-        out = static_cast<long long>(v);
+        const auto found = object.find(key.name);
+        if (found == object.end())
+            continue;
+        const std::string at =
+            place.empty() ? std::string(key.name) : place + "." + std::string(key.name);
+        if (!key.read(*found, at, reading))
+            return false;
     }
-    else if (value.is_number_integer())
-    {
-        out = value.get<long long>();
-    }
-    else
-    {
-        return problem.fail(place, "must be a whole number");
-    }
-    if (out < min || out > max)
-        return problem.fail(place, range);
     return true;
 }
 
-bool number(const json& value, double& out, const std::string& place, Problem& problem)
+bool read_object(const json& object, const std::string& place, std::span<const Scenario_key> keys,
+                 Scenario_reading& reading)
 {
-    if (!value.is_number())
-        return problem.fail(place, "must be a number");
-    out = value.get<double>();
-    return true;
+    return known_keys(object, place, keys, reading.problem) &&
+           read_keys(object, place, keys, reading);
 }
 
-bool text(const json& value, std::string& out, const std::string& place, Problem& problem)
-{
-    if (!value.is_string())
-        return problem.fail(place, "must be a text");
-    out = value.get<std::string>();
-    return true;
-}
+// ---- Project ----------------------------------------------------------------------------------
 
-// A text for the host, which speaks its code page; the characters the page lacks are refused.
-bool host_text(const json& value, std::string& out, const std::string& place, Problem& problem)
+bool read_project_file(const json& value, const std::string& place, Scenario_reading& reading)
 {
-    std::string utf8;
-    if (!text(value, utf8, place, problem))
+    std::string file;
+    if (!scenario_host_text(value, file, place, reading.problem))
         return false;
-    out = CHUTF8ToANSI(utf8);
-    if (CHANSIToUTF8(out) != utf8)
-        return problem.fail(place, "holds characters the host's code page does not have");
+    if (!IO::Location(file).IsComplete())
+        return reading.problem.fail(
+            place, "\"" + file + "\" is not a full path in the host's form (C:\\...)");
+    reading.scenario.project.file = file;
+    return true;
+}
+
+bool read_stories(const json& stories, const std::string& place, Scenario_reading& reading)
+{
+    Scenario_problem& problem = reading.problem;
+    std::vector<Project_story>& out = reading.scenario.project.stories;
+    if (!stories.is_array())
+        return problem.fail(place, "must be a list");
+    for (std::size_t i = 0; i < stories.size(); ++i)
+    {
+        const std::string at = at_index(place, i);
+        const json& entry = stories[i];
+        if (!entry.is_object())
+            return problem.fail(at, "must be an object");
+        if (!scenario_only_keys(entry, {"index", "level", "name"}, at, problem))
+            return false;
+        Project_story story;
+        long long index = static_cast<long long>(i);
+        if (entry.contains("index") &&
+            !scenario_integer(entry["index"], -32768, 32767, index, at + ".index", problem))
+            return false;
+        if (!out.empty() && index != out.back().index + 1)
+            return problem.fail(at + ".index", "stories follow each other: expected " +
+                                                   std::to_string(out.back().index + 1));
+        story.index = static_cast<std::int16_t>(index);
+        if (entry.contains("level") &&
+            !scenario_number(entry["level"], story.level, at + ".level", problem))
+            return false;
+        if (entry.contains("name") &&
+            !scenario_host_text(entry["name"], story.name, at + ".name", problem))
+            return false;
+        out.push_back(story);
+    }
+    return true;
+}
+
+bool read_current_story(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    Scenario_project& project = reading.scenario.project;
+    long long current = 0;
+    if (!scenario_integer(value, -32768, 32767, current, place, reading.problem))
+        return false;
+    bool found = false;
+    for (const Project_story& story : project.stories)
+        found = found || story.index == current;
+    if (!found)
+        return reading.problem.fail(place, "names no story of the project");
+    project.current_story = static_cast<std::int16_t>(current);
     return true;
 }
 
@@ -119,147 +147,102 @@ const std::map<std::string, std::uint32_t>& attribute_kinds()
     return kinds;
 }
 
-bool read_project(const json& project, Scenario_project& out, Problem& problem)
+bool read_attribute_names(const json& attributes, const std::string& place,
+                          Scenario_reading& reading)
 {
-    const std::string place = "project";
-    if (!project.is_object())
-        return problem.fail(place, "must be an object");
-    if (!only_keys(project, {"file", "stories", "current_story", "attributes", "library"}, place,
-                   problem))
-        return false;
-
-    if (project.contains("file"))
+    Scenario_problem& problem = reading.problem;
+    if (!attributes.is_object())
+        return problem.fail(place, "must be an object of kinds");
+    for (auto it = attributes.begin(); it != attributes.end(); ++it)
     {
-        std::string file;
-        if (!host_text(project["file"], file, place + ".file", problem))
-            return false;
-        if (!IO::Location(file).IsComplete())
-            return problem.fail(place + ".file",
-                                "\"" + file + "\" is not a full path in the host's form (C:\\...)");
-        out.file = file;
-    }
-
-    if (project.contains("stories"))
-    {
-        const json& stories = project["stories"];
-        if (!stories.is_array())
-            return problem.fail(place + ".stories", "must be a list");
-        for (std::size_t i = 0; i < stories.size(); ++i)
+        const std::string at = place + "." + it.key();
+        const auto kind = attribute_kinds().find(it.key());
+        if (kind == attribute_kinds().end())
+            return problem.fail(at, "is not a kind of attribute");
+        if (!it.value().is_array())
+            return problem.fail(at, "must be a list of names");
+        for (std::size_t i = 0; i < it.value().size(); ++i)
         {
-            const std::string at = place + ".stories[" + std::to_string(i) + "]";
-            const json& entry = stories[i];
-            if (!entry.is_object())
-                return problem.fail(at, "must be an object");
-            if (!only_keys(entry, {"index", "level", "name"}, at, problem))
-                return false;
-            Project_story story;
-            long long index = static_cast<long long>(i);
-            if (entry.contains("index") &&
-                !integer(entry["index"], -32768, 32767, index, at + ".index", problem))
-                return false;
-            if (!out.stories.empty() && index != out.stories.back().index + 1)
-                return problem.fail(at + ".index",
-                                    "stories follow each other: expected " +
-                                        std::to_string(out.stories.back().index + 1));
-            story.index = static_cast<std::int16_t>(index);
-            if (entry.contains("level") &&
-                !number(entry["level"], story.level, at + ".level", problem))
-                return false;
-            if (entry.contains("name") &&
-                !host_text(entry["name"], story.name, at + ".name", problem))
-                return false;
-            out.stories.push_back(story);
-        }
-    }
-    if (project.contains("current_story"))
-    {
-        long long current = 0;
-        if (!integer(project["current_story"], -32768, 32767, current, place + ".current_story",
-                     problem))
-            return false;
-        bool found = false;
-        for (const Project_story& story : out.stories)
-            found = found || story.index == current;
-        if (!found)
-            return problem.fail(place + ".current_story", "names no story of the project");
-        out.current_story = static_cast<std::int16_t>(current);
-    }
-    else if (!out.stories.empty())
-    {
-        out.current_story = out.stories.front().index;
-    }
-
-    if (project.contains("attributes"))
-    {
-        const json& attributes = project["attributes"];
-        if (!attributes.is_object())
-            return problem.fail(place + ".attributes", "must be an object of kinds");
-        for (auto it = attributes.begin(); it != attributes.end(); ++it)
-        {
-            const std::string at = place + ".attributes." + it.key();
-            const auto kind = attribute_kinds().find(it.key());
-            if (kind == attribute_kinds().end())
-                return problem.fail(at, "is not a kind of attribute");
-            if (!it.value().is_array())
-                return problem.fail(at, "must be a list of names");
-            for (std::size_t i = 0; i < it.value().size(); ++i)
-            {
-                std::string name;
-                if (!host_text(it.value()[i], name, at + "[" + std::to_string(i) + "]", problem))
-                    return false;
-                if (name.empty() || name.size() > 255)
-                    return problem.fail(at + "[" + std::to_string(i) + "]",
-                                        "a name has 1 to 255 characters");
-                out.attributes.emplace_back(kind->second, name);
-            }
-        }
-    }
-
-    if (project.contains("library"))
-    {
-        const json& library = project["library"];
-        if (!library.is_array())
-            return problem.fail(place + ".library", "must be a list");
-        for (std::size_t i = 0; i < library.size(); ++i)
-        {
-            const std::string at = place + ".library[" + std::to_string(i) + "]";
-            const json& entry = library[i];
-            if (!entry.is_object())
-                return problem.fail(at, "must be an object");
-            if (!only_keys(entry, {"name", "file", "type", "id"}, at, problem))
-                return false;
-            if (!entry.contains("name"))
-                return problem.fail(at, "needs a \"name\"");
-            Project_part part;
             std::string name;
-            if (!text(entry["name"], name, at + ".name", problem))
+            if (!scenario_host_text(it.value()[i], name, at_index(at, i), problem))
                 return false;
             if (name.empty() || name.size() > 255)
-                return problem.fail(at + ".name", "a name has 1 to 255 characters");
-            part.name = CHUTF8ToUnicode(name);
-            std::string file = name + ".gsm";
-            if (entry.contains("file") && !text(entry["file"], file, at + ".file", problem))
-                return false;
-            part.file_name = CHUTF8ToUnicode(file);
-            long long type = 4;
-            if (entry.contains("type") &&
-                !integer(entry["type"], 0, std::numeric_limits<std::uint32_t>::max(), type,
-                         at + ".type", problem))
-                return false;
-            part.type = static_cast<std::uint32_t>(type);
-            if (entry.contains("id") && !text(entry["id"], part.own_id, at + ".id", problem))
-                return false;
-            if (part.own_id.size() > 127)
-                return problem.fail(at + ".id", "an id has at most 127 characters");
-            out.library.push_back(std::move(part));
+                return problem.fail(at_index(at, i), "a name has 1 to 255 characters");
+            reading.scenario.project.attributes.emplace_back(kind->second, name);
         }
     }
     return true;
 }
 
-bool read_menu(const json& menu, Scenario_step& step, Problem& problem)
+bool read_library(const json& library, const std::string& place, Scenario_reading& reading)
 {
-    const std::string at = step.place + ".menu";
+    Scenario_problem& problem = reading.problem;
+    if (!library.is_array())
+        return problem.fail(place, "must be a list");
+    for (std::size_t i = 0; i < library.size(); ++i)
+    {
+        const std::string at = at_index(place, i);
+        const json& entry = library[i];
+        if (!entry.is_object())
+            return problem.fail(at, "must be an object");
+        if (!scenario_only_keys(entry, {"name", "file", "type", "id"}, at, problem))
+            return false;
+        if (!entry.contains("name"))
+            return problem.fail(at, "needs a \"name\"");
+        Project_part part;
+        std::string name;
+        if (!scenario_text(entry["name"], name, at + ".name", problem))
+            return false;
+        if (name.empty() || name.size() > 255)
+            return problem.fail(at + ".name", "a name has 1 to 255 characters");
+        part.name = CHUTF8ToUnicode(name);
+        std::string file = name + ".gsm";
+        if (entry.contains("file") && !scenario_text(entry["file"], file, at + ".file", problem))
+            return false;
+        part.file_name = CHUTF8ToUnicode(file);
+        long long type = 4;
+        if (entry.contains("type") &&
+            !scenario_integer(entry["type"], 0, std::numeric_limits<std::uint32_t>::max(), type,
+                              at + ".type", problem))
+            return false;
+        part.type = static_cast<std::uint32_t>(type);
+        if (entry.contains("id") && !scenario_text(entry["id"], part.own_id, at + ".id", problem))
+            return false;
+        if (part.own_id.size() > 127)
+            return problem.fail(at + ".id", "an id has at most 127 characters");
+        reading.scenario.project.library.push_back(std::move(part));
+    }
+    return true;
+}
+
+// The keys of "project", read in this order ("current_story" names one of the "stories").
+const Scenario_key project_keys[] = {
+    {"file", read_project_file},
+    {"stories", read_stories},
+    {"current_story", read_current_story},
+    {"attributes", read_attribute_names},
+    {"library", read_library},
+};
+
+bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
+{
+    if (!project.is_object())
+        return reading.problem.fail(place, "must be an object");
+    if (!read_object(project, place, project_keys, reading))
+        return false;
+    Scenario_project& out = reading.scenario.project;
+    if (!project.contains("current_story") && !out.stories.empty())
+        out.current_story = out.stories.front().index;
+    return true;
+}
+
+// ---- Steps ------------------------------------------------------------------------------------
+
+bool read_menu(const json& menu, const std::string& at, Scenario_reading& reading)
+{
+    Scenario_step& step = *reading.step;
+    Scenario_problem& problem = reading.problem;
+    step.kind = Scenario_step::Kind::menu;
     long long value = 0;
     if (menu.is_string())
     {
@@ -270,44 +253,46 @@ bool read_menu(const json& menu, Scenario_step& step, Problem& problem)
     }
     if (menu.is_number())
     {
-        if (!integer(menu, -32768, 32767, value, at, problem))
+        if (!scenario_integer(menu, -32768, 32767, value, at, problem))
             return false;
         step.menu_item = static_cast<std::int16_t>(value);
         return true;
     }
     if (!menu.is_object())
         return problem.fail(at, "must be an item number, an item's text or {\"id\", \"item\"}");
-    if (!only_keys(menu, {"id", "item"}, at, problem))
+    if (!scenario_only_keys(menu, {"id", "item"}, at, problem))
         return false;
     if (!menu.contains("item"))
         return problem.fail(at, "needs an \"item\"");
     if (menu.contains("id"))
     {
-        if (!integer(menu["id"], 0, 65535, value, at + ".id", problem))
+        if (!scenario_integer(menu["id"], 0, 65535, value, at + ".id", problem))
             return false;
         step.menu_id = static_cast<std::uint16_t>(value);
     }
-    if (!integer(menu["item"], -32768, 32767, value, at + ".item", problem))
+    if (!scenario_integer(menu["item"], -32768, 32767, value, at + ".item", problem))
         return false;
     step.menu_item = static_cast<std::int16_t>(value);
     return true;
 }
 
-bool read_import(const json& import, const std::string& folder, Scenario_step& step,
-                 Problem& problem)
+bool read_import(const json& import, const std::string& at, Scenario_reading& reading)
 {
-    const std::string at = step.place + ".import";
+    Scenario_step& step = *reading.step;
+    Scenario_problem& problem = reading.problem;
+    step.kind = Scenario_step::Kind::import;
     if (!import.is_object())
         return problem.fail(at, "must be an object with the \"file\" to import");
-    if (!only_keys(import, {"file", "type"}, at, problem))
+    if (!scenario_only_keys(import, {"file", "type"}, at, problem))
         return false;
     if (!import.contains("file"))
         return problem.fail(at, "needs a \"file\"");
     std::string file;
-    if (!text(import["file"], file, at + ".file", problem))
+    if (!scenario_text(import["file"], file, at + ".file", problem))
         return false;
     long long type = 1;
-    if (import.contains("type") && !integer(import["type"], 0, 65535, type, at + ".type", problem))
+    if (import.contains("type") &&
+        !scenario_integer(import["type"], 0, 65535, type, at + ".type", problem))
         return false;
     step.file_type = static_cast<std::uint16_t>(type);
 
@@ -316,7 +301,7 @@ bool read_import(const json& import, const std::string& folder, Scenario_step& s
     const fs::path relative = fs::path(file).lexically_normal();
     if (file.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..")
         return problem.fail(at + ".file", "\"" + file + "\" must lie in the scenario's folder");
-    const fs::path full = fs::path(folder) / relative;
+    const fs::path full = fs::path(reading.folder) / relative;
     std::error_code ec;
     if (!fs::is_regular_file(full, ec))
         return problem.fail(at + ".file", "there is no file " + full.string());
@@ -325,9 +310,11 @@ bool read_import(const json& import, const std::string& folder, Scenario_step& s
     return true;
 }
 
-bool read_notification(const json& notification, Scenario_step& step, Problem& problem)
+bool read_notification(const json& notification, const std::string& at, Scenario_reading& reading)
 {
-    const std::string at = step.place + ".notification";
+    Scenario_step& step = *reading.step;
+    Scenario_problem& problem = reading.problem;
+    step.kind = Scenario_step::Kind::notification;
     if (notification.is_null())
     {
         step.has_record = false;
@@ -335,88 +322,141 @@ bool read_notification(const json& notification, Scenario_step& step, Problem& p
     }
     if (!notification.is_object())
         return problem.fail(at, "must be an object, or null for one without a record");
-    if (!only_keys(notification, {"code", "element_type", "parameter"}, at, problem))
+    if (!scenario_only_keys(notification, {"code", "element_type", "parameter"}, at, problem))
         return false;
     if (!notification.contains("code"))
         return problem.fail(at, "needs a \"code\"");
     long long value = 0;
-    if (!integer(notification["code"], 0, std::numeric_limits<std::uint32_t>::max(), value,
-                 at + ".code", problem))
+    if (!scenario_integer(notification["code"], 0, std::numeric_limits<std::uint32_t>::max(), value,
+                          at + ".code", problem))
         return false;
     step.notify_code = static_cast<std::uint32_t>(value);
     if (notification.contains("element_type"))
     {
-        if (!integer(notification["element_type"], 0, 42, value, at + ".element_type", problem))
+        if (!scenario_integer(notification["element_type"], 0, 42, value, at + ".element_type",
+                              problem))
             return false;
         step.element_type = static_cast<std::uint32_t>(value);
     }
     if (notification.contains("parameter"))
     {
-        if (!integer(notification["parameter"], 0, std::numeric_limits<long long>::max(), value,
-                     at + ".parameter", problem))
+        if (!scenario_integer(notification["parameter"], 0, std::numeric_limits<long long>::max(),
+                              value, at + ".parameter", problem))
             return false;
         step.parameter = static_cast<std::uint64_t>(value);
     }
     return true;
 }
 
-bool read_step(const json& entry, const std::string& folder, Scenario_step& step, Problem& problem)
+bool read_dialogs(const json& dialogs, const std::string& at, Scenario_reading& reading)
 {
-    if (!entry.is_object())
-        return problem.fail(step.place, "must be an object");
-    if (!only_keys(entry, {"menu", "import", "notification", "dialogs", "alerts", "note"},
-                   step.place, problem))
-        return false;
-    const int kinds = int(entry.contains("menu")) + int(entry.contains("import")) +
-                      int(entry.contains("notification"));
-    if (kinds != 1)
-        return problem.fail(step.place,
-                            "a step is one \"menu\" command, \"import\" or \"notification\"");
-    bool read = false;
-    if (entry.contains("menu"))
-    {
-        step.kind = Scenario_step::Kind::menu;
-        read = read_menu(entry["menu"], step, problem);
-    }
-    else if (entry.contains("import"))
-    {
-        step.kind = Scenario_step::Kind::import;
-        read = read_import(entry["import"], folder, step, problem);
-    }
-    else
-    {
-        step.kind = Scenario_step::Kind::notification;
-        read = read_notification(entry["notification"], step, problem);
-    }
-    if (!read)
-        return false;
-
-    if (entry.contains("dialogs"))
-    {
-        // Checked now by queuing them with a user nobody installs.
-        Dialog_user scratch;
-        std::string why;
-        if (!read_dialog_scripts(entry["dialogs"], scratch, why))
-            return problem.fail(step.place + ".dialogs", why);
-        step.dialogs = entry["dialogs"];
-    }
-    if (entry.contains("alerts"))
-    {
-        const json& alerts = entry["alerts"];
-        if (!alerts.is_array())
-            return problem.fail(step.place + ".alerts", "must be a list of button numbers");
-        for (std::size_t i = 0; i < alerts.size(); ++i)
-        {
-            long long button = 0;
-            if (!integer(alerts[i], 1, 3, button, step.place + ".alerts[" + std::to_string(i) + "]",
-                         problem))
-                return false;
-            step.alerts.push_back(static_cast<std::int16_t>(button));
-        }
-    }
-    if (entry.contains("note") && !text(entry["note"], step.note, step.place + ".note", problem))
-        return false;
+    // Checked now by queuing them with a user nobody installs.
+    Dialog_user scratch;
+    std::string why;
+    if (!read_dialog_scripts(dialogs, scratch, why))
+        return reading.problem.fail(at, why);
+    reading.step->dialogs = dialogs;
     return true;
+}
+
+bool read_alerts(const json& alerts, const std::string& at, Scenario_reading& reading)
+{
+    if (!alerts.is_array())
+        return reading.problem.fail(at, "must be a list of button numbers");
+    for (std::size_t i = 0; i < alerts.size(); ++i)
+    {
+        long long button = 0;
+        if (!scenario_integer(alerts[i], 1, 3, button, at_index(at, i), reading.problem))
+            return false;
+        reading.step->alerts.push_back(static_cast<std::int16_t>(button));
+    }
+    return true;
+}
+
+bool read_note(const json& note, const std::string& at, Scenario_reading& reading)
+{
+    return scenario_text(note, reading.step->note, at, reading.problem);
+}
+
+// What a step does: exactly one of these keys, whose reader sets the step's kind.
+const Scenario_key step_kinds[] = {
+    {"menu", read_menu},
+    {"import", read_import},
+    {"notification", read_notification},
+};
+
+// What a step of any kind may hold besides.
+const Scenario_key step_keys[] = {
+    {"dialogs", read_dialogs},
+    {"alerts", read_alerts},
+    {"note", read_note},
+};
+
+bool read_step(const json& entry, Scenario_reading& reading)
+{
+    const std::string& place = reading.step->place;
+    if (!entry.is_object())
+        return reading.problem.fail(place, "must be an object");
+    int kinds = 0;
+    std::string names; // "menu", "import" or "notification"
+    std::vector<Scenario_key> keys;
+    for (std::size_t i = 0; i < std::size(step_kinds); ++i)
+    {
+        kinds += entry.contains(step_kinds[i].name) ? 1 : 0;
+        if (i > 0)
+            names += i + 1 == std::size(step_kinds) ? " or " : ", ";
+        names += "\"" + std::string(step_kinds[i].name) + "\"";
+        keys.push_back(step_kinds[i]);
+    }
+    keys.insert(keys.end(), std::begin(step_keys), std::end(step_keys));
+    // Unknown keys first, so a typo is named rather than taken for a missing kind.
+    if (!known_keys(entry, place, keys, reading.problem))
+        return false;
+    if (kinds != 1)
+        return reading.problem.fail(place, "a step is one " + names);
+    return read_keys(entry, place, keys, reading);
+}
+
+bool read_steps(const json& steps, const std::string& place, Scenario_reading& reading)
+{
+    if (!steps.is_array())
+        return reading.problem.fail(place, "must be a list");
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        Scenario_step step;
+        step.place = "step " + std::to_string(i + 1);
+        Scenario_reading inner{reading.scenario, &step, reading.folder, reading.problem};
+        if (!read_step(steps[i], inner))
+            return false;
+        reading.scenario.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+// ---- The document -----------------------------------------------------------------------------
+
+bool read_title(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    return scenario_text(value, reading.scenario.title, place, reading.problem);
+}
+
+bool read_description(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    return scenario_text(value, reading.scenario.description, place, reading.problem);
+}
+
+// The keys of the scenario document.
+const Scenario_key document_keys[] = {
+    {"title", read_title},
+    {"description", read_description},
+    {"project", read_project},
+    {"steps", read_steps},
+};
+
+std::string depth_message()
+{
+    return "nested deeper than a scenario needs (more than " +
+           std::to_string(scenario_depth_limit) + " levels)";
 }
 
 } // namespace
@@ -425,33 +465,18 @@ bool read_scenario(const json& document, const std::string& folder, Scenario& sc
                    std::string& error)
 {
     error.clear();
-    Problem problem{error};
-    Scenario read;
-    read.folder = folder;
+    Scenario_problem problem{error};
+    if (!scenario_depth_within(document, scenario_depth_limit))
+        return problem.fail("", depth_message());
     if (!document.is_object())
         return problem.fail("", "a scenario is a JSON object with its \"steps\"");
-    if (!only_keys(document, {"title", "description", "project", "steps"}, "", problem))
-        return false;
-    if (document.contains("title") && !text(document["title"], read.title, "title", problem))
-        return false;
-    if (document.contains("description") &&
-        !text(document["description"], read.description, "description", problem))
-        return false;
-    if (document.contains("project") && !read_project(document["project"], read.project, problem))
+    Scenario read;
+    read.folder = folder;
+    Scenario_reading reading{read, nullptr, folder, problem};
+    if (!read_object(document, "", document_keys, reading))
         return false;
     if (!document.contains("steps"))
         return problem.fail("", "a scenario needs its \"steps\"");
-    const json& steps = document["steps"];
-    if (!steps.is_array())
-        return problem.fail("steps", "must be a list");
-    for (std::size_t i = 0; i < steps.size(); ++i)
-    {
-        Scenario_step step;
-        step.place = "step " + std::to_string(i + 1);
-        if (!read_step(steps[i], folder, step, problem))
-            return false;
-        read.steps.push_back(std::move(step));
-    }
     read.path = scenario.path;
     scenario = std::move(read);
     return true;
@@ -461,14 +486,32 @@ bool read_scenario_text(std::string_view text, const std::string& folder, Scenar
                         std::string& error)
 {
     error.clear();
+    // The depth is watched while parsing: a value nested too deep is dropped at once, so no
+    // deep tree is ever built.
+    bool too_deep = false;
+    const json::parser_callback_t watch = [&too_deep](int depth, json::parse_event_t event, json&)
+    {
+        if (depth >= scenario_depth_limit && (event == json::parse_event_t::object_start ||
+                                              event == json::parse_event_t::array_start))
+        {
+            too_deep = true;
+            return false;
+        }
+        return !too_deep;
+    };
     json document;
     try
     {
-        document = json::parse(text);
+        document = json::parse(text, watch);
     }
     catch (const json::exception& e)
     {
         error = std::string("not a JSON document (") + e.what() + ")";
+        return false;
+    }
+    if (too_deep)
+    {
+        error = depth_message();
         return false;
     }
     return read_scenario(document, folder, scenario, error);

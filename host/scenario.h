@@ -32,8 +32,24 @@
 // Attribute kinds: pens, layers, line_types, fills, composites, materials, cities,
 // layer_combinations, zone_categories, fonts. Library parts: "name", optional "file", "type"
 // (4 an object) and "id".
+//
+// Every key is checked: a key no reader knows is refused with its place ("step 2: unknown key
+// \"actoins\""), in dialog runs and actions too, and a document nested deeper than
+// scenario_depth_limit is refused before any of it is read or copied.
+//
+// Adding a section (a key of the scenario, of "project" or of a step, or a kind of step):
+// 1. Keep what it reads in a member of Scenario, Scenario_project or Scenario_step (a new step
+//    kind also gets its Scenario_step::Kind).
+// 2. Write its reader in a host file of its own, of the form of Scenario_key::read: check the
+//    value with the checks of host/scenario_values.h, name places below `place` (place +
+//    ".name", place + "[3]"), keep the result in reading.scenario (or *reading.step), answer
+//    false through reading.problem. Declare it in that file's header.
+// 3. Add one line {"key", reader} to the table of the object it belongs to in
+//    host/scenario.cpp (document_keys, project_keys, step_kinds or step_keys); the keys are
+//    read in table order, so a reader may use what the lines above it read.
 
 #include "host/project_store.h"
+#include "host/scenario_values.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +113,25 @@ struct Scenario
     std::string description;
     Scenario_project project;
     std::vector<Scenario_step> steps;
+};
+
+// What a key's reader works on: the scenario being read (the caller's scenario is replaced only
+// once all of it reads), the step being read (null outside the steps), the folder of the
+// scenario file, and the first problem.
+struct Scenario_reading
+{
+    Scenario& scenario;
+    Scenario_step* step;
+    const std::string& folder;
+    Scenario_problem& problem;
+};
+
+// A key of an object of a scenario and the reader of its value, which lies at `place`
+// ("project.stories", "step 3.menu"). False, with the problem recorded, for a malformed value.
+struct Scenario_key
+{
+    std::string_view name;
+    bool (*read)(const nlohmann::json& value, const std::string& place, Scenario_reading& reading);
 };
 
 // Reads and checks the scenario file. False, with a message naming the file and the place, for
