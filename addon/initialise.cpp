@@ -1,11 +1,13 @@
 // The initialisation and release of the add-on, and the three callbacks it installs.
 
 #include "addon/addon.h"
+#include "addon/tool_list.h"
 #include "framework/app/application.h"
 #include "framework/app/callback_guard.h"
 #include "framework/base/host_api.h"
+#include "framework/ui/exception_dlg.h"
 #include "platform/api/result_codes.h"
-#include "tools/tool_list.h"
+#include "tools/tool_menu.h"
 
 #include <new>
 #include <string>
@@ -17,9 +19,6 @@ namespace api = platform::api;
 
 namespace
 {
-
-constexpr std::uint16_t menu_list = 32500;
-constexpr std::uint32_t xyz_file_type_reference = 1;
 
 // The general refusal, the answer the entry points also give before the host's table is
 // present: the initialisation failed for a reason other than memory, and the host is to treat
@@ -45,12 +44,14 @@ Host_result initialise()
         Archi_frame::Archi_application& application = Archi_frame::Archi_application::instance();
         application.init(internal_name, product_name, file_name, version);
         Archi_frame::host_set_active(1);
+        // Every failure that ends in a callback is shown in the internal-error dialog.
+        Archi_frame::install_internal_error_reporter();
 
         const Host_result made = addon_tools.create(application);
         if (made != api::err_ok)
             return made;
 
-        Archi_frame::host_install_menu_handler(menu_list, &menu_command_callback);
+        Archi_frame::host_install_menu_handler(tool_menu_id, &menu_command_callback);
         Archi_frame::host_install_notify_handler(&notification_callback);
         return Archi_frame::host_install_file_type_handler(xyz_file_type_reference,
                                                            &import_callback);
@@ -81,34 +82,19 @@ Host_result release()
 Host_result menu_command_callback(const api::Menu_record* record)
 {
     return Archi_frame::run_host_callback(
-        [](const void* host_record) -> std::uint32_t
-        {
-            return Archi_frame::Archi_application::instance().post_menu_command(
-                static_cast<const api::Menu_record*>(host_record));
-        },
-        record);
+        [record] { return Archi_frame::Archi_application::instance().post_menu_command(record); });
 }
 
 Host_result notification_callback(const api::Notification_record* record)
 {
     return Archi_frame::run_host_callback(
-        [](const void* host_record) -> std::uint32_t
-        {
-            return Archi_frame::Archi_application::instance().post_notification(
-                static_cast<const api::Notification_record*>(host_record));
-        },
-        record);
+        [record] { return Archi_frame::Archi_application::instance().post_notification(record); });
 }
 
 Host_result import_callback(const api::Import_record* record)
 {
     return Archi_frame::run_host_callback(
-        [](const void* host_record) -> std::uint32_t
-        {
-            return Archi_frame::Archi_application::instance().post_import(
-                static_cast<const api::Import_record*>(host_record));
-        },
-        record);
+        [record] { return Archi_frame::Archi_application::instance().post_import(record); });
 }
 
 } // namespace addon

@@ -3,6 +3,7 @@
 #include "addon/addon.h"
 #include "framework/base/host_api.h"
 #include "platform/api/fourcc.h"
+#include "tools/tool_menu.h"
 
 #include <cstring>
 
@@ -15,11 +16,9 @@ namespace
 {
 
 constexpr std::int16_t name_list = 32000;       // item 1 the add-on's name, item 2 its description
-constexpr std::uint16_t menu_list = 32500;      // the menu
 constexpr std::uint16_t file_type_list = 32501; // item 1 the import file type's description
 constexpr std::uint16_t subtype_list = 32612;   // item 1 the subtype's name
 constexpr std::uint16_t subtype_template = 138;
-constexpr std::uint32_t xyz_file_type_reference = 1;
 
 } // namespace
 
@@ -41,7 +40,7 @@ Host_result register_addon()
     Archi_frame::host_register_start(0);
 
     api::Menu_registration menu;
-    menu.menu_list_id = menu_list;
+    menu.menu_list_id = tool_menu_id;
     menu.value_2 = 0;
     menu.value_4 = 0;
     menu.value_8 = 0;

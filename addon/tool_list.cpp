@@ -1,4 +1,4 @@
-#include "tools/tool_list.h"
+#include "addon/tool_list.h"
 
 #include "platform/api/result_codes.h"
 #include "tools/boundary/boundary_dlg.h"

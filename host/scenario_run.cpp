@@ -370,6 +370,8 @@ struct Run
     Loader& loader;
     Dialog_user& user;
     Alert_answers& alerts;
+    // The menu the module registered (0 and no items when it registered none).
+    std::uint16_t menu_list;
     const std::vector<Command_item>& menu;
 };
 
@@ -414,7 +416,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
                 return false;
             }
         }
-        if (step.menu_id == 32500)
+        if (step.menu_id == run.menu_list)
             for (const Command_item& entry : run.menu)
                 if (entry.item == item && !entry.separator)
                     command = entry.text;
@@ -555,11 +557,13 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     std::vector<std::string> titles;
     const Module_registrations registered = loader.registrations();
     const std::uint16_t menu_list =
-        registered.menus.empty() ? std::uint16_t(32500) : registered.menus.front().menu_list_id;
-    const std::vector<Command_item> menu = module_menu(loader, menu_list, titles);
+        registered.menus.empty() ? std::uint16_t(0) : registered.menus.front().menu_list_id;
+    const std::vector<Command_item> menu = registered.menus.empty()
+                                               ? std::vector<Command_item>()
+                                               : module_menu(loader, menu_list, titles);
     addon["registered"] = registrations_json(loader, menu, titles);
 
-    Run run{host, loader, user, alerts, menu};
+    Run run{host, loader, user, alerts, menu_list, menu};
     json steps = json::array();
     bool played = true;
     for (std::size_t i = 0; i < scenario.steps.size() && played; ++i)

@@ -1,6 +1,7 @@
 #include "framework/app/application.h"
 
 #include "framework/app/project_context.h"
+#include "framework/base/exception.h"
 #include "framework/base/progress.h"
 #include "framework/base/task.h"
 #include "framework/files/language_file.h"
@@ -16,6 +17,10 @@ namespace Archi_frame
 Archi_application& Archi_application::instance()
 {
     static Archi_application application;
+    // A fault translated inside a callback names the tool this object is running.
+    static const bool title_source_installed =
+        (set_tool_title_source([] { return application.get_tool_title(); }), true);
+    (void)title_source_installed;
     return application;
 }
 

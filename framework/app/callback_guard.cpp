@@ -2,11 +2,32 @@
 
 #include "framework/base/exception.h"
 #include "framework/base/host_api.h"
-#include "framework/ui/dialog.h"
-#include "framework/ui/exception_dlg.h"
 
 namespace Archi_frame
 {
+
+namespace
+{
+
+Archi_failure_reporter* failure_reporter = nullptr;
+
+void report(std::exception_ptr failure) noexcept
+{
+    if (failure_reporter == nullptr)
+        return;
+    std::string details;
+    try
+    {
+        details = describe_failure(failure);
+    }
+    catch (...)
+    {
+        // Building the text ran out of memory; the dialog still tells that something failed.
+    }
+    failure_reporter->show(details);
+}
+
+} // namespace
 
 Archi_translator_scope::Archi_translator_scope() noexcept
     : previous(_set_se_translator(&translate_se_exception))
@@ -40,39 +61,16 @@ std::string describe_failure(std::exception_ptr failure)
     }
 }
 
-void show_internal_error(const std::string& details) noexcept
+Archi_failure_reporter::~Archi_failure_reporter() = default;
+
+Archi_failure_reporter* set_failure_reporter(Archi_failure_reporter* reporter)
 {
-    try
-    {
-        Archi_exception_dlg dialog(details);
-        dialog.run_modal();
-    }
-    catch (...)
-    {
-        // The dialog that reports failures has failed itself; there is no one left to tell.
-    }
+    Archi_failure_reporter* previous = failure_reporter;
+    failure_reporter = reporter;
+    return previous;
 }
 
-namespace
-{
-
-void report(std::exception_ptr failure) noexcept
-{
-    std::string details;
-    try
-    {
-        details = describe_failure(failure);
-    }
-    catch (...)
-    {
-        // Building the text ran out of memory; the dialog still tells that something failed.
-    }
-    show_internal_error(details);
-}
-
-} // namespace
-
-std::uint32_t run_host_callback(Callback_operation operation, const void* record) noexcept
+std::uint32_t run_host_callback(Archi_callback_operation operation) noexcept
 {
     std::uint32_t result = 0;
     std::exception_ptr failure;
@@ -92,7 +90,7 @@ std::uint32_t run_host_callback(Callback_operation operation, const void* record
     {
         try
         {
-            result = operation(record);
+            result = operation();
         }
         catch (...)
         {
@@ -104,8 +102,11 @@ std::uint32_t run_host_callback(Callback_operation operation, const void* record
         result = 0;
         report(failure);
     }
-    if (std::exception_ptr pending = Archi_dialog::take_pending_failure())
-        report(pending);
+    if (failure_reporter != nullptr)
+    {
+        if (std::exception_ptr pending = failure_reporter->take_pending())
+            report(pending);
+    }
     return result;
 }
 

@@ -3,14 +3,26 @@
 // The body every host callback of the add-on shares. The host calls the add-on's menu,
 // notification and import handlers on its user-interface thread and expects a 32-bit answer,
 // never an exception: the body tells the host the add-on is active, installs the framework's
-// fault translator for the time of the call, runs the application operation, and ends every
-// failure in the internal-error dialog, after which it answers 0.
+// fault translator for the time of the call, runs the application operation, and hands every
+// failure to the installed failure reporter, after which it answers 0.
+//
+// Where host_set_active(1) is called, and why. The host wants it before the add-on works on
+// its behalf, so it comes first in each of these places:
+// - initialise (addon/initialise.cpp), once, before the tools are made;
+// - run_host_callback, before anything else of the callback, so that the host knows the add-on
+//   is active even when the operation fails before it reaches the application;
+// - every Archi_application::post_* entry point but post_dialog_message
+//   (framework/app/application_post.cpp), because those are the application's own entries and
+//   are also reached without this body (by tests, and by tools that post events).
+// A callback therefore tells the host twice: once here and once in its post_* entry.
 
 #include "platform/win/fault.h"
 
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Archi_frame
 {
@@ -37,18 +49,56 @@ class Archi_translator_scope
 // standard-library exception, and no_failure_information for anything else.
 std::string describe_failure(std::exception_ptr failure);
 
-// Shows the internal-error dialog with the details, modally. Nothing it meets on the way leaves
-// it: a failure of the dialog itself is dropped.
-void show_internal_error(const std::string& details) noexcept;
+// How the callback body shows a failure to the user. framework/ui installs the internal-error
+// dialog (install_internal_error_reporter, framework/ui/exception_dlg.h), as the host installs
+// the dialog user of platform/dg; without a reporter a failure is only answered with 0.
+class Archi_failure_reporter
+{
+  public:
+    virtual ~Archi_failure_reporter();
+    // Shows the details, modally. Nothing it meets on the way leaves it.
+    virtual void show(const std::string& details) noexcept = 0;
+    // A failure kept for the callback boundary (a modeless dialog failing between callbacks),
+    // taken so that it is shown once; null when there is none.
+    virtual std::exception_ptr take_pending() noexcept = 0;
+};
 
-// An application operation a callback runs: the host's record in, the event's result word out.
-using Callback_operation = std::uint32_t (*)(const void* record);
+// Installs the reporter (null: none) and answers the one installed before.
+Archi_failure_reporter* set_failure_reporter(Archi_failure_reporter* reporter);
+
+// An application operation a callback runs, referred to for the time of the call: any callable
+// without arguments that answers the event's result word.
+class Archi_callback_operation
+{
+  public:
+    template <class Operation, class = std::enable_if_t<!std::is_same_v<std::decay_t<Operation>,
+                                                                        Archi_callback_operation>>>
+    Archi_callback_operation(Operation&& operation) noexcept
+        : target(const_cast<void*>(static_cast<const void*>(&operation))),
+          invoke([](void* target) -> std::uint32_t
+                 { return (*static_cast<std::remove_reference_t<Operation>*>(target))(); })
+    {
+    }
+
+    std::uint32_t operator()() const { return invoke(target); }
+
+  private:
+    void* target;
+    std::uint32_t (*invoke)(void* target);
+};
 
 // The shared callback body: host_set_active(1), the fault translator installed, the operation
-// run with the record. Its result word goes back to the host; when it fails, the
-// internal-error dialog shows the failure once the operation has been left (its undoable step
-// is closed by then) and the answer is 0. A dialog failure that was kept for the callback
-// boundary (a modeless dialog failing between callbacks) is shown as well.
-std::uint32_t run_host_callback(Callback_operation operation, const void* record) noexcept;
+// run. Its result word goes back to the host; when it fails, the reporter shows the failure
+// once the operation has been left (its undoable step is closed by then) and the answer is 0.
+// A failure kept for the callback boundary is shown as well.
+std::uint32_t run_host_callback(Archi_callback_operation operation) noexcept;
+
+// The same for an operation on the host's record, typed as the callback received it.
+template <class Record>
+std::uint32_t run_host_callback(std::uint32_t (*operation)(const Record*),
+                                const Record* record) noexcept
+{
+    return run_host_callback([operation, record] { return operation(record); });
+}
 
 } // namespace Archi_frame

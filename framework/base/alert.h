@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/base/pane.h"
 #include "framework/base/task.h"
-#include "framework/ui/pane.h"
 
 namespace Archi_frame
 {

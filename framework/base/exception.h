@@ -108,6 +108,11 @@ std::string se_fault_text(std::uint32_t code);
 // built) for a code the framework does not translate.
 bool make_se_exception(std::uint32_t code, const std::string& tool_title, Archi_exception& out);
 
+// Where the translator finds the title of the running tool. The application installs its own
+// (framework/app/application.cpp) when it is made; without one the title is empty.
+using Tool_title_source = std::string (*)();
+void set_tool_title_source(Tool_title_source source);
+
 // Structured-exception translator installed at every host callback: throws an Archi_exception
 // naming the fault and the current tool, or returns for codes it does not know so the fault
 // goes on untranslated.

@@ -2,8 +2,6 @@
 
 #include "framework/base/exception.h"
 
-#include "framework/app/application.h"
-
 namespace Archi_frame
 {
 
@@ -38,6 +36,8 @@ constexpr Fault_text fault_texts[] = {
     {0xC00000FDu, "A stack overflow error has occurred in the "},
 };
 
+Tool_title_source tool_title_source = nullptr;
+
 } // namespace
 
 std::string se_fault_text(std::uint32_t code)
@@ -64,10 +64,16 @@ bool make_se_exception(std::uint32_t code, const std::string& tool_title, Archi_
     return true;
 }
 
+void set_tool_title_source(Tool_title_source source)
+{
+    tool_title_source = source;
+}
+
 void translate_se_exception(std::uint32_t code, _EXCEPTION_POINTERS* /*record*/)
 {
     Archi_exception error;
-    if (make_se_exception(code, Archi_application::instance().get_tool_title(), error))
+    const std::string title = tool_title_source != nullptr ? tool_title_source() : std::string();
+    if (make_se_exception(code, title, error))
     {
         throw error;
     }

@@ -1,5 +1,8 @@
 #include "framework/base/task.h"
 
+#include "framework/base/event.h"
+#include "framework/base/undo_scope.h"
+
 namespace Archi_frame
 {
 
@@ -84,6 +87,17 @@ bool Archi_task::set_flag_off()
 bool Archi_task::set_flag_on()
 {
     flag = true;
+    return true;
+}
+
+bool Archi_task::run_menu_command(const Archi_menu_event& event, std::uint16_t menu_id,
+                                  std::int16_t item, const std::function<void()>& run)
+{
+    if (event.get_menu_id() != menu_id || event.get_menu_item() != item)
+        return false;
+    Archi_undo_scope step(name());
+    run();
+    step.close();
     return true;
 }
 

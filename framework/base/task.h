@@ -5,6 +5,8 @@
 // (true: handled, offered to nobody else) and names itself through its title, which names the
 // undoable step a tool opens and the current tool in fault messages.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Archi_frame
@@ -58,6 +60,13 @@ class Archi_task
     virtual std::string name() const = 0;
 
     bool is_flag_on() const { return flag; }
+
+    // The body of a tool's menu command: when the event is the command of the item of that
+    // menu, runs the tool inside an undoable step named after the task (the step is closed
+    // when the run returns or throws; a step the host refuses leaves the run to go on without
+    // one) and answers true; any other command is left to the next listener (false).
+    bool run_menu_command(const Archi_menu_event& event, std::uint16_t menu_id, std::int16_t item,
+                          const std::function<void()>& run);
 
   private:
     bool flag = false;

@@ -5,7 +5,7 @@
 #include "framework/files/addon_folders.h"
 #include "framework/files/file.h"
 #include "framework/files/xml_document.h"
-#include "framework/ui/alert.h"
+#include "framework/base/alert.h"
 
 namespace Archi_frame
 {

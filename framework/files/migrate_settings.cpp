@@ -1,6 +1,5 @@
 #include "framework/files/migrate_settings.h"
 
-#include "framework/app/application.h"
 #include "framework/base/string_util.h"
 #include "framework/base/text_convert.h"
 #include "framework/files/config_file.h"
@@ -42,9 +41,8 @@ bool is_element_name(const std::string& name)
 
 } // namespace
 
-void migrate_settings()
+void migrate_settings(const std::string& folder)
 {
-    const std::string folder = Archi_application::instance().get_addons_folder();
     if (folder.empty())
         return;
     IO::Location old_location(folder);

@@ -20,7 +20,7 @@
 
 #include "framework/base/task.h"
 #include "framework/geometry/box.h"
-#include "framework/ui/pane.h"
+#include "framework/base/pane.h"
 #include "platform/dg/dg.h"
 #include "platform/uc/uc.h"
 

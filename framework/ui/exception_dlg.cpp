@@ -1,5 +1,6 @@
 #include "framework/ui/exception_dlg.h"
 
+#include "framework/app/callback_guard.h"
 #include "framework/base/host_api.h"
 
 #include <utility>
@@ -19,6 +20,29 @@ constexpr const char* message_text =
 
 constexpr const char* show_details_text = "Details >>";
 constexpr const char* hide_details_text = "Details <<";
+
+// The dialog shown for each failure; a failure of the dialog itself is dropped, as there is no
+// one left to tell.
+class Internal_error_reporter : public Archi_failure_reporter
+{
+  public:
+    void show(const std::string& details) noexcept override
+    {
+        try
+        {
+            Archi_exception_dlg dialog(details);
+            dialog.run_modal();
+        }
+        catch (...)
+        {
+        }
+    }
+
+    std::exception_ptr take_pending() noexcept override
+    {
+        return Archi_dialog::take_pending_failure();
+    }
+};
 
 std::string addon_name()
 {
@@ -100,6 +124,12 @@ void Archi_exception_dlg::toggle_details()
         set_size(width, unfolded_height, size_type_client);
     }
     details_shown = !details_shown;
+}
+
+void install_internal_error_reporter()
+{
+    static Internal_error_reporter reporter;
+    set_failure_reporter(&reporter);
 }
 
 } // namespace Archi_frame

@@ -52,4 +52,9 @@ class Archi_exception_dlg : public Archi_dialog
     std::int32_t details_field_item = 0;
 };
 
+// Makes this dialog the reporter of the failures that end in a host callback
+// (framework/app/callback_guard.h), together with the failures dialogs keep for the callback
+// boundary. The add-on installs it at initialisation; installing again changes nothing.
+void install_internal_error_reporter();
+
 } // namespace Archi_frame

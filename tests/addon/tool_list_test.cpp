@@ -6,7 +6,7 @@
 
 #include "framework/app/application.h"
 #include "platform/api/result_codes.h"
-#include "tools/tool_list.h"
+#include "addon/tool_list.h"
 
 #include <gtest/gtest.h>
 

@@ -133,7 +133,7 @@ TEST_F(Tools, TheWizardTakesUpImportsOfTheXyzTypeThatNameAFileAndPassesThemOn)
     EXPECT_EQ(host().undo_steps()[0].name, "Mesh Import Dialog");
     EXPECT_TRUE(host().undo_steps()[0].closed);
     ASSERT_NE(wizard.get_file(), nullptr);
-    EXPECT_TRUE(wizard.get_file()->GetLocation() == location);
+    EXPECT_TRUE(*wizard.get_file()->get_location() == location);
 
     const std::size_t steps = host().undo_steps().size();
     record.file_type_reference = 2;

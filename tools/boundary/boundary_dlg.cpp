@@ -1,6 +1,5 @@
 #include "tools/boundary/boundary_dlg.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 boundary_dlg::boundary_dlg()
@@ -18,17 +17,11 @@ std::string boundary_dlg::name() const
 
 bool boundary_dlg::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    std::uint32_t survey_mode = mode_objects;
-    if (is_tool_command(event, tool_item::survey_boundary_objects))
-        survey_mode = mode_objects;
-    else if (is_tool_command(event, tool_item::survey_boundary_lines))
-        survey_mode = mode_lines;
-    else
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run(survey_mode);
-    step.close();
-    return true;
+    // One tool for two items: the item chooses the survey's mode.
+    return run_menu_command(event, tool_menu_id, tool_item::survey_boundary_objects,
+                            [this] { run(mode_objects); }) ||
+           run_menu_command(event, tool_menu_id, tool_item::survey_boundary_lines,
+                            [this] { run(mode_lines); });
 }
 
 void boundary_dlg::run(std::uint32_t survey_mode)

@@ -1,6 +1,5 @@
 #include "tools/boundary/create_boundary.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 create_boundary::create_boundary() = default;
@@ -14,12 +13,7 @@ std::string create_boundary::name() const
 
 bool create_boundary::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::create_boundary))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::create_boundary, [this] { run(); });
 }
 
 void create_boundary::run()

@@ -1,6 +1,5 @@
 #include "tools/boundary/create_mesh.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 create_mesh::create_mesh() = default;
@@ -14,12 +13,7 @@ std::string create_mesh::name() const
 
 bool create_mesh::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::create_mesh))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::create_mesh, [this] { run(); });
 }
 
 void create_mesh::run()

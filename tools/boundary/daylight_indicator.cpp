@@ -1,6 +1,5 @@
 #include "tools/boundary/daylight_indicator.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 daylight_indicator::daylight_indicator() = default;
@@ -14,12 +13,7 @@ std::string daylight_indicator::name() const
 
 bool daylight_indicator::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::building_envelope))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::building_envelope, [this] { run(); });
 }
 
 void daylight_indicator::run()

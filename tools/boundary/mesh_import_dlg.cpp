@@ -2,7 +2,7 @@
 
 #include "framework/base/event.h"
 #include "framework/base/undo_scope.h"
-#include "platform/io/file.h"
+#include "tools/tool_menu.h"
 
 mesh_import_dlg::mesh_import_dlg() : Archi_dialog(wizard_resource, false) {}
 
@@ -15,19 +15,22 @@ std::string mesh_import_dlg::name() const
 
 bool mesh_import_dlg::import_file(Archi_frame::Archi_import_event& event)
 {
-    const platform::api::Import_record* record = event.get_record();
-    if (event.get_file_type() != xyz_file_type || record == nullptr || record->location == nullptr)
+    if (event.get_file_type() != std::int32_t(xyz_file_type_reference))
+        return false;
+    // Empty without a record or a location.
+    const Archi_frame::Archi_file import = event.get_file();
+    if (!import.has_location())
         return false;
     Archi_frame::Archi_undo_scope step(name());
-    run(event);
+    run(import);
     step.close();
     return false;
 }
 
-void mesh_import_dlg::run(Archi_frame::Archi_import_event& event)
+void mesh_import_dlg::run(const Archi_frame::Archi_file& import)
 {
     // A new import replaces the file of the one before.
-    file = std::make_unique<IO::File>(*event.get_record()->location, IO::File::Fail);
+    file = std::make_unique<Archi_frame::Archi_file>(import);
     // The wizard's pages and the mesh it builds come with the import tool; until then an
     // import only takes up its file and changes nothing in the project.
 }

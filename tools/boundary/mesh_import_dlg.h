@@ -4,23 +4,17 @@
 // add-on registered with reference number 1 ("xyz") and turns the file's survey points into a
 // terrain mesh. The tool and its dialog are one object.
 
+#include "framework/files/file.h"
 #include "framework/ui/dialog.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace IO
-{
-class File;
-}
-
 class mesh_import_dlg : public Archi_frame::Archi_dialog
 {
   public:
     static constexpr std::int16_t wizard_resource = 32500;
-    // The reference number the add-on registers the "xyz" file type with.
-    static constexpr std::int32_t xyz_file_type = 1;
 
     // The wizard on its resource, closed, without a file.
     mesh_import_dlg();
@@ -28,16 +22,16 @@ class mesh_import_dlg : public Archi_frame::Archi_dialog
 
     // "Mesh Import Dialog": the name of its undoable step.
     std::string name() const override;
-    // Imports of the xyz file type that name a file. The event is left to the other listeners
-    // afterwards (answers false).
+    // Imports of the xyz file type (xyz_file_type_reference, tools/tool_menu.h) that name a
+    // file. The event is left to the other listeners afterwards (answers false).
     bool import_file(Archi_frame::Archi_import_event& event) override;
 
     // The file of the current import; none before the first one.
-    const IO::File* get_file() const { return file.get(); }
+    const Archi_frame::Archi_file* get_file() const { return file.get(); }
 
   private:
     // One import, inside its undoable step.
-    void run(Archi_frame::Archi_import_event& event);
+    void run(const Archi_frame::Archi_file& import);
 
-    std::unique_ptr<IO::File> file;
+    std::unique_ptr<Archi_frame::Archi_file> file;
 };

@@ -1,6 +1,5 @@
 #include "tools/boundary/north_updater.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 north_updater::north_updater() = default;
@@ -14,12 +13,7 @@ std::string north_updater::name() const
 
 bool north_updater::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::north_arrow))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::north_arrow, [this] { run(); });
 }
 
 void north_updater::run()

@@ -1,6 +1,5 @@
 #include "tools/mass/convert_model.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 convert_model::convert_model() = default;
@@ -14,12 +13,7 @@ std::string convert_model::name() const
 
 bool convert_model::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::convert_model))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::convert_model, [this] { run(); });
 }
 
 void convert_model::run()

@@ -1,6 +1,5 @@
 #include "tools/mass/floor_space_ratio.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 floor_space_ratio::floor_space_ratio() = default;
@@ -14,12 +13,7 @@ std::string floor_space_ratio::name() const
 
 bool floor_space_ratio::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::floor_space_ratio))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::floor_space_ratio, [this] { run(); });
 }
 
 void floor_space_ratio::run()

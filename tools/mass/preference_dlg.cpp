@@ -1,6 +1,5 @@
 #include "tools/mass/preference_dlg.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 preference_dlg::preference_dlg() : Archi_dialog(dialog_resource, false) {}
@@ -14,12 +13,7 @@ std::string preference_dlg::name() const
 
 bool preference_dlg::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::preferences))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::preferences, [this] { run(); });
 }
 
 void preference_dlg::run()

@@ -1,6 +1,5 @@
 #include "tools/mass/update_area_stamps.h"
 
-#include "framework/base/undo_scope.h"
 #include "tools/tool_menu.h"
 
 update_area_stamps::update_area_stamps() = default;
@@ -14,12 +13,7 @@ std::string update_area_stamps::name() const
 
 bool update_area_stamps::menu_command(Archi_frame::Archi_menu_event& event)
 {
-    if (!is_tool_command(event, tool_item::update_area_stamps))
-        return false;
-    Archi_frame::Archi_undo_scope step(name());
-    run();
-    step.close();
-    return true;
+    return run_menu_command(event, tool_menu_id, tool_item::update_area_stamps, [this] { run(); });
 }
 
 void update_area_stamps::run()

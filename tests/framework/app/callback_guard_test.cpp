@@ -7,6 +7,7 @@
 #include "framework/base/exception.h"
 #include "framework/base/undo_scope.h"
 #include "framework/ui/dialog.h"
+#include "framework/ui/exception_dlg.h"
 #include "host/dialog_user.h"
 #include "platform/dg/dialog_log.h"
 #include "platform/win/fault.h"
@@ -30,10 +31,9 @@ struct Not_an_exception
 {
 };
 
-std::uint32_t post_menu(const void* record)
+std::uint32_t post_menu(const platform::api::Menu_record* record)
 {
-    return Archi_application::instance().post_menu_command(
-        static_cast<const platform::api::Menu_record*>(record));
+    return Archi_application::instance().post_menu_command(record);
 }
 
 // A modeless dialog that fails when the user sends it a message between callbacks.
@@ -65,6 +65,8 @@ class Callback_guard : public Host_fixture
         Host_fixture::SetUp();
         DG_reset();
         user.install();
+        previous_reporter = Archi_frame::set_failure_reporter(nullptr);
+        Archi_frame::install_internal_error_reporter();
         tool.takes = {3};
         Archi_application::instance().add_listener(&tool, false);
         record.menu_list_id = 32500;
@@ -73,6 +75,7 @@ class Callback_guard : public Host_fixture
     void TearDown() override
     {
         Archi_application::instance().remove_listener(&tool);
+        Archi_frame::set_failure_reporter(previous_reporter);
         user.uninstall();
         DG_reset();
         Host_fixture::TearDown();
@@ -94,6 +97,7 @@ class Callback_guard : public Host_fixture
     }
 
     host::Dialog_user user;
+    Archi_frame::Archi_failure_reporter* previous_reporter = nullptr;
     Probe_log log;
     Probe_task tool{"Probe Tool", log, &Archi_application::instance()};
     platform::api::Menu_record record;

@@ -1,4 +1,4 @@
-#include "framework/ui/alert.h"
+#include "framework/base/alert.h"
 
 #include <string>
 

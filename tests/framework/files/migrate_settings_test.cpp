@@ -4,6 +4,7 @@
 #include "framework/files/migrate_settings.h"
 
 #include "files_fixture.h"
+#include "framework/app/application.h"
 #include "framework/files/config_file.h"
 #include "platform/io/file_system.h"
 
@@ -15,7 +16,12 @@ namespace
 {
 
 using Archi_frame::Archi_config_file;
-using Archi_frame::migrate_settings;
+
+// The migration from the folder the application names, as the add-on runs it.
+void migrate_settings()
+{
+    Archi_frame::migrate_settings(Archi_frame::Archi_application::instance().get_addons_folder());
+}
 
 class Migrate_settings : public Files_fixture
 {
