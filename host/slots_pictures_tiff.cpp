@@ -4,6 +4,8 @@
 
 #include "host/slots_pictures.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace host
@@ -23,6 +25,11 @@ constexpr std::uint16_t tag_rows_per_strip = 278;
 constexpr std::uint16_t tag_strip_counts = 279;
 constexpr std::uint16_t tag_planar = 284;
 constexpr std::uint16_t tag_colour_map = 320;
+constexpr std::uint16_t decoded_tags[] = {
+    tag_width,        tag_height,        tag_bits,       tag_compression,
+    tag_photometric,  tag_strip_offsets, tag_samples,    tag_rows_per_strip,
+    tag_strip_counts, tag_planar,        tag_colour_map,
+};
 
 class Tiff_reader
 {
@@ -49,22 +56,27 @@ class Tiff_reader
     }
 
     // The values of a directory entry: BYTE, SHORT or LONG, inline when they fit in 4 bytes.
+    // Values that would lie past the end of the data make the file unreadable; so a tag's
+    // values never take more than the bytes present.
     std::vector<std::uint32_t> values(std::size_t entry)
     {
         const std::uint32_t type = read(entry + 2, 2);
         const std::uint32_t count = read(entry + 4, 4);
         const std::size_t size = type == 1 ? 1 : type == 3 ? 2 : type == 4 ? 4 : 0;
         std::vector<std::uint32_t> out;
-        if (size == 0 || count > data.size())
+        if (size == 0 || !ok)
             return out;
         std::size_t at = entry + 8;
-        if (size * count > 4)
+        if (std::size_t(count) * size > 4)
             at = read(entry + 8, 4);
+        if (!ok || at > data.size() || std::size_t(count) > (data.size() - at) / size)
+        {
+            ok = false;
+            return out;
+        }
         out.reserve(count);
-        for (std::uint32_t i = 0; i < count && ok; ++i)
+        for (std::uint32_t i = 0; i < count; ++i)
             out.push_back(read(at + i * size, size));
-        if (!ok)
-            out.clear();
         return out;
     }
 
@@ -110,13 +122,22 @@ bool decode_tiff(std::string_view data, Decoded_picture& picture)
     const std::size_t entries = in.read(directory, 2);
     if (!in.ok)
         return false;
-    std::map<std::uint16_t, std::vector<std::uint32_t>> tags;
-    for (std::size_t i = 0; i < entries && in.ok; ++i)
+    // Only the tags the decoder uses are read, each once (the last entry of a tag wins), so
+    // the work is linear in the file whatever its entries claim.
+    if (directory + 2 + 12 * entries > data.size())
+        return false;
+    std::map<std::uint16_t, std::size_t> used;
+    for (std::size_t i = 0; i < entries; ++i)
     {
         const std::size_t entry = directory + 2 + 12 * i;
         const auto tag = static_cast<std::uint16_t>(in.read(entry, 2));
-        tags[tag] = in.values(entry);
+        if (std::find(std::begin(decoded_tags), std::end(decoded_tags), tag) !=
+            std::end(decoded_tags))
+            used[tag] = entry;
     }
+    std::map<std::uint16_t, std::vector<std::uint32_t>> tags;
+    for (const auto& [tag, entry] : used)
+        tags[tag] = in.values(entry);
     if (!in.ok)
         return false;
     const auto first = [&](std::uint16_t tag, std::uint32_t fallback)
@@ -157,6 +178,17 @@ bool decode_tiff(std::string_view data, Decoded_picture& picture)
         return false;
 
     const std::size_t row_bytes = (std::size_t(width) * bits * samples + 7) / 8;
+    // Every strip must be able to give its rows (PackBits makes at most 64 bytes of 2) before
+    // the pixels are allocated: a small file claiming a large picture takes no large memory.
+    for (std::size_t s = 0; s < strips; ++s)
+    {
+        const std::size_t strip_rows =
+            std::min<std::size_t>(rows_per_strip, height - s * rows_per_strip);
+        const std::size_t most = compression == 32773 ? std::size_t(counts[s]) * 64 : counts[s];
+        if (offsets[s] > data.size() || counts[s] > data.size() - offsets[s] ||
+            most < strip_rows * row_bytes)
+            return false;
+    }
     const std::uint32_t top = (1u << bits) - 1;
     picture.width = std::int32_t(width);
     picture.height = std::int32_t(height);
@@ -164,8 +196,6 @@ bool decode_tiff(std::string_view data, Decoded_picture& picture)
     std::string rows;
     for (std::size_t s = 0; s < strips; ++s)
     {
-        if (offsets[s] > data.size() || counts[s] > data.size() - offsets[s])
-            return false;
         const std::string_view strip = data.substr(offsets[s], counts[s]);
         const std::size_t first_row = s * rows_per_strip;
         const std::size_t strip_rows = std::min<std::size_t>(rows_per_strip, height - first_row);
