@@ -70,7 +70,9 @@ std::int32_t ucstol(const UniChar* s, UniChar** end, std::int32_t base);
 // printf into a unit buffer of `count` units: at most count - 1 units and a 0 (nothing when
 // count is 0). The format is UTF-16; conversions are those of C printf; %s takes a code-page
 // `const char*`, %ls and %S a `const UniChar*`. Answers the length the whole text has, as
-// snprintf does, or -1 for a malformed format.
+// snprintf does, or -1 for a malformed format. Widths and precisions (digits or `*`) larger
+// than count, or than 4096 when count is smaller, are cut to that, so a hostile format cannot
+// make it take more memory than the buffer needs.
 std::int32_t snuprintf(UniChar* buffer, std::size_t count, const UniChar* format, ...);
 // Case of one unit: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
 UniChar toulower(UniChar c);

@@ -2,11 +2,13 @@
 
 #include "platform/gsroot/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace GS
@@ -218,8 +220,26 @@ template <class T> std::u16string print_narrow(const std::string& spec, T value)
     return std::u16string(text.begin(), text.end());
 }
 
-// Formats into `out`; false for a malformed or unsupported format.
-bool format_units(std::u16string& out, const UniChar* format, va_list args)
+// Widths and precisions beyond what can reach the buffer (and beyond this, which a length
+// query with no buffer gets) are cut to it: a hostile format takes no more memory than that.
+constexpr int format_field_limit = 4096;
+
+// The digits at p as a number, saturated at INT_MAX; p moves past them.
+int read_count(const UniChar*& p)
+{
+    long long value = 0;
+    while (*p >= u'0' && *p <= u'9')
+    {
+        value = value * 10 + (*p++ - u'0');
+        if (value > std::numeric_limits<int>::max())
+            value = std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+// Formats into `out`; false for a malformed or unsupported format. Widths and precisions are
+// at most `field_limit`.
+bool format_units(std::u16string& out, const UniChar* format, va_list args, int field_limit)
 {
     for (const UniChar* p = format; *p != 0; ++p)
     {
@@ -244,45 +264,48 @@ bool format_units(std::u16string& out, const UniChar* format, va_list args)
         int width = -1;
         if (*p == u'*')
         {
-            width = va_arg(args, int);
-            if (width < 0)
+            const int given = va_arg(args, int);
+            if (given < 0)
             {
                 left = true;
                 spec += '-';
-                width = -width;
             }
-            spec += std::to_string(width);
+            // INT_MIN has no positive counterpart: it saturates with the rest.
+            width = given == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                             : std::abs(given);
             ++p;
         }
-        else
+        else if (*p >= u'0' && *p <= u'9')
         {
-            while (*p >= u'0' && *p <= u'9')
-            {
-                width = (width < 0 ? 0 : width) * 10 + (*p - u'0');
-                spec += static_cast<char>(*p++);
-            }
+            width = read_count(p);
+        }
+        if (width >= 0)
+        {
+            width = std::min(width, field_limit);
+            spec += std::to_string(width);
         }
         int precision = -1;
         if (*p == u'.')
         {
-            spec += '.';
             ++p;
-            precision = 0;
             if (*p == u'*')
             {
                 precision = va_arg(args, int);
-                spec += std::to_string(precision < 0 ? 0 : precision);
-                if (precision < 0)
-                    precision = -1;
                 ++p;
             }
             else
             {
-                while (*p >= u'0' && *p <= u'9')
-                {
-                    precision = precision * 10 + (*p - u'0');
-                    spec += static_cast<char>(*p++);
-                }
+                precision = read_count(p);
+            }
+            // A negative precision from the arguments counts as none, as in C.
+            if (precision >= 0)
+            {
+                precision = std::min(precision, field_limit);
+                spec += "." + std::to_string(precision);
+            }
+            else
+            {
+                precision = -1;
             }
         }
         std::string length;
@@ -377,7 +400,10 @@ std::int32_t snuprintf(UniChar* buffer, std::size_t count, const UniChar* format
     std::u16string out;
     va_list args;
     va_start(args, format);
-    const bool ok = format_units(out, format, args);
+    const int field_limit = count > std::size_t(format_field_limit)
+                                ? int(std::min<std::size_t>(count, std::numeric_limits<int>::max()))
+                                : format_field_limit;
+    const bool ok = format_units(out, format, args, field_limit);
     va_end(args);
     if (!ok)
     {
