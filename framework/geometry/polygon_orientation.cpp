@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/geometry/contour_area.h"
 #include "framework/geometry/line_equation.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rounding.h"
@@ -12,6 +13,9 @@ namespace Archi_frame
 
 namespace
 {
+
+// Directions closer than this (radians) at the top vertex count as one.
+constexpr double cusp_tolerance = 1e-9;
 
 // The direction angle of the line from p through q, a turn of exactly 0 counted as a full turn.
 double direction_from(const Archi_point& p, const Archi_point& q)
@@ -96,6 +100,17 @@ std::uint32_t Archi_polygon::compute_orientation() const
     }
     const double a1 = direction_from(top, top - t_in);
     const double a2 = direction_from(top, top + t_out);
+    // At a cusp (an arc tangent to its neighbour at the top vertex) both edges leave the vertex
+    // the same way and the tangents cannot tell the sides apart; the signed area, arcs
+    // included, can.
+    if (std::fabs(a2 - a1) <= cusp_tolerance)
+    {
+        const double area = signed_contour_area(contour);
+        if (area != 0.0)
+        {
+            return area > 0.0 ? 2 : 1;
+        }
+    }
     return a2 > a1 ? 1 : 2;
 }
 
