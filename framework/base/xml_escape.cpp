@@ -21,16 +21,6 @@ struct Entity
 constexpr Entity entities[] = {
     {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"}};
 
-// The Char production of XML 1.0.
-bool allowed_in_xml(std::uint32_t code)
-{
-    if (code < 0x20)
-        return code == 0x09 || code == 0x0A || code == 0x0D;
-    if (code >= 0xD800 && code <= 0xDFFF)
-        return false;
-    return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
-}
-
 template <class Text> void append_ascii(Text& out, const char* ascii)
 {
     for (; *ascii != 0; ++ascii)
@@ -39,7 +29,7 @@ template <class Text> void append_ascii(Text& out, const char* ascii)
 
 template <class Text> void escape_code(Text& out, std::uint32_t code, bool escape_all)
 {
-    if (!allowed_in_xml(code))
+    if (!is_xml_char(code))
         return;
     // A parser turns a raw carriage return into a line feed everywhere, and a raw tab or line
     // feed in an attribute value into a space: as references they read back as they were.
@@ -100,6 +90,15 @@ template <class Text> Text unescape(const Text& text)
 }
 
 } // namespace
+
+bool is_xml_char(std::uint32_t code)
+{
+    if (code < 0x20)
+        return code == 0x09 || code == 0x0A || code == 0x0D;
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return false;
+    return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
 
 std::string xml_escape(const std::string& text, bool escape_all)
 {

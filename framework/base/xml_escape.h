@@ -13,10 +13,14 @@
 // escape_all is set; the system always sets it, and only then is the result fit for any place
 // in a document, attribute values included.
 
+#include <cstdint>
 #include <string>
 
 namespace Archi_frame
 {
+
+// True for a character an XML document can carry (XML's Char production).
+bool is_xml_char(std::uint32_t code);
 
 std::string xml_escape(const std::string& text, bool escape_all);
 std::u16string xml_escape(const std::u16string& text, bool escape_all);

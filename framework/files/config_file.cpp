@@ -117,8 +117,7 @@ bool Archi_config_file::set_zone_category(const std::string& key, const std::str
         roles->set_kind(Archi_xml_node::kind_complete);
         document->add_child(roles);
     }
-    roles->set_child_text(key, code, 1);
-    return true;
+    return roles->set_child_text(key, code, 1);
 }
 
 std::int32_t Archi_config_file::get_base_hotspots() const
@@ -128,8 +127,10 @@ std::int32_t Archi_config_file::get_base_hotspots() const
     const Archi_xml_node* node = document->find_child(u"BaseHotspots");
     if (node == nullptr)
         return 1;
-    const std::string text = to_string(node->get_text());
-    if (trim(text, false).empty() || !is_numeric(text, true))
+    // Whatever whitespace surrounds the number (a hand-edited file, or text beside child
+    // elements) is not part of it.
+    const std::string text = trim(to_string(node->get_text()), true);
+    if (text.empty() || !is_numeric(text, true))
         return 1;
     return to_long(text);
 }
@@ -138,8 +139,7 @@ bool Archi_config_file::set_base_hotspots(std::uint32_t value)
 {
     if (!document)
         return false;
-    document->set_child_text("BaseHotspots", to_string(value), 1);
-    return true;
+    return document->set_child_text("BaseHotspots", to_string(value), 1);
 }
 
 } // namespace Archi_frame

@@ -34,8 +34,8 @@ class Archi_config_file
     // document (root "Vellacor"). False, after an alert when asked, when the file read does
     // not parse; then there is no document.
     bool read(bool show_errors);
-    // Saves the document to the user's copy; true without a document. False, after an alert
-    // when asked, when it cannot be written.
+    // Saves the document to the user's copy, replacing it as a whole or not at all; true
+    // without a document. False, after an alert when asked, when it cannot be written.
     bool write(bool show_errors);
 
     bool has_document() const { return document != nullptr; }
@@ -44,7 +44,7 @@ class Archi_config_file
     // The code stored for a role key, trimmed of spaces, tabs, NULs and carriage returns.
     bool get_zone_category(const std::string& key, std::string& code) const;
     // Sets the child named by the key under "ZoneCategory" (made when missing); false without
-    // a document.
+    // a document or for a key that is no XML name (nothing changes then).
     bool set_zone_category(const std::string& key, const std::string& code);
     // The number "BaseHotspots"; 1 when missing or not an integer.
     std::int32_t get_base_hotspots() const;

@@ -86,7 +86,8 @@ GSErrCode File::Open(OpenMode open_mode, AccessDeniedTreatment access_denied)
         return AlreadyOpen;
     if (access_denied != FailOnAccessDenied || open_mode < ReadMode || open_mode > AppendMode)
         return BadName;
-    if (const GSErrCode injected = Faults::TakeOpenError(location); injected != NoError)
+    if (const GSErrCode injected = Faults::Take(Faults::OpenOperation, location);
+        injected != NoError)
         return injected;
     if (const GSErrCode status = GetStatus(); status != NoError)
         return status;
@@ -220,7 +221,8 @@ GSErrCode File::ReadBin(char* buffer, std::uint32_t count, std::uint32_t* read_c
         return NotOpen;
     if (buffer == nullptr && count > 0)
         return BadName;
-    if (const GSErrCode injected = Faults::TakeReadError(location); injected != NoError)
+    if (const GSErrCode injected = Faults::Take(Faults::ReadOperation, location);
+        injected != NoError)
         return injected;
     std::uint32_t done = 0;
     while (done < count)
@@ -240,7 +242,9 @@ GSErrCode File::ReadBin(char* buffer, std::uint32_t count, std::uint32_t* read_c
     }
     if (read_count != nullptr)
         *read_count = done;
-    return done == count ? NoError : EndOfFile;
+    if (done == count)
+        return NoError;
+    return Faults::ShortReadsPartial() ? GSErrCode(platform::api::read_status_partial) : EndOfFile;
 }
 
 GSErrCode File::WriteBin(const char* buffer, std::uint32_t count)
@@ -249,10 +253,12 @@ GSErrCode File::WriteBin(const char* buffer, std::uint32_t count)
         return NotOpen;
     if (buffer == nullptr && count > 0)
         return BadName;
+    const GSErrCode injected = Faults::Take(Faults::WriteOperation, location);
+    const std::uint32_t end = injected != NoError ? count / 2 : count;
     std::uint32_t done = 0;
-    while (done < count)
+    while (done < end)
     {
-        const ssize_t put = ::write(descriptor, buffer + done, count - done);
+        const ssize_t put = ::write(descriptor, buffer + done, end - done);
         if (put < 0)
         {
             if (errno == EINTR)
@@ -261,7 +267,17 @@ GSErrCode File::WriteBin(const char* buffer, std::uint32_t count)
         }
         done += std::uint32_t(put);
     }
-    return NoError;
+    return injected;
+}
+
+GSErrCode File::Flush()
+{
+    if (!IsOpen())
+        return NotOpen;
+    if (const GSErrCode injected = Faults::Take(Faults::SyncOperation, location);
+        injected != NoError)
+        return injected;
+    return ::fsync(descriptor) == 0 ? NoError : from_errno(errno);
 }
 
 GSErrCode File::IsWriteProtected(bool* is_protected) const

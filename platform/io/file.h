@@ -65,9 +65,13 @@ class File
     GSErrCode Move(PositionOrigin origin, std::int64_t offset);
 
     // Reads `count` bytes; EndOfFile, with *read_count telling what was read, when the file
-    // ends before. A read error injected for tests reads nothing.
+    // ends before (the host's partial-read status 256 instead while tests ask for it, see
+    // sandbox.h). A read error injected for tests reads nothing.
     GSErrCode ReadBin(char* buffer, std::uint32_t count, std::uint32_t* read_count = nullptr);
+    // An injected write error (sandbox.h) writes half of the bytes first, as a full disk does.
     GSErrCode WriteBin(const char* buffer, std::uint32_t count);
+    // Syncs what was written to the disk (any open mode), so it survives a crash.
+    GSErrCode Flush();
 
     GSErrCode SetWriteProtection();
     GSErrCode ClearWriteProtection();

@@ -255,4 +255,38 @@ GSErrCode Folder::Copy(const Name& name, const Folder& target, const Name& new_n
     return copy_tree(source, destination);
 }
 
+GSErrCode Folder::Replace(const Name& name, const Name& new_name)
+{
+    std::string source;
+    if (const GSErrCode err = EntryPath(name, &source); err != NoError)
+        return err;
+    std::string target;
+    if (const GSErrCode err = EntryPath(new_name, &target); err != NoError)
+        return err;
+    struct stat info;
+    if (::lstat(source.c_str(), &info) != 0)
+        return FileNotFound;
+    if (!S_ISREG(info.st_mode))
+        return AccessDenied;
+    if (::lstat(target.c_str(), &info) == 0 &&
+        (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
+        return AccessDenied;
+    Location renamed = location;
+    renamed.AppendToLocal(name);
+    if (const GSErrCode injected = Faults::Take(Faults::RenameOperation, renamed);
+        injected != NoError)
+        return injected;
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return from_errno(errno);
+    auto folder_path = Sandbox::ToPosix(location);
+    const int folder =
+        folder_path ? ::open(folder_path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (folder < 0)
+        return SystemError;
+    const int synced = ::fsync(folder);
+    const int error = errno;
+    ::close(folder);
+    return synced == 0 ? NoError : from_errno(error);
+}
+
 } // namespace IO

@@ -51,6 +51,11 @@ class Folder
     // Copies the entry (a folder with everything in it) into `target` under `new_name`;
     // FolderExists when the target holds that name already.
     GSErrCode Copy(const Name& name, const Folder& target, const Name& new_name) const;
+    // Renames the file `name` to `new_name` in one step, over a file of that name when there is
+    // one (the file's old content is then gone at once, never half-way), and syncs the folder
+    // so the change survives a crash. AccessDenied for a write-protected file at `new_name` or
+    // a folder at either name.
+    GSErrCode Replace(const Name& name, const Name& new_name);
 
   private:
     GSErrCode EntryPath(const Name& name, std::string* path) const;

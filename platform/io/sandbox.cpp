@@ -154,79 +154,95 @@ struct Injection
     std::int64_t count = 0;
 };
 
-Injection& open_injection()
+constexpr int operation_count = RenameOperation + 1;
+
+Injection& injection(Operation operation)
 {
-    static Injection injection;
-    return injection;
+    static Injection injections[operation_count];
+    return injections[operation];
 }
 
-Injection& read_injection()
+bool& short_reads_partial()
 {
-    static Injection injection;
-    return injection;
+    static bool partial = false;
+    return partial;
 }
 
-void set(Injection& injection, GSErrCode code, const Location* only, std::int64_t skip,
+void set(Operation operation, GSErrCode code, const Location* only, std::int64_t skip,
          std::int64_t count)
 {
-    injection.code = code;
-    injection.any_location = only == nullptr;
-    injection.only = only == nullptr ? Location() : *only;
-    injection.skip = skip < 0 ? 0 : skip;
-    injection.count = count < 0 ? 0 : count;
-}
-
-GSErrCode take(Injection& injection, const Location& location)
-{
-    if (injection.count <= 0)
-        return 0;
-    if (!injection.any_location && !(injection.only == location))
-        return 0;
-    if (injection.skip > 0)
-    {
-        --injection.skip;
-        return 0;
-    }
-    --injection.count;
-    return injection.code;
+    Injection& injected = injection(operation);
+    injected.code = code;
+    injected.any_location = only == nullptr;
+    injected.only = only == nullptr ? Location() : *only;
+    injected.skip = skip < 0 ? 0 : skip;
+    injected.count = count < 0 ? 0 : count;
 }
 
 } // namespace
 
+GSErrCode Take(Operation operation, const Location& location)
+{
+    Injection& injected = injection(operation);
+    if (injected.count <= 0)
+        return 0;
+    if (!injected.any_location && !(injected.only == location))
+        return 0;
+    if (injected.skip > 0)
+    {
+        --injected.skip;
+        return 0;
+    }
+    --injected.count;
+    return injected.code;
+}
+
+void Inject(Operation operation, GSErrCode code, std::int64_t skip, std::int64_t count)
+{
+    set(operation, code, nullptr, skip, count);
+}
+
+void Inject(Operation operation, GSErrCode code, const Location& only, std::int64_t skip,
+            std::int64_t count)
+{
+    set(operation, code, &only, skip, count);
+}
+
 void InjectOpenError(GSErrCode code, std::int64_t skip, std::int64_t count)
 {
-    set(open_injection(), code, nullptr, skip, count);
+    set(OpenOperation, code, nullptr, skip, count);
 }
 
 void InjectOpenError(GSErrCode code, const Location& only, std::int64_t skip, std::int64_t count)
 {
-    set(open_injection(), code, &only, skip, count);
+    set(OpenOperation, code, &only, skip, count);
 }
 
 void InjectReadError(GSErrCode code, std::int64_t skip, std::int64_t count)
 {
-    set(read_injection(), code, nullptr, skip, count);
+    set(ReadOperation, code, nullptr, skip, count);
 }
 
 void InjectReadError(GSErrCode code, const Location& only, std::int64_t skip, std::int64_t count)
 {
-    set(read_injection(), code, &only, skip, count);
+    set(ReadOperation, code, &only, skip, count);
+}
+
+void SetShortReadsPartial(bool partial)
+{
+    short_reads_partial() = partial;
 }
 
 void Clear()
 {
-    set(open_injection(), 0, nullptr, 0, 0);
-    set(read_injection(), 0, nullptr, 0, 0);
+    for (int operation = 0; operation < operation_count; ++operation)
+        set(Operation(operation), 0, nullptr, 0, 0);
+    short_reads_partial() = false;
 }
 
-GSErrCode TakeOpenError(const Location& location)
+bool ShortReadsPartial()
 {
-    return take(open_injection(), location);
-}
-
-GSErrCode TakeReadError(const Location& location)
-{
-    return take(read_injection(), location);
+    return short_reads_partial();
 }
 
 } // namespace IO::Faults

@@ -42,10 +42,28 @@ void InjectOpenError(GSErrCode code, const Location& only, std::int64_t skip = 0
 void InjectReadError(GSErrCode code, std::int64_t skip = 0, std::int64_t count = 1);
 void InjectReadError(GSErrCode code, const Location& only, std::int64_t skip = 0,
                      std::int64_t count = 1);
+// The same for the other operations that can fail: writes (IO::File::WriteBin, which then
+// stops half-way, as on a full disk), syncs of a file to disk (IO::File::Flush) and renames
+// (IO::Folder::Replace, where the location is the entry renamed).
+enum Operation : std::int32_t
+{
+    OpenOperation,
+    ReadOperation,
+    WriteOperation,
+    SyncOperation,
+    RenameOperation
+};
+void Inject(Operation operation, GSErrCode code, std::int64_t skip = 0, std::int64_t count = 1);
+void Inject(Operation operation, GSErrCode code, const Location& only, std::int64_t skip = 0,
+            std::int64_t count = 1);
+// While set, a read that meets the end of the file before its count answers the host's
+// partial-read status 256 (which the stand-in never answers by itself) instead of EndOfFile.
+void SetShortReadsPartial(bool partial);
+// Clears every injection and the partial-read setting.
 void Clear();
 
 // Used by the file layer: the injected answer for this operation, 0 when there is none.
-GSErrCode TakeOpenError(const Location& location);
-GSErrCode TakeReadError(const Location& location);
+GSErrCode Take(Operation operation, const Location& location);
+bool ShortReadsPartial();
 
 } // namespace IO::Faults

@@ -2,10 +2,15 @@
 
 #include "files_fixture.h"
 
+#include "framework/files/file.h"
+#include "platform/io/io_codes.h"
+#include "platform/io/sandbox.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -105,8 +110,10 @@ TEST_F(Config_file, BaseHotspotsMustBeAWholeNumber)
         const char* text;
         std::int32_t value;
     };
-    const Case cases[] = {{"-3", -3}, {"12", 12}, {"2.5", 1}, {"word", 1},
-                          {"", 1},    {" 5", 1},  {"7-", 1}};
+    // Whitespace around the number is not part of it.
+    const Case cases[] = {{"-3", -3}, {"12", 12},     {"2.5", 1},    {"word", 1},
+                          {"", 1},    {" 5", 5},      {"7-", 1},     {"\t8\r\n ", 8},
+                          {"5 5", 1}, {"<a/> 6 ", 6}, {"4<a/>2", 42}};
     for (const Case& c : cases)
     {
         sandbox().write_posix(user_file,
@@ -136,6 +143,63 @@ TEST_F(Config_file, AWriteThatFailsIsReported)
                                         0),
               0u);
     EXPECT_EQ(sandbox().read_posix(user_file), "<Vellacor></Vellacor>");
+}
+
+TEST_F(Config_file, AKeyThatIsNoXmlNameIsRefusedAndTheFileStaysReadable)
+{
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    for (const char* key : {"", "two words", "<", "1st", "a>b", "x\"y"})
+        EXPECT_FALSE(config.set_zone_category(key, "code")) << key;
+    ASSERT_TRUE(config.set_zone_category("Site", "Lot"));
+    ASSERT_TRUE(config.write(true));
+    Archi_config_file again;
+    ASSERT_TRUE(again.read(true));
+    std::string code;
+    ASSERT_TRUE(again.get_zone_category("Site", code));
+    EXPECT_EQ(code, "Lot");
+    EXPECT_TRUE(host().alerts().empty());
+}
+
+TEST_F(Config_file, AnInterruptedSaveKeepsTheSettingsOnDisk)
+{
+    const std::string old_settings =
+        "<Vellacor><ZoneCategory><Site>Lot</Site></ZoneCategory></Vellacor>";
+    sandbox().write_posix(user_file, old_settings);
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    ASSERT_TRUE(config.set_base_hotspots(5));
+    IO::Faults::Inject(IO::Faults::WriteOperation, IO::OutOfResources);
+    EXPECT_FALSE(config.write(true));
+    EXPECT_EQ(alert_messages().size(), 1u);
+    EXPECT_EQ(sandbox().read_posix(user_file), old_settings);
+    std::vector<std::string> names;
+    Archi_frame::Archi_file(user_path).get_parent().enumerate(names, false, "");
+    EXPECT_EQ(names, std::vector<std::string>{"VelsoraTools"});
+    ASSERT_TRUE(config.write(true));
+    Archi_config_file again;
+    ASSERT_TRUE(again.read(true));
+    EXPECT_EQ(again.get_base_hotspots(), 5);
+}
+
+TEST_F(Config_file, ALatin1FileWithNamesOnlyLatin1CarriesStaysReadableAfterASave)
+{
+    sandbox().write_posix(user_file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                     "<Vellacor><Se\xF1\xAA \xB5=\"1\">x</Se\xF1\xAA>"
+                                     "<BaseHotspots>2<\xBA/></BaseHotspots></Vellacor>");
+    for (std::uint32_t hotspots : {7u, 8u})
+    {
+        Archi_config_file config;
+        ASSERT_TRUE(config.read(true));
+        ASSERT_TRUE(config.set_base_hotspots(hotspots));
+        ASSERT_TRUE(config.write(true));
+        Archi_config_file again;
+        ASSERT_TRUE(again.read(true));
+        EXPECT_EQ(again.get_base_hotspots(), std::int32_t(hotspots));
+        ASSERT_TRUE(again.has_document());
+        ASSERT_NE(again.get_document()->find_child(u"Se\u00F1\u00AA"), nullptr);
+    }
+    EXPECT_TRUE(host().alerts().empty());
 }
 
 } // namespace

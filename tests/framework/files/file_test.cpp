@@ -56,10 +56,13 @@ TEST_F(File_object, CreatesOnlyInAnExistingFolderAndOpensOnlyExistingFiles)
     EXPECT_TRUE(posix_exists("User/new.xml"));
     EXPECT_FALSE(Archi_file(std::string("C:\\User\\Missing\\new.xml")).create(0, ".xml", 3));
     EXPECT_EQ(Archi_file::type_code_of(".xml"), 0x786D6Cu);
-    EXPECT_EQ(Archi_file::type_code_of("name.toolong"), 0x746F6F6Cu);
+    // Five characters at most: the fifth pushes the first out.
+    EXPECT_EQ(Archi_file::type_code_of("name.toolong"), 0x6F6F6C6Fu);
+    EXPECT_EQ(Archi_file::type_code_of("a.b.c"), 0x622E63u);
     EXPECT_EQ(Archi_file::type_code_of("none"), 0u);
-    // Characters of the upper half of the code page stay in their own byte.
-    EXPECT_EQ(Archi_file::type_code_of(".\xE9t"), 0xE974u);
+    // Each character is added as a signed byte, as the host's codes were always made.
+    EXPECT_EQ(Archi_file::type_code_of(".\xE9t"), 0xFFFFE974u);
+    EXPECT_EQ(Archi_file::type_code_of("xml"), 0u);
 }
 
 TEST_F(File_object, WritesAreWholeContentAndReadsStayInsideTheirHandle)

@@ -186,4 +186,33 @@ TEST_F(File_test, NamesCrossToTheSystemAsUtf8)
     EXPECT_TRUE(posix_exists("App/caf\xC3\xA9 \xD0\x96.txt"));
 }
 
+TEST_F(File_test, InjectedWriteSyncAndShortReadAnswers)
+{
+    write_posix("App/Add-Ons/settings.txt", "");
+    IO::File file(settings);
+    EXPECT_EQ(file.Flush(), IO::NotOpen);
+    ASSERT_EQ(file.Open(IO::File::ReadWriteMode), IO::NoError);
+    // A write that fails stops half-way, as on a full disk.
+    IO::Faults::Inject(IO::Faults::WriteOperation, IO::OutOfResources);
+    EXPECT_EQ(file.WriteBin("abcdef", 6), IO::OutOfResources);
+    EXPECT_EQ(read_posix("App/Add-Ons/settings.txt"), "abc");
+    EXPECT_EQ(file.WriteBin("def", 3), IO::NoError);
+    IO::Faults::Inject(IO::Faults::SyncOperation, IO::SystemError);
+    EXPECT_EQ(file.Flush(), IO::SystemError);
+    EXPECT_EQ(file.Flush(), IO::NoError);
+
+    ASSERT_EQ(file.Move(IO::File::FromStart, 4), IO::NoError);
+    char buffer[8];
+    std::uint32_t got = 0;
+    EXPECT_EQ(file.ReadBin(buffer, 8, &got), IO::EndOfFile);
+    IO::Faults::SetShortReadsPartial(true);
+    ASSERT_EQ(file.Move(IO::File::FromStart, 4), IO::NoError);
+    EXPECT_EQ(file.ReadBin(buffer, 8, &got), GSErrCode(platform::api::read_status_partial));
+    EXPECT_EQ(got, 2u);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    EXPECT_EQ(file.ReadBin(buffer, 0, &got), IO::NoError);
+    IO::Faults::Clear();
+    EXPECT_EQ(file.ReadBin(buffer, 8, &got), IO::EndOfFile);
+}
+
 } // namespace

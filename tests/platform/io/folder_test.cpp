@@ -149,3 +149,51 @@ TEST_F(File_system_test, CreateFolderAnswersExistsAndTreeMakesTheChain)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Folder_test, ReplaceRenamesOverAFileInOneStep)
+{
+    write_posix("App/Add-Ons/new.tmp", "new");
+    write_posix("App/Add-Ons/target.xml", "old");
+    IO::Folder folder(addons);
+    ASSERT_EQ(folder.Replace(IO::Name("new.tmp"), IO::Name("TARGET.xml")), IO::NoError);
+    EXPECT_EQ(read_posix("App/Add-Ons/target.xml"), "new");
+    EXPECT_FALSE(posix_exists("App/Add-Ons/new.tmp"));
+    write_posix("App/Add-Ons/new.tmp", "newer");
+    ASSERT_EQ(folder.Replace(IO::Name("new.tmp"), IO::Name("fresh.xml")), IO::NoError);
+    EXPECT_EQ(read_posix("App/Add-Ons/fresh.xml"), "newer");
+
+    struct Case
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        GSErrCode answer;
+    };
+    write_posix("App/Add-Ons/source.tmp", "source");
+    write_posix("App/Add-Ons/locked.xml", "locked");
+    make_posix_folder("App/Add-Ons/Folder");
+    ASSERT_EQ(IO::File(IO::Location("C:\\App\\Add-Ons\\locked.xml")).SetWriteProtection(),
+              IO::NoError);
+    const Case cases[] = {
+        {"a missing file", "none.tmp", "target.xml", IO::FileNotFound},
+        {"a write-protected target", "source.tmp", "locked.xml", IO::AccessDenied},
+        {"a folder as target", "source.tmp", "Folder", IO::AccessDenied},
+        {"a folder as source", "Folder", "target.xml", IO::AccessDenied},
+        {"a bad name", "source.tmp", "a\\b", IO::BadName},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folder.Replace(IO::Name(c.from), IO::Name(c.to)), c.answer) << c.what;
+    IO::Faults::Inject(IO::Faults::RenameOperation, IO::OutOfResources,
+                       IO::Location("C:\\App\\Add-Ons\\source.tmp"));
+    EXPECT_EQ(folder.Replace(IO::Name("source.tmp"), IO::Name("target.xml")), IO::OutOfResources);
+    EXPECT_EQ(read_posix("App/Add-Ons/target.xml"), "new");
+    EXPECT_EQ(read_posix("App/Add-Ons/locked.xml"), "locked");
+    EXPECT_EQ(read_posix("App/Add-Ons/source.tmp"), "source");
+    EXPECT_EQ(IO::Folder(IO::Location("C:\\None")).Replace(IO::Name("a"), IO::Name("b")),
+              IO::FileNotFound);
+}
+
+} // namespace
