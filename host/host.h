@@ -9,6 +9,9 @@
 // Host::current(): the host constructed last (and not yet destroyed). Groups of slots are
 // installed by one line each in the constructor (see slot_groups.h); a test may empty or
 // replace any slot with set_slot.
+//
+// The class is implemented over several files; each section of it below names its own
+// (host.cpp holds the constructor, the table, the call log and the alert answers).
 
 #include "platform/api/function_table.h"
 #include "platform/api/records.h"
@@ -123,7 +126,7 @@ class Host
     // The host constructed last and not yet destroyed; null when there is none.
     static Host* current();
 
-    // ---- The table.
+    // ---- The table (host.cpp).
     const platform::api::Host_function_table& table() const { return function_table; }
     Host_function slot(std::size_t slot) const;
     // Replaces (or, with null, empties) a slot; out-of-range slots are ignored.
@@ -134,14 +137,14 @@ class Host
         set_slot(Slot, platform::api::slot_from(fn));
     }
 
-    // ---- The call log.
+    // ---- The call log (host.cpp).
     const std::vector<Slot_call>& calls() const { return call_log; }
     void clear_calls() { call_log.clear(); }
     std::size_t count_calls(std::size_t slot) const;
     std::size_t count_calls(std::size_t slot, std::uint32_t code) const;
     void record_call(Slot_call call) { call_log.push_back(std::move(call)); }
 
-    // ---- Registration (slots 6, 7, 9, 13).
+    // ---- Registration (slots 6, 7, 9, 13; slots_registration.cpp).
     Host_result register_start(std::uint32_t value);
     Host_result register_menu(const platform::api::Menu_registration& record);
     Host_result register_file_type(const platform::api::File_type_registration& record);
@@ -160,8 +163,8 @@ class Host
         return subtypes;
     }
 
-    // ---- Installed handlers (slots 23, 24, 215). Installing again for the same menu or file
-    // type replaces the handler; a null handler removes it.
+    // ---- Installed handlers (slots 23, 24, 215; slots_handlers.cpp). Installing again for the
+    // same menu or file type replaces the handler; a null handler removes it.
     Host_result install_menu_handler(Host_context context, std::uint16_t menu_list_id,
                                      platform::api::Menu_handler handler);
     Host_result install_file_type_handler(Host_context context, std::uint32_t reference,
@@ -182,12 +185,13 @@ class Host
     Host_result run_import(const platform::api::Import_record& record);
     Host_result run_notification(const platform::api::Notification_record* record);
 
-    // ---- Set active (slot 41).
+    // ---- Set active (slot 41; slots_state.cpp).
     void set_active(Host_context context, std::uint8_t flag);
     const std::vector<Active_call>& active_calls() const { return active_call_log; }
 
-    // ---- Undoable steps (slots 46, 47). One step at a time: opening while one is open is
-    // refused with err_undo_step_open, closing while none is open with err_undo_step_not_open.
+    // ---- Undoable steps (slots 46, 47; slots_undo.cpp). One step at a time: opening while one
+    // is open is refused with err_undo_step_open, closing while none is open with
+    // err_undo_step_not_open.
     Host_result open_undo_step(Host_context context, const char* name);
     Host_result close_undo_step(Host_context context);
     bool undo_step_open() const;
@@ -196,11 +200,11 @@ class Host
     // Answer of the next open (0: open as usual); lets a test make the host refuse a step.
     void refuse_next_undo_step(Host_result code) { refuse_next_undo = code; }
 
-    // ---- Report window (slot 51).
+    // ---- Report window (slot 51; slots_report.cpp).
     Host_result write_report(const char* text, std::uint32_t flag);
     const std::vector<Report_line>& report_lines() const { return report; }
 
-    // ---- Dispatchers (slots 57 to 61).
+    // ---- Dispatchers (slots 57 to 61; slots_dispatch.cpp).
     void register_code(std::size_t slot, std::uint32_t code, Dispatch_handler handler);
     void unregister_code(std::size_t slot, std::uint32_t code);
     bool has_code(std::size_t slot, std::uint32_t code) const;
@@ -209,8 +213,8 @@ class Host
                          void* p2, void* p3);
     const std::vector<Unhandled_code>& unhandled_codes() const { return unhandled; }
 
-    // ---- The current notification's edit operation (slot 219). Without one set the host
-    // answers err_not_found and writes nothing.
+    // ---- The current notification's edit operation (slot 219; slots_state.cpp). Without one
+    // set the host answers err_not_found and writes nothing.
     void set_edit_operation(const platform::api::Notification_edit_record& record)
     {
         edit_operation = record;
@@ -218,8 +222,8 @@ class Host
     void clear_edit_operation() { edit_operation.reset(); }
     Host_result get_edit_operation(platform::api::Notification_edit_record* record) const;
 
-    // ---- The scripted user's alert answers. Each alert takes the oldest pushed answer; an
-    // alert with none takes button 1 and is recorded as unscripted.
+    // ---- The scripted user's alert answers (host.cpp). Each alert takes the oldest pushed
+    // answer; an alert with none takes button 1 and is recorded as unscripted.
     void push_alert_answer(std::int16_t button) { alert_answers.push_back(button); }
     std::size_t pending_alert_answers() const { return alert_answers.size(); }
     const std::vector<Alert_seen>& alerts() const { return alerts_seen; }

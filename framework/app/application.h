@@ -5,6 +5,9 @@
 // the tool that is handling the current event, and the add-on's identity texts. The host
 // callbacks reach the tools through its post_* entry points: each builds an event, hands it to
 // the dispatcher of its kind and answers the event's result word.
+//
+// The class is implemented over several files; each section below names its own. What no
+// section names is in application.cpp.
 
 #include "framework/base/task.h"
 #include "platform/api/records.h"
@@ -23,23 +26,11 @@ class Location;
 namespace Archi_frame
 {
 
+// The event classes are declared with Archi_task (framework/base/task.h).
 class Archi_data_load;
 class Archi_language_file;
 class Archi_progress;
 class Archi_project_context;
-class Archi_event_1;
-class Archi_import_event;
-class Archi_menu_event;
-class Archi_event_4;
-class Archi_event_5;
-class Archi_project_event;
-class Archi_event_7;
-class Archi_notification_event;
-class Archi_event_9;
-class Archi_event_10;
-class Archi_dialog_event;
-class Archi_event_12;
-class Archi_event_13;
 
 class Archi_application
 {
@@ -89,7 +80,8 @@ class Archi_application
     // Made (and loaded) on the first call.
     Archi_language_file* get_language_file();
 
-    // ---- The project and its members. Host errors give 0 or empty texts; nothing throws.
+    // ---- The project and its members (application_environment.cpp). Host errors give 0 or
+    // empty texts; nothing throws.
 
     // The current user's member id; 0 when the host cannot say.
     std::int16_t get_user_id();
@@ -102,7 +94,7 @@ class Archi_application
     std::string get_project_path();
     std::string get_project_name();
 
-    // ---- Switches and other host functions.
+    // ---- Switches and other host functions (application_environment.cpp).
 
     bool is_suspend_groups();
     // True when the switch is as wanted afterwards.
@@ -113,7 +105,7 @@ class Archi_application
     bool set_view_option(std::int8_t value);
     bool get_view_option(std::uint8_t* value);
 
-    // ---- Where the add-on lives and what it is.
+    // ---- Where the add-on lives and what it is (application_folders.cpp).
 
     // The folder holding the add-on's own folder; empty when the host cannot say.
     std::string get_addons_folder();
@@ -124,7 +116,7 @@ class Archi_application
     // The add-on file's version "a.b.c.d"; empty when it cannot be read.
     std::string get_file_version();
 
-    // ---- Teamwork. Outside a teamwork project every right is held.
+    // ---- Teamwork (application_teamwork.cpp). Outside a teamwork project every right is held.
 
     using Conflicts = std::vector<std::u16string>;
 
@@ -144,7 +136,7 @@ class Archi_application
     bool reserve_right(std::uint32_t code);
     bool release_right(std::uint32_t code);
 
-    // ---- The add-on's menu items.
+    // ---- The add-on's menu items (application_menu.cpp).
 
     std::string get_menu_item_text(std::uint16_t menu, std::int16_t item);
     bool is_menu_item_enabled(std::uint16_t menu, std::int16_t item);
@@ -156,7 +148,7 @@ class Archi_application
     bool disable_menu_item(std::uint16_t menu, std::int32_t item);
     void set_menu_item_text(std::uint16_t menu, std::int16_t item, const std::string& text);
 
-    // ---- The current database and window.
+    // ---- The current database and window (application_menu.cpp).
 
     bool is_current_database(std::uint32_t type);
     bool is_current_window(std::uint32_t type);
@@ -166,7 +158,7 @@ class Archi_application
     bool stvs_on();
     bool stvs_off();
 
-    // ---- Library folders and identifiers.
+    // ---- Library folders and identifiers (application_library.cpp).
 
     // Makes the chain of folders "A:B:C" inside the project's library folder and answers the
     // location of the last one, which the caller owns; null when the host has no library
@@ -174,6 +166,8 @@ class Archi_application
     IO::Location* create_library_folder(std::string path);
     // A new UUID in the Windows text form (36 characters, 8-4-4-4-12).
     static bool new_uuid_text(std::string& text);
+
+    // ---- The current tool's title and the add-on's identity texts (application.cpp).
 
     void set_tool_title(const std::string& title);
     std::string get_tool_title() const;
@@ -183,8 +177,9 @@ class Archi_application
     const std::string& get_file_name() const { return file_name; }
     const std::string& get_version() const { return version; }
 
-    // Event entry points: build the event, dispatch it, answer its result word. All but
-    // post_dialog_message first tell the host the add-on is active.
+    // ---- Event entry points (application_post.cpp): build the event, dispatch it, answer its
+    // result word. All but post_dialog_message first tell the host the add-on is active (why:
+    // framework/app/callback_guard.h).
     std::uint32_t post_event_1(const void* record);
     std::uint32_t post_import(const platform::api::Import_record* record);
     std::uint32_t post_menu_command(const platform::api::Menu_record* record);
@@ -204,9 +199,9 @@ class Archi_application
                                       std::int32_t extra_value);
     std::uint32_t post_event_13(const void* record);
 
-    // Dispatchers: the active listener alone when one is set (title untouched, answer unused),
-    // otherwise the listeners in list order until one handles the event, each named in the
-    // tool title right before its handler runs.
+    // ---- Dispatchers (application_dispatch.cpp): the active listener alone when one is set
+    // (title untouched, answer unused), otherwise the listeners in list order until one handles
+    // the event, each named in the tool title right before its handler runs.
     void dispatch_event_1(Archi_event_1& event);
     void dispatch_import(Archi_import_event& event);
     void dispatch_menu_command(Archi_menu_event& event);

@@ -11,6 +11,8 @@
 // rounding or replacing vertices, handing a vertex out for change, flattening, setting heights,
 // transforming by a matrix) clears the cache, so get_orientation never answers from a stale
 // value; moving the polygon by a vector keeps it, as a translation cannot turn a contour round.
+//
+// The class is implemented over several files; each section below names its own.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +40,7 @@ class Archi_poly_collection;
 class Archi_polygon
 {
   public:
-    // ---- Construction and assignment -------------------------------------------------------
+    // ---- Construction and assignment (polygon.cpp, polygon_host.cpp) ----------------------------
 
     // An empty polygon whose contour has room for the given number of vertices.
     explicit Archi_polygon(bool is_hole = false, std::uint32_t capacity = 5);
@@ -63,7 +65,7 @@ class Archi_polygon
 
     bool is_hole() const { return hole; }
 
-    // ---- Holes -----------------------------------------------------------------------------
+    // ---- Holes (polygon.cpp) -------------------------------------------------------------------
 
     std::int32_t hole_count() const { return static_cast<std::int32_t>(holes.size()); }
     // Hole k, 1 <= k <= hole count; throws Archi_except_badindex ("Polygon") otherwise.
@@ -76,7 +78,7 @@ class Archi_polygon
     // Deletes hole k; nothing for a number out of range.
     void remove_hole(std::int32_t number);
 
-    // ---- Vertices, edges and counts --------------------------------------------------------
+    // ---- Vertices, edges and counts (polygon.cpp, polygon_clean.cpp) ---------------------------
 
     // The contour has at least one vertex.
     bool is_valid() const { return contour.vertex_count() > 0; }
@@ -115,7 +117,7 @@ class Archi_polygon
     void set_z(double z);
     void round(std::int32_t places);
 
-    // ---- Measures --------------------------------------------------------------------------
+    // ---- Measures (polygon_measure.cpp) --------------------------------------------------------
 
     // -1: the outer area less the holes' areas; any other k: the outer area alone. Arcs add or
     // take away the area of their bulge according to the side they bulge to, whichever way the
@@ -127,7 +129,7 @@ class Archi_polygon
     // The box around the contour (arcs included) and all holes; the zero box below 2 vertices.
     Archi_box get_bounds() const;
 
-    // ---- Orientation -----------------------------------------------------------------------
+    // ---- Orientation (polygon_orientation.cpp) -------------------------------------------------
 
     // The highest point of the contour: a vertex (at_vertex true, index of the vertex) or the top
     // of an arc (at_vertex false, index of the edge). False when the contour has no edges.
@@ -143,7 +145,7 @@ class Archi_polygon
     // The orientation judged from the straight neighbours of the highest vertex alone.
     std::uint32_t orientation_by_top_vertex() const;
 
-    // ---- Transformations -------------------------------------------------------------------
+    // ---- Transformations (polygon.cpp) ---------------------------------------------------------
 
     Archi_polygon& operator+=(const Archi_point& offset);
     Archi_polygon& operator-=(const Archi_point& offset);
@@ -155,7 +157,7 @@ class Archi_polygon
     // A copy turned counterclockwise by the angle about the centre.
     Archi_polygon rotated(const Archi_point& centre, double angle) const;
 
-    // ---- Geometry queries ------------------------------------------------------------------
+    // ---- Geometry queries (polygon_queries.cpp) ------------------------------------------------
     // The outer contour only, unless holes are named. Codes and sides: 1 inside (or the
     // interior angle), any other code outside, whichever way the contour runs.
 
@@ -206,7 +208,7 @@ class Archi_polygon
     // The outer edge of greatest length, arcs by arc length.
     Archi_arc_edge longest_edge() const;
 
-    // ---- Containment -----------------------------------------------------------------------
+    // ---- Containment (polygon_containment.cpp) -------------------------------------------------
     // In plan. Each point test is one walk over the contour: linear in its vertex count.
 
     // Inside the outer contour or on one of its vertices (3D, 6 decimals); a point on an edge
@@ -229,7 +231,7 @@ class Archi_polygon
     // The vertex at the index (taken cyclically) becomes vertex 0 of the outer contour.
     void set_first_vertex(std::int32_t index);
 
-    // ---- The host's polygon records --------------------------------------------------------
+    // ---- The host's polygon records (polygon.cpp, polygon_host.cpp) ----------------------------
 
     // A polygon with its holes from the record: z = 0, vertex ids 0. A repeat of the vertex
     // just read is dropped (its arc passes to the vertex kept); a contour may pass through one
@@ -242,7 +244,7 @@ class Archi_polygon
     // handle cannot be allocated.
     Geometry::Polygon2DData to_gs_poly() const;
 
-    // ---- Overlap ---------------------------------------------------------------------------
+    // ---- Overlap (polygon_overlap.cpp) ---------------------------------------------------------
     // In plan (z plays no part). Two polygons overlap when their union is one piece: an area
     // or a stretch of boundary in common; touching at single points does not count. A polygon
     // lying in a hole of the other, touching the hole's outline at most at points, does not
@@ -257,7 +259,7 @@ class Archi_polygon
     // The same outer vertices in the same cyclic order once both run the same way.
     bool same_outline(const Archi_polygon& other) const;
 
-    // ---- Boolean operations ----------------------------------------------------------------
+    // ---- Boolean operations (polygon_boolean.cpp, polygon_clean.cpp, polygon_queries.cpp) ------
     // Through the host's polygon library: both operands become host records, the library
     // computes, and its result records come back as polygons (contour 1 outer, further contours
     // holes) without arcs, which the library flattens to chords, and with z = 0. Every record
