@@ -15,6 +15,7 @@
 #include "framework/base/exception.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rounding.h"
+#include "framework/geometry/working_range.h"
 #include "platform/geometry/polygon2d.h"
 #include "platform/gsroot/memory.h"
 
@@ -136,7 +137,7 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
                        : std::vector<Geometry::PolyArcRec>{};
     for (std::size_t k = 1; k < coords.size(); ++k)
     {
-        if (!std::isfinite(coords[k].x) || !std::isfinite(coords[k].y))
+        if (!within_working_range(coords[k].x, coords[k].y))
         {
             bad_record();
         }

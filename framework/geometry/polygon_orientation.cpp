@@ -17,11 +17,20 @@ namespace
 // Directions closer than this (radians) at the top vertex count as one.
 constexpr double cusp_tolerance = 1e-9;
 
-// The direction angle of the line from p through q, a turn of exactly 0 counted as a full turn.
-double direction_from(const Archi_point& p, const Archi_point& q)
+// The direction angle of a vector, in (0, 2 pi]: a turn of exactly 0 counts as a full turn.
+// Components within 10^-8 of 0 count as 0, as for a line through two points. Taken from the
+// vector itself, not from a line through the top vertex and a point a unit away, which far
+// from the origin (10^16 and more) is the vertex again and has no direction.
+double direction_of(const Archi_point& v)
 {
-    const double angle = Archi_line_equation(p, q).angle();
-    return angle == 0.0 ? 2.0 * std::numbers::pi : angle;
+    const double dx = round_to_places(v.get_x(), 8);
+    const double dy = round_to_places(v.get_y(), 8);
+    double angle = std::atan2(dy, dx);
+    if (angle <= 0.0)
+    {
+        angle += 2.0 * std::numbers::pi;
+    }
+    return angle;
 }
 
 } // namespace
@@ -98,8 +107,8 @@ std::uint32_t Archi_polygon::compute_orientation() const
     {
         return 0;
     }
-    const double a1 = direction_from(top, top - t_in);
-    const double a2 = direction_from(top, top + t_out);
+    const double a1 = direction_of(Archi_point() - t_in);
+    const double a2 = direction_of(t_out);
     // At a cusp (an arc tangent to its neighbour at the top vertex) both edges leave the vertex
     // the same way and the tangents cannot tell the sides apart; the signed area, arcs
     // included, can.
