@@ -4,6 +4,7 @@
 
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
+#include "host/scenario_parameters.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
 
@@ -185,7 +186,7 @@ bool read_library(const json& library, const std::string& place, Scenario_readin
         const json& entry = library[i];
         if (!entry.is_object())
             return problem.fail(at, "must be an object");
-        if (!scenario_only_keys(entry, {"name", "file", "type", "id"}, at, problem))
+        if (!scenario_only_keys(entry, {"name", "file", "type", "id", "parameters"}, at, problem))
             return false;
         if (!entry.contains("name"))
             return problem.fail(at, "needs a \"name\"");
@@ -210,7 +211,12 @@ bool read_library(const json& library, const std::string& place, Scenario_readin
             return false;
         if (part.own_id.size() > 127)
             return problem.fail(at + ".id", "an id has at most 127 characters");
+        std::vector<Host_parameter> parameters;
+        if (entry.contains("parameters") &&
+            !read_scenario_parameters(entry["parameters"], at + ".parameters", problem, parameters))
+            return false;
         reading.scenario.project.library.push_back(std::move(part));
+        reading.scenario.project.library_parameters.push_back(std::move(parameters));
     }
     return true;
 }

@@ -31,7 +31,7 @@
 //
 // Attribute kinds: pens, layers, line_types, fills, composites, materials, cities,
 // layer_combinations, zone_categories, fonts. Library parts: "name", optional "file", "type"
-// (4 an object) and "id".
+// (4 an object), "id" and "parameters" (the part's default list, host/scenario_parameters.h).
 //
 // Every key is checked: a key no reader knows is refused with its place ("step 2: unknown key
 // \"actoins\""), in dialog runs and actions too, and a document nested deeper than
@@ -48,6 +48,7 @@
 //    host/scenario.cpp (document_keys, project_keys, step_kinds or step_keys); the keys are
 //    read in table order, so a reader may use what the lines above it read.
 
+#include "host/environment_store.h"
 #include "host/project_store.h"
 #include "host/scenario_values.h"
 
@@ -70,6 +71,9 @@ struct Scenario_project
     // (attribute type, name in the host's code page), in the order given.
     std::vector<std::pair<std::uint32_t, std::string>> attributes;
     std::vector<Project_part> library;
+    // The default parameter list of each part of "library", in the same order
+    // (scenario_parameters.h).
+    std::vector<std::vector<Host_parameter>> library_parameters;
 };
 
 struct Scenario_step

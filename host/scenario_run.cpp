@@ -6,6 +6,7 @@
 #include "host/dialog_user.h"
 #include "host/environment_store.h"
 #include "host/loader.h"
+#include "host/scenario_parameters.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -123,8 +124,12 @@ void set_up_project(Host& host, const Scenario_project& project)
         store.set_stories(project.stories, project.current_story);
     for (const auto& [type, name] : project.attributes)
         store.add_attribute(type, name);
-    for (const Project_part& part : project.library)
-        store.add_part(part);
+    for (std::size_t i = 0; i < project.library.size(); ++i)
+    {
+        const std::int32_t index = store.add_part(project.library[i]);
+        if (i < project.library_parameters.size() && !project.library_parameters[i].empty())
+            environment_store(host).part_parameters[index] = project.library_parameters[i];
+    }
     if (project.file)
         environment_store(host).open_project(*project.file);
 }
@@ -193,9 +198,14 @@ json project_json(Host& host)
         record.index = index;
         if (store.libpart_get(&record) != 0)
             continue;
-        library.push_back({{"name", CHUnicodeToUTF8(record.name)},
-                           {"file", CHUnicodeToUTF8(record.file_name)},
-                           {"type", record.type}});
+        json part = {{"name", CHUnicodeToUTF8(record.name)},
+                     {"file", CHUnicodeToUTF8(record.file_name)},
+                     {"type", record.type}};
+        const auto parameters = environment_store(host).part_parameters.find(index);
+        if (parameters != environment_store(host).part_parameters.end() &&
+            !parameters->second.empty())
+            part["parameters"] = scenario_parameters_json(parameters->second);
+        library.push_back(part);
     }
     project["library"] = library;
 

@@ -198,13 +198,16 @@ bool Archi_parameter_values<Value>::assign(const Archi_parameter& other, bool ke
         (source.record_rows() < record_rows() || source.record_columns() < record_columns()))
     {
         // The other's cells go into the same cells here; this shape and name stay.
+        // Cell numbers only grow, so the walk ends with the other's values (a scalar's record
+        // dimensions are not its shape and may be anything).
         const std::int64_t source_columns = source.record_columns();
         for (std::int32_t r = 0; r < source.record_rows(); ++r)
             for (std::int32_t c = 0; c < source.record_columns(); ++c)
             {
-                const std::size_t from = std::size_t(r * source_columns + c);
-                if (from < source.cells.size())
-                    set_cell(Value(source.cells[from]), r, c, false);
+                const std::int64_t from = r * source_columns + c;
+                if (from >= std::int64_t(source.cells.size()))
+                    return true;
+                set_cell(Value(source.cells[std::size_t(from)]), r, c, false);
             }
         return true;
     }
@@ -221,6 +224,8 @@ bool Archi_parameter_values<Value>::equals(const Archi_parameter& other) const
     const auto& that = static_cast<const Archi_parameter_values<Value>&>(other);
     if (columns() != that.columns() || rows() != that.rows())
         return false;
+    if (rows() == 0 || columns() == 0)
+        return true; // no cells to differ
     for (std::int32_t c = columns(); c-- > 0;)
         for (std::int32_t r = rows(); r-- > 0;)
         {

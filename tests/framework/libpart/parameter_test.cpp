@@ -542,6 +542,24 @@ TEST(Parameter, AssignKeepingTheShapeCopiesTheCellsThatExistHere)
     EXPECT_TRUE(other.equals(row));
 }
 
+TEST(Parameter, StrayDimensionsOfAScalarOrAnEmptyArrayCostNothing)
+{
+    // A scalar record's dimensions mean nothing and may hold anything.
+    Parameter_record stray = scalar_record(1, 42);
+    stray.rows = 1;
+    stray.columns = 0x7fffffff;
+    Archi_int_parameter scalar(stray);
+    Archi_int_parameter table = numbered(3, 2);
+    ASSERT_TRUE(table.assign(scalar, true));
+    EXPECT_EQ(table.values(), (std::vector<std::int32_t>{42, 1, 10, 11, 20, 21}));
+
+    Archi_real_parameter empty(array_record(4, 0, 0x7fffffff, nullptr));
+    Archi_real_parameter same(array_record(4, 0, 0x7fffffff, nullptr));
+    EXPECT_TRUE(empty.equals(same));
+    Archi_real_parameter tall(array_record(4, 0x7fffffff, 0, nullptr));
+    EXPECT_TRUE(tall.equals(Archi_real_parameter(array_record(4, 0x7fffffff, 0, nullptr))));
+}
+
 TEST(Parameter, AssignWithoutKeepingTheShapeTakesTheWholeRecord)
 {
     Archi_length_parameter mine(scalar_record(2, 1.0, "mine"));
