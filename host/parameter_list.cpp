@@ -225,7 +225,8 @@ bool read_parameter_handle(GSConstHandle handle, std::vector<Host_parameter>* ou
         }
         read.push_back(std::move(p));
     }
-    *out = std::move(read);
+    if (out != nullptr)
+        *out = std::move(read);
     return true;
 }
 

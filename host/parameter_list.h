@@ -44,7 +44,8 @@ GSHandle make_parameter_handle(const std::vector<Host_parameter>& list);
 // `out` untouched, when the handle is not a whole number of records or a record does not fit:
 // an unknown type code, a modifier other than 0 and 2, a name or text without its 0 within its
 // field, negative dimensions, or an array handle that is missing or not exactly as long as the
-// shape asks. Nothing is read beyond a handle; the handles stay the sender's.
+// shape asks. Nothing is read beyond a handle; the handles stay the sender's. A null `out`
+// only checks.
 bool read_parameter_handle(GSConstHandle handle, std::vector<Host_parameter>* out,
                            std::string* why);
 

@@ -192,6 +192,9 @@ TEST_P(ParameterListSent, IsKeptAsValuesOnlyWhenEveryRecordFits)
     const bool read = host::read_parameter_handle(list, &out, &why);
     const std::string expected = GetParam().why;
     EXPECT_EQ(read, expected.empty()) << why;
+    std::string checked;
+    EXPECT_EQ(host::read_parameter_handle(list, nullptr, &checked), read);
+    EXPECT_EQ(checked, why);
     if (!expected.empty())
     {
         EXPECT_NE(why.find(expected), std::string::npos) << why;
