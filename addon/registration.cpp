@@ -28,10 +28,9 @@ Host_result describe(api::Description_record* record)
         return 0;
     record->value_4 = 6;
     record->value_6 = 0xFFFF;
-    const GSResModule previous = Archi_frame::host_push_resource_module();
+    const Archi_frame::Resource_module_scope module;
     Archi_frame::host_localised_string(record->name, name_list, 1);
     Archi_frame::host_localised_string(record->description, name_list, 2);
-    Archi_frame::host_pop_resource_module(previous);
     return 2;
 }
 

@@ -150,6 +150,18 @@ Host_result host_notify_call_219(platform::api::Notification_edit_record* record
 // Makes the add-on's resource module active; answers the one active before.
 GSResModule host_push_resource_module();
 void host_pop_resource_module(GSResModule previous);
+// The add-on's resource module active for the scope's life; the one before comes back after.
+class Resource_module_scope
+{
+  public:
+    Resource_module_scope() : previous(host_push_resource_module()) {}
+    Resource_module_scope(const Resource_module_scope&) = delete;
+    Resource_module_scope& operator=(const Resource_module_scope&) = delete;
+    ~Resource_module_scope() { host_pop_resource_module(previous); }
+
+  private:
+    GSResModule previous;
+};
 // RSGetIndString(buffer, list, index, active module, 0 localised / 1 fixed): whether the text
 // was found. The buffer needs room for 256 bytes.
 bool host_localised_string(char* buffer, std::int16_t list_id, std::int16_t index);

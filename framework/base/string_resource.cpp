@@ -16,20 +16,6 @@ constexpr std::size_t text_buffer_size = 10240;
 char localised_buffer[text_buffer_size];
 char fixed_buffer[text_buffer_size];
 
-// Makes the add-on's resource module current for one read and restores the previous one,
-// however the read ends.
-class Resource_module_scope
-{
-  public:
-    Resource_module_scope() : previous(host_push_resource_module()) {}
-    Resource_module_scope(const Resource_module_scope&) = delete;
-    Resource_module_scope& operator=(const Resource_module_scope&) = delete;
-    ~Resource_module_scope() { host_pop_resource_module(previous); }
-
-  private:
-    GSResModule previous;
-};
-
 std::string missing_text(std::int16_t list_id, std::int16_t index, bool localised)
 {
     return std::string(localised ? "Failed to load localised string resource (id = "

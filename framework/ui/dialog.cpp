@@ -20,20 +20,6 @@ std::exception_ptr& pending_failure()
     return failure;
 }
 
-// The add-on's resource module is current while the dialog manager makes a dialog, so that it
-// finds the dialog resource; the previous module comes back however the call ends.
-class Resource_module_scope
-{
-  public:
-    Resource_module_scope() : previous(host_push_resource_module()) {}
-    Resource_module_scope(const Resource_module_scope&) = delete;
-    Resource_module_scope& operator=(const Resource_module_scope&) = delete;
-    ~Resource_module_scope() { host_pop_resource_module(previous); }
-
-  private:
-    GSResModule previous;
-};
-
 // A dialog run as a listener leaves the listeners however its run ends.
 class Listener_scope
 {

@@ -47,9 +47,8 @@ class Internal_error_reporter : public Archi_failure_reporter
 std::string addon_name()
 {
     char buffer[256] = {};
-    const GSResModule previous = host_push_resource_module();
+    const Resource_module_scope module;
     host_localised_string(buffer, 32000, 1);
-    host_pop_resource_module(previous);
     return buffer;
 }
 

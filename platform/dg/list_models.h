@@ -185,6 +185,50 @@ template <class Row> std::int16_t selected_count(const std::vector<Row>& rows)
     return count;
 }
 
+// The 1-based number of the first selected row from the 1-based `start` on (below 1: from the
+// first); 0 when none is.
+template <class Row> std::int16_t first_selected(const std::vector<Row>& rows, std::int16_t start)
+{
+    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start) - 1; i < rows.size(); ++i)
+    {
+        if (rows[i].selected)
+            return static_cast<std::int16_t>(i + 1);
+    }
+    return 0;
+}
+
+// Selects a 1-based row (-1 the last). DG_all_rows selects every row of a list that takes
+// several and nothing of one that takes one; selecting in a list that takes one deselects the
+// others first.
+template <class Row> void select_row(std::vector<Row>& rows, std::int16_t row, bool multiple)
+{
+    if (row == DG_all_rows)
+    {
+        if (multiple)
+            set_all_selected(rows, true);
+        return;
+    }
+    const std::ptrdiff_t at = position_of(row, rows.size(), true);
+    if (at < 0)
+        return;
+    if (!multiple)
+        set_all_selected(rows, false);
+    rows[static_cast<std::size_t>(at)].selected = true;
+}
+
+// Deselects a 1-based row (-1 the last), or every row for DG_all_rows.
+template <class Row> void deselect_row(std::vector<Row>& rows, std::int16_t row)
+{
+    if (row == DG_all_rows)
+    {
+        set_all_selected(rows, false);
+        return;
+    }
+    const std::ptrdiff_t at = position_of(row, rows.size(), true);
+    if (at >= 0)
+        rows[static_cast<std::size_t>(at)].selected = false;
+}
+
 // Copies a text as dg.h says and logs nothing: the shared reader of every row text.
 std::int32_t read_text(const std::string* text, char* buffer, std::int32_t size);
 

@@ -215,64 +215,28 @@ std::int16_t DGListGetSelected(std::int16_t dialog_id, std::int16_t item, std::i
 {
     dg::trace("DGListGetSelected", dialog_id, {item, start});
     List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr)
-        return 0;
-    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
-         i < model->rows.size(); ++i)
-    {
-        if (model->rows[i].selected)
-            return static_cast<std::int16_t>(i + 1);
-    }
-    return 0;
+    return model == nullptr ? 0 : dg::first_selected(model->rows, start);
 }
 
 void DGListSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t row)
 {
     dg::trace("DGListSelectItem", dialog_id, {item, row});
-    List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr)
-        return;
-    const bool single = is_single(dialog_id, item);
-    if (row == DG_all_rows)
-    {
-        if (!single)
-        {
-            dg::set_all_selected(model->rows, true);
-        }
-        return;
-    }
-    List_box_row* found = row_at(model, row, true);
-    if (found == nullptr)
-        return;
-    if (single)
-    {
-        dg::set_all_selected(model->rows, false);
-    }
-    found->selected = true;
+    if (List_box_model* model = list_box(dialog_id, item))
+        dg::select_row(model->rows, row, !is_single(dialog_id, item));
 }
 
 void DGListDeselectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t row)
 {
     dg::trace("DGListDeselectItem", dialog_id, {item, row});
-    List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr)
-        return;
-    if (row == DG_all_rows)
-    {
-        dg::set_all_selected(model->rows, false);
-        return;
-    }
-    if (List_box_row* found = row_at(model, row, true))
-        found->selected = false;
+    if (List_box_model* model = list_box(dialog_id, item))
+        dg::deselect_row(model->rows, row);
 }
 
 std::int16_t DGListGetSelCount(std::int16_t dialog_id, std::int16_t item)
 {
     dg::trace("DGListGetSelCount", dialog_id, {item});
     List_box_model* model = list_box(dialog_id, item);
-    if (model == nullptr)
-        return 0;
-    return dg::selected_count(model->rows);
+    return model == nullptr ? 0 : dg::selected_count(model->rows);
 }
 
 void DGListSetItemStatus(std::int16_t dialog_id, std::int16_t item, std::int16_t row,

@@ -113,64 +113,28 @@ std::int16_t DGListViewGetSelected(std::int16_t dialog_id, std::int16_t item, st
 {
     dg::trace("DGListViewGetSelected", dialog_id, {item, start});
     List_view_model* model = list_view(dialog_id, item);
-    if (model == nullptr)
-        return 0;
-    for (std::size_t i = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
-         i < model->rows.size(); ++i)
-    {
-        if (model->rows[i].selected)
-            return static_cast<std::int16_t>(i + 1);
-    }
-    return 0;
+    return model == nullptr ? 0 : dg::first_selected(model->rows, start);
 }
 
 void DGListViewSelectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t row)
 {
     dg::trace("DGListViewSelectItem", dialog_id, {item, row});
-    List_view_model* model = list_view(dialog_id, item);
-    if (model == nullptr)
-        return;
-    const bool multiple = is_multiple(dialog_id, item);
-    if (row == DG_all_rows)
-    {
-        if (multiple)
-        {
-            dg::set_all_selected(model->rows, true);
-        }
-        return;
-    }
-    const std::ptrdiff_t at = dg::position_of(row, model->rows.size(), true);
-    if (at < 0)
-        return;
-    if (!multiple)
-    {
-        dg::set_all_selected(model->rows, false);
-    }
-    model->rows[static_cast<std::size_t>(at)].selected = true;
+    if (List_view_model* model = list_view(dialog_id, item))
+        dg::select_row(model->rows, row, is_multiple(dialog_id, item));
 }
 
 void DGListViewDeselectItem(std::int16_t dialog_id, std::int16_t item, std::int16_t row)
 {
     dg::trace("DGListViewDeselectItem", dialog_id, {item, row});
-    List_view_model* model = list_view(dialog_id, item);
-    if (model == nullptr)
-        return;
-    if (row == DG_all_rows)
-    {
-        dg::set_all_selected(model->rows, false);
-        return;
-    }
-    if (List_view_row* found = row_at(dialog_id, item, row))
-        found->selected = false;
+    if (List_view_model* model = list_view(dialog_id, item))
+        dg::deselect_row(model->rows, row);
 }
 
 std::int16_t DGListViewGetSelCount(std::int16_t dialog_id, std::int16_t item)
 {
     dg::trace("DGListViewGetSelCount", dialog_id, {item});
     List_view_model* model = list_view(dialog_id, item);
-    if (model == nullptr)
-        return 0;
-    return dg::selected_count(model->rows);
+    return model == nullptr ? 0 : dg::selected_count(model->rows);
 }
 
 void DGListViewSetItemUserData(std::int16_t dialog_id, std::int16_t item, std::int16_t row,
