@@ -91,17 +91,14 @@ Archi_data_ref Archi_project_context::get_data_tree()
         {
             api::project::Addon_data_record stored;
             if (host_addon_data_get(&stored, "") == api::err_ok &&
-                std::uint32_t(stored.version) == data_loader->get_version())
-            {
-                data_tree->load();
-                data_loader->after_load(*data_tree);
-            }
+                stored.version == data_loader->get_version() && data_tree->load())
+                data_loader->loaded(*data_tree);
             BMKillHandle(&stored.data);
         }
     }
     const Archi_data_ref tree(data_tree.get());
     if (tree && tree->node_count() == 0 && data_loader != nullptr)
-        data_loader->describe(tree, 0);
+        data_loader->describe(tree);
     set_loaded(true);
     return tree;
 }
@@ -113,7 +110,7 @@ std::int32_t Archi_project_context::query_data_tree(Archi_data_request* request)
     const Archi_data_ref tree = get_data_tree();
     if (tree)
     {
-        if (const Archi_data_node* node = tree->find(request->get_name()))
+        if (const Archi_data_node* node = tree->find(request->get_path()))
             request->add_node_field(node, tree.get());
     }
     return 0;

@@ -70,23 +70,24 @@ std::int16_t read_project_data(Archi_application& application, const std::string
     const std::int32_t answer = application.get_context(0)->query_data_tree(&request);
     if (answer == 0)
     {
-        const std::int32_t entries = request.get_count();
+        const std::int32_t entries = request.answer_count();
         *codes = handle_of<std::int32_t>(entries);
-        *reals = handle_of<double>(request.get_real_count());
+        *reals = handle_of<double>(request.number_count());
+        // The numbers in the order of the positive entries that name them.
         std::int32_t next_real = 0;
         for (std::int32_t i = 0; i < entries; ++i)
         {
-            const std::int32_t code = request.get_code(i);
+            const std::int32_t code = request.entry_at(i);
             if (*codes != nullptr)
                 std::memcpy(**codes + i * sizeof code, &code, sizeof code);
-            if (code > 0 && *reals != nullptr && next_real < request.get_real_count())
+            if (code > 0 && *reals != nullptr && next_real < request.number_count())
             {
-                const double real = request.get_real(next_real);
+                const double real = request.number_at(code - 1);
                 std::memcpy(**reals + next_real * sizeof real, &real, sizeof real);
                 ++next_real;
             }
         }
-        request.copy_texts(*texts);
+        *texts = request.copy_strings();
         *count = entries;
     }
     return std::int16_t(answer);

@@ -3,19 +3,19 @@
 namespace Archi_frame
 {
 
-Archi_data_load::Archi_data_load(std::uint8_t store, std::uint32_t data_version)
+Archi_data_load::Archi_data_load(std::uint8_t store, std::int32_t data_version)
     : store_in_project(store), version(data_version)
 {
 }
 
 Archi_data_load::~Archi_data_load() = default;
 
-bool Archi_data_load::describe(const Archi_data_ref& /*tree*/, std::int32_t /*level*/)
+bool Archi_data_load::describe(const Archi_data_ref& /*tree*/)
 {
     return false;
 }
 
-bool Archi_data_load::after_load(Archi_data_tree& /*tree*/)
+bool Archi_data_load::loaded(Archi_data_tree& /*tree*/)
 {
     return true;
 }

@@ -1,9 +1,9 @@
 #include "framework/files/data_node.h"
 
-#include "framework/files/data_tree.h"
-
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace Archi_frame
 {
@@ -26,7 +26,8 @@ bool is_number_kind(std::int32_t kind)
 // ---- Nodes.
 
 Archi_data_node::Archi_data_node(Kind_only, std::string node_name, std::int32_t node_kind)
-    : name(std::move(node_name)), kind(node_kind)
+    : name(std::move(node_name)), kind(node_kind),
+      children(node_kind == kind_vector ? std::make_unique<Archi_data_list>() : nullptr)
 {
 }
 
@@ -239,17 +240,6 @@ bool Archi_data_node::set_children(const Archi_data_list& list)
     return true;
 }
 
-void Archi_data_node::set_stored_value(std::string text, double decimal)
-{
-    value = std::move(text);
-    number = decimal;
-}
-
-void Archi_data_node::adopt_children(std::unique_ptr<Archi_data_list> list)
-{
-    children = std::move(list);
-}
-
 bool Archi_data_node::merge(const Archi_data_node& source)
 {
     if (is_text_kind(source.kind))
@@ -277,8 +267,26 @@ Archi_data_list::Archi_data_list() = default;
 
 Archi_data_list::Archi_data_list(const Archi_data_list& other)
 {
+    // The first node of each name in this list, keyed by the source's names (which outlive the
+    // copying).
+    std::unordered_map<std::string_view, Archi_data_node*> first_of;
+    first_of.reserve(other.nodes.size());
+    nodes.reserve(other.nodes.size());
     for (const auto& node : other.nodes)
-        Archi_data_tree::add_or_merge(this, node.get());
+    {
+        if (!node)
+            continue;
+        auto [entry, added] = first_of.try_emplace(node->key(), nullptr);
+        if (added)
+        {
+            nodes.push_back(std::make_unique<Archi_data_node>(*node));
+            entry->second = nodes.back().get();
+        }
+        else
+        {
+            entry->second->merge(*node);
+        }
+    }
 }
 
 Archi_data_list& Archi_data_list::operator=(const Archi_data_list& other)

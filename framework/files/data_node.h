@@ -27,7 +27,7 @@ class Archi_data_node
         kind_vector = 6
     };
 
-    // A node of any kind with every other field empty (used when reading stored data).
+    // A node of any kind with every other field empty (a Vector with an empty child list).
     static Archi_data_node of_kind(std::string name, std::int32_t kind);
     // A Vector; the list (none gives an empty one) becomes the node's own.
     Archi_data_node(std::string name, std::unique_ptr<Archi_data_list> children,
@@ -56,6 +56,8 @@ class Archi_data_node
     ~Archi_data_node();
 
     std::string get_name() const { return name; }
+    // The name without a copy: the key of the node in its list.
+    const std::string& key() const { return name; }
     std::string get_typename() const { return type_name; }
     std::string get_listname() const { return list_name; }
     std::string get_unitofmeasure() const { return unit; }
@@ -90,9 +92,6 @@ class Archi_data_node
     bool set_decimal(double value);
     bool set_integer(std::int32_t value);
     bool set_children(const Archi_data_list& list);
-    // The raw fields, as stored data gives them: no kind conversion.
-    void set_stored_value(std::string text, double value);
-    void adopt_children(std::unique_ptr<Archi_data_list> list);
     // Takes over the value of a node of the same name; answers whether this node changed.
     bool merge(const Archi_data_node& source);
 
@@ -123,8 +122,8 @@ class Archi_data_list
 {
   public:
     Archi_data_list();
-    // A copy of every node added through add_or_merge: a later node whose name is present
-    // already is merged into the earlier one.
+    // A copy of every node, in order, as add_or_merge adds them: a later node whose name is
+    // present already is merged into the earlier one (found through a hash of the names).
     Archi_data_list(const Archi_data_list& other);
     Archi_data_list& operator=(const Archi_data_list& other);
     ~Archi_data_list();

@@ -33,42 +33,59 @@ Archi_data_request::Archi_data_request(std::string node_path, std::string field,
 
 Archi_data_request::~Archi_data_request() = default;
 
+void Archi_data_request::reserve(std::int32_t n)
+{
+    if (n > 0)
+    {
+        entries.reserve(std::size_t(n));
+        numbers.reserve(std::size_t(n));
+    }
+    arrays_made = true;
+}
+
+void Archi_data_request::make_arrays()
+{
+    if (!arrays_made)
+        reserve(1);
+}
+
 void Archi_data_request::add_number(double value)
 {
-    reals.push_back(value);
-    codes.push_back(std::int32_t(reals.size()));
+    make_arrays();
+    numbers.push_back(value);
+    entries.push_back(std::int32_t(numbers.size()));
+    ++count;
 }
 
 void Archi_data_request::add_text(const std::string& text)
 {
-    // A text that would not leave the block addressable is not answered.
-    if (text.size() > std::size_t(INT32_MAX - 2) - std::size_t(next_text))
-        return;
+    make_arrays();
     const std::int32_t start = next_text;
-    if (!texts.write(text.data(), text.size()) || !texts.write_byte(0) || !texts.write_byte(0))
+    strings.write_text(text).write_char(0);
+    // A text the buffer has no room for is not answered.
+    if (!strings.good())
         return;
-    codes.push_back(-(start + 1));
-    next_text = texts.size();
+    entries.push_back(-(start + 1));
+    next_text = strings.size();
+    ++count;
 }
 
-std::int32_t Archi_data_request::get_code(std::int32_t index) const
+std::int32_t Archi_data_request::entry_at(std::int32_t index) const
 {
-    return index >= 0 && index < get_count() ? codes[std::size_t(index)] : 0;
+    return index >= 0 && index < std::int32_t(entries.size()) ? entries[std::size_t(index)] : 0;
 }
 
-double Archi_data_request::get_real(std::int32_t index) const
+double Archi_data_request::number_at(std::int32_t index) const
 {
-    return index >= 0 && index < get_real_count() ? reals[std::size_t(index)] : 0.0;
+    return index >= 0 && index < number_count() ? numbers[std::size_t(index)] : 0.0;
 }
 
-bool Archi_data_request::copy_texts(GSHandle& out) const
+GSHandle Archi_data_request::copy_strings() const
 {
-    out = BMAllocateHandle(GSSize(next_text), 2, 0);
-    if (out == nullptr)
-        return false;
-    if (next_text > 0)
-        std::memcpy(*out, texts.data(), std::size_t(next_text));
-    return true;
+    GSHandle copy = BMAllocateHandle(GSSize(next_text), 2, 0);
+    if (copy != nullptr && next_text > 0)
+        std::memcpy(*copy, strings.data(), std::size_t(next_text));
+    return copy;
 }
 
 void Archi_data_request::add_node_field(const Archi_data_node* node, const Archi_data_tree* tree)
@@ -164,10 +181,12 @@ void Archi_data_request::add_node_values(const Archi_data_node* node, bool top_l
         }
         Archi_data_list* children = nullptr;
         node->get_children(children);
-        const std::int32_t wanted = limit < 1 ? Archi_data_list::count(children) : limit;
-        const std::int32_t before = get_count();
-        for (std::int32_t i = 0;
-             i < Archi_data_list::count(children) && get_count() - before < wanted; ++i)
+        const std::int32_t child_count = Archi_data_list::count(children);
+        if (limit < 1)
+            limit = child_count;
+        // Each child gives at most one answer: room for more than the children is never used.
+        reserve(limit < child_count ? limit : child_count);
+        for (std::int32_t i = 0; i < child_count && count < limit; ++i)
             add_node_values(children->at(std::size_t(i)), false, tree);
         break;
     }

@@ -5,10 +5,10 @@ namespace Archi_frame
 
 namespace pr = platform::api::project;
 
-Archi_data_tree::Archi_data_tree(std::uint32_t version, std::uint8_t store_flag)
+Archi_data_tree::Archi_data_tree(std::int32_t version, std::uint8_t store_flag)
     : store_in_project(store_flag), root(std::make_unique<Archi_data_list>())
 {
-    record.version = std::int32_t(version);
+    record.version = version;
     record.platform_sign = pr::platform_sign_native;
     record.data = BMAllocateHandle(1, 2, 0);
 }

@@ -5,8 +5,8 @@
 // project's add-on data. A tree is reference counted: releasing the last reference of a
 // changed tree stores it into the project.
 
-#include "framework/base/host_api_project.h"
 #include "framework/files/data_node.h"
+#include "platform/api/project_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +15,19 @@
 namespace Archi_frame
 {
 
+class Archi_data_buffer;
+
 class Archi_data_tree
 {
   public:
+    // The deepest nesting of Vector records that a stored tree may have (and that is stored).
+    static constexpr std::int32_t max_depth = 256;
+    // The fewest bytes a node record takes: six empty texts, the kind and three flags.
+    static constexpr std::int32_t least_record = 13;
+
     // Reference count 0, not changed, not blocked; the add-on data record holds the version,
-    // the platform sign and a new handle.
-    Archi_data_tree(std::uint32_t version, std::uint8_t store_in_project);
+    // the platform sign and a new 1-byte handle.
+    Archi_data_tree(std::int32_t version, std::uint8_t store_in_project);
     Archi_data_tree(const Archi_data_tree&) = delete;
     Archi_data_tree& operator=(const Archi_data_tree&) = delete;
     // Stores nothing.
@@ -60,17 +67,38 @@ class Archi_data_tree
     void set_blocked(bool value) { blocked = value; }
     bool stores_in_project() const { return store_in_project != 0; }
     std::int32_t get_version() const { return record.version; }
+    void set_version(std::int32_t version) { record.version = version; }
+    // The record handed to the host's add-on data calls.
+    const platform::api::project::Addon_data_record& get_record() const { return record; }
 
     // ---- The project's add-on data (empty name).
-    // Reads the stored tree. False, the tree as it was, when the host has no stored data,
-    // the stored version is not the tree's, or the data cannot be fetched; also when the
-    // stored data is damaged, which is kept as the load error and blocks the tree so that
-    // no automatic store writes over the stored data.
+    // Reads the stored tree into the tree: true when it was read. False, the tree as it was,
+    // when the host holds no stored data or data of another version. Stored data that the host
+    // does not hand over or that does not hold a whole tree is refused: the reason (with the
+    // byte offset of the fault) is kept as the load error and written to the host's report
+    // window, and the tree is blocked, so that no automatic store writes over the stored bytes.
+    // A tree read leaves the changed flag clear.
     bool load();
-    // Writes the tree into the project; false, still changed, when it cannot.
+    // Writes the tree into the project when its store flag is set and clears the changed flag;
+    // without the flag it writes nothing and clears the flag all the same. False, the tree
+    // still changed, when the tree is nested too deep, memory runs out or the host refuses.
     bool store();
     const std::string& get_load_error() const { return load_error; }
     const std::string& get_store_error() const { return store_error; }
+
+    // ---- The record writer and reader of the stored form.
+    struct Read_fault
+    {
+        std::string reason;
+        std::int32_t offset = 0;
+    };
+    static void write_node(Archi_data_buffer& writer, const Archi_data_node& node);
+    static void write_list(Archi_data_buffer& writer, const Archi_data_list* list);
+    // Reads the record at the reader's position into a node of the list, with every field the
+    // record carries (a Vector record with its children); `depth` is the record's nesting level,
+    // 1 at the top. False with the fault when the record is not whole.
+    static bool read_node(Archi_data_buffer& reader, Archi_data_list& list, std::int32_t depth,
+                          Read_fault& fault);
 
     // ---- Operations on node lists and key paths.
     static Archi_data_node* find_node(const Archi_data_list* list, const std::string& path);

@@ -194,7 +194,7 @@ TEST(Tool_construction, MembersStartAsTheToolsExpectThem)
     const project_data data;
     EXPECT_TRUE(data.get_flag());
     EXPECT_EQ(data.get_store_in_project(), 1);
-    EXPECT_EQ(data.get_version(), 100u);
+    EXPECT_EQ(data.get_version(), 100);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // The in-process host with its project and environment stores at hand, an application object
-// of the test's own, and a data loader whose describe and after_load calls are counted.
+// of the test's own, and a data loader whose describe and loaded calls are counted.
 
 #include "framework/app/application.h"
 #include "framework/files/data_load.h"
@@ -29,15 +29,14 @@ class Counting_loader : public Archi_frame::Archi_data_load
     {
     }
 
-    bool describe(const Archi_frame::Archi_data_ref& tree, std::int32_t level) override
+    bool describe(const Archi_frame::Archi_data_ref& tree) override
     {
         ++describes;
-        levels.push_back(level);
         if (declare && tree)
             declare(*tree);
         return true;
     }
-    bool after_load(Archi_frame::Archi_data_tree& tree) override
+    bool loaded(Archi_frame::Archi_data_tree& tree) override
     {
         ++after_loads;
         loaded_nodes = tree.node_count();
@@ -49,7 +48,6 @@ class Counting_loader : public Archi_frame::Archi_data_load
     int describes = 0;
     int after_loads = 0;
     std::int32_t loaded_nodes = -1;
-    std::vector<std::int32_t> levels;
 };
 
 class Context_fixture : public Host_fixture

@@ -156,16 +156,16 @@ TEST_F(Context_fixture, a_query_before_the_tree_was_got_answers_minus_one)
     Archi_data_request request("Settings\\Name", "", 0);
     EXPECT_EQ(context.query_data_tree(&request), -1);
     EXPECT_EQ(context.query_data_tree(nullptr), -1);
-    EXPECT_EQ(request.get_count(), 0) << "the request is left as it was";
+    EXPECT_EQ(request.answer_count(), 0) << "the request is left as it was";
     EXPECT_FALSE(context.is_loaded());
 
     context.get_data_tree();
     EXPECT_TRUE(context.is_loaded());
     EXPECT_EQ(context.query_data_tree(&request), 0);
-    ASSERT_EQ(request.get_count(), 1);
+    ASSERT_EQ(request.answer_count(), 1);
     Archi_data_request missing("Settings\\Nothing", "", 0);
     EXPECT_EQ(context.query_data_tree(&missing), 0);
-    EXPECT_EQ(missing.get_count(), 0);
+    EXPECT_EQ(missing.answer_count(), 0);
 }
 
 TEST_F(Context_fixture, without_a_loader_there_is_no_tree)
@@ -191,7 +191,6 @@ TEST_F(Context_fixture, a_loader_kept_out_of_the_project_never_asks_the_host)
     EXPECT_EQ(loader.describes, 3);
     context.get_data_tree();
     EXPECT_EQ(loader.describes, 3);
-    EXPECT_EQ(loader.levels, (std::vector<std::int32_t>{0, 0, 0}));
     EXPECT_EQ(tree->get_version(), 100);
     EXPECT_EQ(host().count_calls(api::slot_host_addon_data_get), 0u);
     EXPECT_EQ(host().count_calls(api::slot_host_addon_data_load), 0u);

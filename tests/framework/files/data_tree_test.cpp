@@ -1,5 +1,4 @@
 #include "framework/files/data_ref.h"
-#include "framework/files/data_request.h"
 #include "framework/files/data_tree.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@ namespace
 
 using Archi_frame::Archi_data_list;
 using Archi_frame::Archi_data_node;
-using Archi_frame::Archi_data_request;
 using Archi_frame::Archi_data_tree;
 
 std::string text_of(const Archi_data_node* node)
@@ -23,7 +21,7 @@ std::string text_of(const Archi_data_node* node)
     return text;
 }
 
-TEST(Data_tree, KeyPathsFindNodesThroughVectors)
+TEST(DataTree, KeyPathsFindNodesThroughVectors)
 {
     Archi_data_tree tree(100, 0);
     tree.set_text("Project Settings\\Section Gridlines", "on");
@@ -40,7 +38,7 @@ TEST(Data_tree, KeyPathsFindNodesThroughVectors)
     EXPECT_TRUE(tree.is_changed());
 }
 
-TEST(Data_tree, SetNumberMakesTheMissingLevels)
+TEST(DataTree, SetNumberMakesTheMissingLevels)
 {
     Archi_data_tree tree(100, 0);
     tree.set_number("A\\B\\C", 7, "Type", "List", true, false);
@@ -63,7 +61,7 @@ TEST(Data_tree, SetNumberMakesTheMissingLevels)
     EXPECT_EQ(whole, 7);
 }
 
-TEST(Data_tree, SetValueTruncatesANewNumberButStoresAnExistingOneAsGiven)
+TEST(DataTree, SetValueTruncatesANewNumberButStoresAnExistingOneAsGiven)
 {
     Archi_data_list list;
     Archi_data_tree::set_value(&list, "N", Archi_data_node::kind_number, "", "", false, false, "",
@@ -81,7 +79,7 @@ TEST(Data_tree, SetValueTruncatesANewNumberButStoresAnExistingOneAsGiven)
     EXPECT_FALSE(list.at(0)->get_isnull());
 }
 
-TEST(Data_node, WritesConvertTheKind)
+TEST(DataNode, WritesConvertTheKind)
 {
     Archi_data_node vector("V", std::make_unique<Archi_data_list>());
     Archi_data_list* children = nullptr;
@@ -116,7 +114,7 @@ TEST(Data_node, WritesConvertTheKind)
     EXPECT_EQ(text, "untouched");
 }
 
-TEST(Data_list, CopyingMergesNodesOfTheSameName)
+TEST(DataList, CopyingMergesNodesOfTheSameName)
 {
     Archi_data_list list;
     list.append(std::make_unique<Archi_data_node>("A", "first", "", "", false, false, 0));
@@ -127,7 +125,7 @@ TEST(Data_list, CopyingMergesNodesOfTheSameName)
     EXPECT_EQ(text_of(copy.at(0)), "second");
 }
 
-TEST(Data_list, RemoveAndIndexGuardTheirBounds)
+TEST(DataList, RemoveAndIndexGuardTheirBounds)
 {
     Archi_data_list list;
     for (const char* name : {"A", "B", "A"})
@@ -143,7 +141,7 @@ TEST(Data_list, RemoveAndIndexGuardTheirBounds)
     EXPECT_EQ(Archi_data_list::count(nullptr), 0);
 }
 
-TEST(Data_node, AssignmentFromADescendantKeepsTheSourceAliveUntilCopied)
+TEST(DataNode, AssignmentFromADescendantKeepsTheSourceAliveUntilCopied)
 {
     Archi_data_tree tree(100, 0);
     tree.set_text("A\\B\\C", "deep");
@@ -169,7 +167,7 @@ TEST(Data_node, AssignmentFromADescendantKeepsTheSourceAliveUntilCopied)
     EXPECT_EQ(tree.node_count(), 1);
 }
 
-TEST(Data_ref, CountsReferencesAndReleasesWithoutStoringAnUnchangedTree)
+TEST(DataRef, CountsReferencesAndReleasesWithoutStoringAnUnchangedTree)
 {
     Archi_data_tree tree(100, 1);
     {
@@ -186,87 +184,195 @@ TEST(Data_ref, CountsReferencesAndReleasesWithoutStoringAnUnchangedTree)
     EXPECT_EQ(tree.get_ref_count(), 0u);
 }
 
-// ---- Requests.
-
-TEST(Data_request, TypeKeywordAnswersTheKindName)
+// A node of the kind: Complex "old", Number 7, Decimal 7.5, a Vector of two children, kind 9.
+Archi_data_node node_of_kind(std::int32_t kind)
 {
-    Archi_data_node decimal("D", 2.5);
-    Archi_data_request request("D", "Type", 0);
-    EXPECT_EQ(request.get_keyword(), "type");
-    request.add_node_field(&decimal);
-    ASSERT_EQ(request.get_count(), 1);
-    EXPECT_EQ(request.get_code(0), -1);
-    EXPECT_EQ(request.get_text_size(), 9);
-    EXPECT_EQ(std::string(request.get_texts().data(), 9), std::string("Decimal\0\0", 9));
-    GSHandle copy = nullptr;
-    ASSERT_TRUE(request.copy_texts(copy));
-    EXPECT_EQ(BMGetHandleSize(copy), 9);
-    EXPECT_EQ(std::string(*copy, 9), std::string("Decimal\0\0", 9));
-    BMKillHandle(&copy);
-    EXPECT_EQ(request.get_code(1), 0);
-}
-
-TEST(Data_request, FlagsAndYesNoAnswerNumbers)
-{
-    Archi_data_node flagged("F", "v", "", "", false, false, 0, true);
-    Archi_data_request isnull("F", "isnull", 0);
-    isnull.add_node_field(&flagged);
-    ASSERT_EQ(isnull.get_count(), 1);
-    EXPECT_EQ(isnull.get_code(0), 1);
-    EXPECT_EQ(isnull.get_real(0), 1.0);
-
-    for (const char* value : {"Yes", "yes"})
+    switch (kind)
     {
-        Archi_data_node yes_no("Y", value, "Yes/No", "", false, false, 0);
-        Archi_data_request request("Y", "", 0);
-        request.add_node_field(&yes_no);
-        ASSERT_EQ(request.get_real_count(), 1) << value;
-        EXPECT_EQ(request.get_real(0), std::string(value) == "Yes" ? 1.0 : 0.0);
+    case 4:
+        return Archi_data_node("N", std::int32_t(7));
+    case 5:
+        return Archi_data_node("N", 7.5);
+    case 6:
+    {
+        auto two = std::make_unique<Archi_data_list>();
+        two->append(std::make_unique<Archi_data_node>("a", std::int32_t(1)));
+        two->append(std::make_unique<Archi_data_node>("b", std::int32_t(2)));
+        return Archi_data_node("N", std::move(two));
+    }
+    case 9:
+        return Archi_data_node::of_kind("N", 9);
+    default:
+        return Archi_data_node("N", "old", "", "", false, false, kind);
     }
 }
 
-TEST(Data_request, ListKeywordAnswersTheControlListUpToTheLimit)
+TEST(DataNode, WritesConvertTheKindAsTheTableSays)
 {
-    Archi_data_tree tree(100, 0);
-    for (const char* item : {"A", "B", "C"})
-        tree.set_text(std::string("ControlLists\\Colours\\") + item, item);
-    tree.set_text("ControlLists\\Colours\\Sub\\x", "x");
-    tree.set_text("Wall\\Colour", "B", "", "Colours");
-    const Archi_data_node* wall_colour = tree.find("Wall\\Colour");
-
-    Archi_data_request all("Wall\\Colour", "list", 0);
-    all.add_node_field(wall_colour, &tree);
-    ASSERT_EQ(all.get_count(), 4);
-    EXPECT_EQ(all.get_code(0), -1);
-    EXPECT_EQ(all.get_code(1), -4);
-    EXPECT_EQ(all.get_code(2), -7);
-    EXPECT_EQ(std::string(all.get_texts().data() - all.get_code(3) - 1), "\\Sub");
-
-    Archi_data_request two("Wall\\Colour", "list", 2);
-    two.add_node_field(wall_colour, &tree);
-    EXPECT_EQ(two.get_count(), 2);
-
-    tree.set_text("Wall\\Other", "x", "", "NoSuchList");
-    Archi_data_request none("Wall\\Other", "list", 0);
-    none.add_node_field(tree.find("Wall\\Other"), &tree);
-    EXPECT_EQ(none.get_count(), 0);
+    enum Write
+    {
+        text,
+        decimal,
+        integer,
+        children
+    };
+    struct Case
+    {
+        std::int32_t before;
+        Write write;
+        const char* given;
+        std::int32_t kind;
+        const char* value;
+        double number;
+        std::int32_t child_count; // -1: get_children answers false
+    };
+    const Case cases[] = {
+        {2, text, "t", 2, "t", 0, -1},    {2, decimal, "", 5, "", 1.5, -1},
+        {2, integer, "", 4, "", 3, -1},   {2, children, "", 6, "old", 0, 1},
+        {4, text, "t", 0, "t", 0, -1},    {4, decimal, "", 4, "", 1.5, -1},
+        {4, integer, "", 4, "", 3, -1},   {4, children, "", 6, "", 7, 1},
+        {5, text, "t", 0, "t", 0, -1},    {5, decimal, "", 5, "", 1.5, -1},
+        {5, integer, "", 4, "", 3, -1},   {6, text, "", 6, "", 0, 0},
+        {6, text, "Empty", 6, "", 0, 0},  {6, text, "t", 0, "t", 0, -1},
+        {6, decimal, "", 5, "", 1.5, -1}, {6, integer, "", 4, "", 3, -1},
+        {6, children, "", 6, "", 0, 1},   {9, text, "t", 9, "", 0, -1},
+        {9, decimal, "", 9, "", 0, -1},   {9, integer, "", 9, "", 0, -1},
+        {9, children, "", 6, "", 0, 1},
+    };
+    Archi_data_list one;
+    one.append(std::make_unique<Archi_data_node>("only", "x", "", "", false, false, 0));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.before) + " write " + std::to_string(c.write) + " " +
+                     c.given);
+        Archi_data_node node = node_of_kind(c.before);
+        switch (c.write)
+        {
+        case text:
+            EXPECT_TRUE(node.set_text(c.given));
+            break;
+        case decimal:
+            EXPECT_TRUE(node.set_decimal(1.5));
+            break;
+        case integer:
+            EXPECT_TRUE(node.set_integer(3));
+            break;
+        case children:
+            EXPECT_TRUE(node.set_children(one));
+            break;
+        }
+        EXPECT_EQ(node.get_kind(), c.kind);
+        EXPECT_EQ(node.raw_value(), c.value);
+        EXPECT_EQ(node.raw_number(), c.number);
+        Archi_data_list* list = nullptr;
+        EXPECT_EQ(node.get_children(list) ? Archi_data_list::count(list) : -1, c.child_count);
+    }
 }
 
-TEST(Data_request, ComplexListShowsTheDisplayTextOfComplexValues)
+TEST(DataNode, MergeTakesTheSourcesValueAndChangesTheKindOnlyForAVector)
+{
+    Archi_data_node target("A", "same", "", "", false, false, 0);
+    EXPECT_FALSE(target.merge(Archi_data_node("A", "same", "", "", false, false, 3)));
+    EXPECT_TRUE(target.merge(Archi_data_node("A", "other", "", "", false, false, 3)));
+    EXPECT_EQ(target.raw_value(), "other");
+    EXPECT_EQ(target.get_kind(), 0);
+    EXPECT_TRUE(target.merge(Archi_data_node("A", 2.5)));
+    EXPECT_EQ(target.get_kind(), 0) << "a number merged into a text leaves its kind";
+    EXPECT_EQ(target.raw_number(), 2.5);
+    EXPECT_FALSE(target.merge(Archi_data_node("A", 2.5)));
+    EXPECT_FALSE(target.merge(Archi_data_node::of_kind("A", 9)));
+    auto list = std::make_unique<Archi_data_list>();
+    list->append(std::make_unique<Archi_data_node>("c", std::int32_t(1)));
+    EXPECT_TRUE(target.merge(Archi_data_node("A", std::move(list))));
+    EXPECT_EQ(target.get_kind(), Archi_data_node::kind_vector);
+}
+
+TEST(DataList, ACopyMergesLaterNodesOfANameIntoTheFirstInOrder)
+{
+    Archi_data_list list;
+    const char* names[] = {"A", "B", "A", "C", "B", "A"};
+    for (int i = 0; i < 6; ++i)
+        list.append(std::make_unique<Archi_data_node>(names[i], std::to_string(i), "", "", false,
+                                                      false, 0));
+    Archi_data_list copy;
+    copy = list;
+    ASSERT_EQ(copy.size(), 3);
+    EXPECT_EQ(copy.at(0)->get_name(), "A");
+    EXPECT_EQ(text_of(copy.at(0)), "5");
+    EXPECT_EQ(copy.at(1)->get_name(), "B");
+    EXPECT_EQ(text_of(copy.at(1)), "4");
+    EXPECT_EQ(text_of(copy.at(2)), "3");
+    EXPECT_EQ(list.size(), 6) << "the source stays as it was";
+}
+
+TEST(DataTree, SetValueKeepsAnExistingLeafsNamesAndTurnsALeafOnThePathIntoAVector)
 {
     Archi_data_tree tree(100, 0);
-    tree.set_text("ControlLists\\Finishes\\F1", "code7", "Finish", "", false, false,
-                  Archi_data_node::kind_complex);
-    tree.set_text("ComplexValues\\Finish\\code7", "", "", "Polished stone");
-    tree.set_text("Floor", "", "", "Finishes");
-    for (const char* keyword : {"complexlist", "list"})
-    {
-        Archi_data_request request("Floor", keyword, 0);
-        request.add_node_field(tree.find("Floor"), &tree);
-        ASSERT_EQ(request.get_count(), 1) << keyword;
-        EXPECT_EQ(std::string(request.get_texts().data()),
-                  std::string(keyword) == "list" ? "code7" : "Polished stone");
-    }
+    tree.set_text("Leaf", "v", "Type", "List", true, false);
+    tree.set_text("Leaf", "w");
+    const Archi_data_node* leaf = tree.find("Leaf");
+    EXPECT_EQ(leaf->get_typename(), "Type");
+    EXPECT_EQ(leaf->get_listname(), "List");
+    EXPECT_EQ(text_of(leaf), "w");
+
+    // A leaf in the middle of a path becomes a Vector and keeps its other fields.
+    tree.set_text("Leaf\\Below", "b", "Other");
+    ASSERT_EQ(leaf->get_kind(), Archi_data_node::kind_vector);
+    EXPECT_EQ(leaf->get_typename(), "Type");
+    EXPECT_EQ(text_of(tree.find("Leaf\\Below")), "b");
+
+    // Kind 6 and other kinds make no leaf.
+    tree.set_changed(false);
+    Archi_data_tree::set_value(tree.get_root(), "V", 6, "", "", false, false, "", 0, "", "", "",
+                               false);
+    Archi_data_tree::set_value(tree.get_root(), "X", 12, "", "", false, false, "", 0, "", "", "",
+                               false);
+    EXPECT_EQ(tree.node_count(), 1);
+    // Every setter marks the tree changed, whether or not a value changed.
+    tree.set_text("Leaf\\Below", "b");
+    EXPECT_TRUE(tree.is_changed());
+}
+
+TEST(DataTree, FindLeafSearchesDepthFirstAndNeverAnswersAVector)
+{
+    Archi_data_tree tree(100, 0);
+    tree.set_text("V\\W\\Target", "deep");
+    tree.set_text("Target\\X", "x"); // a Vector named Target
+    tree.set_text("U\\Target", "later");
+    EXPECT_EQ(text_of(Archi_data_tree::find_leaf(tree.get_root(), "Target")), "deep");
+    EXPECT_EQ(Archi_data_tree::find_leaf(tree.get_root(), "W"), nullptr);
+    EXPECT_EQ(Archi_data_tree::find_leaf(nullptr, "Target"), nullptr);
+}
+
+TEST(DataTree, FindControlListMatchesAListnameOrANameFirstInOrder)
+{
+    Archi_data_tree tree(100, 0);
+    tree.set_text("ByName\\Item", "1");
+    tree.set_text("Other\\Item", "2", "", "ByName");
+    tree.set_text("Lists\\Item", "3", "", "Colours");
+    EXPECT_EQ(text_of(tree.find_control_list("ByName\\Item")), "1");
+    EXPECT_EQ(text_of(tree.find_control_list("Colours\\Item")), "3");
+    EXPECT_EQ(tree.find("Colours"), nullptr);
+}
+
+TEST(DataTree, PutNodePlacesACopyAndMakesTheMissingLevels)
+{
+    Archi_data_tree tree(100, 0);
+    const Archi_data_node leaf("L", "v", "T", "Li", true, false, 0);
+    EXPECT_FALSE(Archi_data_tree::put_node(tree.get_root(), "A\\B", nullptr));
+    ASSERT_TRUE(Archi_data_tree::put_node(tree.get_root(), "A\\B", &leaf));
+    const Archi_data_node* a = tree.find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->get_typename(), "T");
+    EXPECT_TRUE(a->get_limit2list());
+    // The leaf takes the node's own name when it replaces one; an absent one is added under
+    // the node's name.
+    EXPECT_EQ(tree.find("A\\B"), nullptr);
+    EXPECT_EQ(text_of(tree.find("A\\L")), "v");
+    const Archi_data_node renamed("Renamed", std::int32_t(4));
+    ASSERT_TRUE(Archi_data_tree::put_node(tree.get_root(), "A\\L", &renamed));
+    EXPECT_EQ(tree.find("A\\L"), nullptr);
+    EXPECT_NE(tree.find("A\\Renamed"), nullptr);
 }
 
 } // namespace
