@@ -196,4 +196,13 @@ nlohmann::ordered_json scenario_parameters_json(const std::vector<Host_parameter
     return out;
 }
 
+nlohmann::ordered_json scenario_parameters_json(GSConstHandle records)
+{
+    std::vector<Host_parameter> list;
+    std::string why;
+    if (!read_parameter_handle(records, &list, &why))
+        return {{"unreadable", why}};
+    return scenario_parameters_json(list);
+}
+
 } // namespace host

@@ -16,6 +16,7 @@
 // is refused with its place.
 
 #include "host/environment_store.h"
+#include "host/parameter_list.h"
 #include "host/scenario_values.h"
 
 #include <nlohmann/json.hpp>
@@ -32,5 +33,8 @@ bool read_scenario_parameters(const nlohmann::json& value, const std::string& pl
 // The parameters as the result document lists them: the same form the scenario gives them in,
 // arrays always as tables, types by name.
 nlohmann::ordered_json scenario_parameters_json(const std::vector<Host_parameter>& list);
+// The same for a handle of records (the parameters of an element's memo); a list that does not
+// fit its shapes gives {"unreadable": reason}.
+nlohmann::ordered_json scenario_parameters_json(GSConstHandle records);
 
 } // namespace host

@@ -65,6 +65,11 @@ TEST(ScenarioParameters, EveryFormIsRead)
     EXPECT_EQ(back[1]["value"], true);
     EXPECT_EQ(back[1]["type"], "boolean");
     EXPECT_FALSE(back[7].contains("value"));
+    GSHandle records = host::make_parameter_handle(list);
+    EXPECT_EQ(host::scenario_parameters_json(records), back);
+    host::dispose_parameter_handle(&records);
+    EXPECT_EQ(host::scenario_parameters_json(records)["unreadable"], "not a live handle");
+
     std::vector<host::Host_parameter> again;
     host::Scenario_problem problem(error);
     ASSERT_TRUE(host::read_scenario_parameters(json::parse(back.dump()), "p", problem, again))
