@@ -5,10 +5,13 @@
 // through project_store(host).
 
 #include "host/host.h"
+#include "platform/api/attribute_records.h"
 #include "platform/api/project_records.h"
+#include "platform/io/location.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +25,25 @@ struct Project_attribute
     std::string name;
     std::uint16_t flags = 0;
     platform::api::Host_guid guid;
-    std::vector<std::uint8_t> type_data; // the bytes after the common header
+    // The record's bytes from @280 on (Attribute_record::type_data); empty: all zero.
+    std::vector<std::uint8_t> type_data;
+    // A composite's skins and a combination's layer states: the host answers their counts in
+    // the record and the entries through the definition (slot 79).
+    std::vector<platform::api::project::Skin_record> skins;
+    std::vector<platform::api::project::Layer_state_record> layer_states;
+    // A material's texture, kept by the host for the project's life; its address goes into the
+    // record @952. Null: no texture.
+    std::shared_ptr<IO::Location> texture;
+};
+
+// One attribute change of the project with the attribute as it was before (none: it did not
+// exist), for the undo step that made it (0: outside any step).
+struct Attribute_change
+{
+    std::size_t step = 0;
+    std::uint32_t type = 0;
+    std::int16_t index = 0;
+    std::optional<Project_attribute> before;
 };
 
 struct Project_section
@@ -65,6 +86,43 @@ class Project_store
     void delete_attribute(std::uint32_t type, std::int16_t index);
     Host_result attribute_count(std::uint32_t type, std::int16_t* count) const;
     Host_result attribute_get(platform::api::project::Attribute_record* record) const;
+    // Slot 73: a new attribute of the record's type and name (index 0 going in; a name the
+    // type holds, an empty name or a type outside 1-14 refused), with the skins or layer
+    // states of the definition when one is given; the new index comes back @4, and the host
+    // writes the whole definition record. Slot 74: the attribute of the record's type and
+    // index changed in place (index 0, holes and a name another attribute of the type holds
+    // refused); its skins, layer states and texture stay the host's. `step` is the undo step
+    // the change belongs to (0: none).
+    Host_result attribute_create(platform::api::project::Attribute_record* record,
+                                 platform::api::project::Attribute_definition* definition,
+                                 std::size_t step = 0);
+    Host_result attribute_change(platform::api::project::Attribute_record* record,
+                                 std::size_t step = 0);
+    // Slot 79: the whole definition written, with a fresh handle of the skins (type 5) or the
+    // layer states (type 8); other types and missing attributes are refused.
+    Host_result read_definition(std::uint32_t type, std::int16_t index,
+                                platform::api::project::Attribute_definition* definition) const;
+    // Slot 308: kills the handles @88 and @104 and zeroes the record; harmless twice.
+    static void dispose_definition(platform::api::project::Attribute_definition* definition);
+
+    // Fixture setters of the type records; false for an attribute that is not there.
+    bool set_attribute_bytes(std::uint32_t type, std::int16_t index, std::size_t record_offset,
+                             const void* bytes, std::size_t size);
+    bool set_material(std::int16_t index, const double (&colour)[3], const std::string& texture);
+    bool set_fill_kind(std::int16_t index, std::uint32_t kind, const std::uint8_t (&pattern)[8]);
+    bool set_zone_code(std::int16_t index, const std::string& code);
+    bool set_skins(std::int16_t index, std::vector<platform::api::project::Skin_record> skins);
+    bool set_layer_states(std::int16_t index,
+                          std::vector<platform::api::project::Layer_state_record> states);
+    // The attribute as the store holds it; null for a hole or an index past the table.
+    const Project_attribute* attribute_at(std::uint32_t type, std::int16_t index) const;
+    // The index of the type's attribute of that name (exact); 0 when there is none.
+    std::int16_t attribute_index(std::uint32_t type, const std::string& name) const;
+
+    // Every create and change, in order. Undoing a step puts its attributes back as they were
+    // before it, the last change first, and drops its entries.
+    const std::vector<Attribute_change>& attribute_journal() const { return journal; }
+    void undo_attribute_changes(std::size_t step);
 
     // ---- Loaded library parts, 1-based.
     std::int32_t add_part(Project_part part);
@@ -107,7 +165,10 @@ class Project_store
     void fill_part(std::int32_t index, const Project_part& part,
                    platform::api::project::Libpart_record* record) const;
 
+    Project_attribute* attribute_slot(std::uint32_t type, std::int16_t index);
+
     std::map<std::uint32_t, std::vector<std::optional<Project_attribute>>> attribute_tables;
+    std::vector<Attribute_change> journal;
     std::vector<Project_part> part_list;
     std::vector<Project_story> story_list;
     std::int16_t current_story = 0;
@@ -119,5 +180,7 @@ void reset_project_store(Host& host);
 
 // The project slots and dispatcher codes ('GSTO', 'RBDB', 'RBLD') of a host.
 void install_project_slots(Host& host);
+// The attribute slots that write the project and its definitions: 73, 74, 79 and 308.
+void install_attribute_slots(Host& host);
 
 } // namespace host

@@ -99,6 +99,7 @@ void install_project_slots(Host& host)
     reset_project_store(host);
     host.set_slot_typed<api::slot_host_attribute_count>(&attribute_count);
     host.set_slot_typed<api::slot_host_attribute_get>(&attribute_get);
+    install_attribute_slots(host);
     host.set_slot_typed<api::slot_host_libpart_call_86>(&libpart_count);
     host.set_slot_typed<api::slot_host_libpart_search>(&libpart_search);
     host.set_slot_typed<api::slot_host_libpart_get>(&libpart_get);

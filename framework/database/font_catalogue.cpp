@@ -24,29 +24,38 @@ std::vector<std::string> split_words(const std::string& name)
     }
 }
 
-bool starts_with_ignoring_case(const std::string& text, const std::string& prefix)
+bool same_ignoring_case(const char* first, const char* second, std::size_t count)
 {
-    if (prefix.size() > text.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (CHtoLowerChar(static_cast<unsigned char>(text[i])) !=
-            CHtoLowerChar(static_cast<unsigned char>(prefix[i])))
+        if (CHtoLowerChar(static_cast<unsigned char>(first[i])) !=
+            CHtoLowerChar(static_cast<unsigned char>(second[i])))
             return false;
     }
     return true;
 }
 
-// How many leading words of `name` the next name begins with, as whole words; at least 1.
+bool starts_with_ignoring_case(const std::string& text, const std::string& prefix)
+{
+    return prefix.size() <= text.size() &&
+           same_ignoring_case(text.data(), prefix.data(), prefix.size());
+}
+
+std::string joined(const std::vector<std::string>& words, std::size_t count)
+{
+    std::string text = words[0];
+    for (std::size_t i = 1; i < count; ++i)
+        text += " " + words[i];
+    return text;
+}
+
+// How many leading words of a name the next name begins with, joined by single spaces and
+// compared without regard to case (the next name may go on within the last word); at least 1.
 std::size_t shared_words(const std::vector<std::string>& words, const std::string& next)
 {
     for (std::size_t n = words.size(); n > 0; --n)
     {
-        std::string prefix = words[0];
-        for (std::size_t i = 1; i < n; ++i)
-            prefix += " " + words[i];
-        if (starts_with_ignoring_case(next, prefix) &&
-            (next.size() == prefix.size() || next[prefix.size()] == ' '))
+        if (starts_with_ignoring_case(next, joined(words, n)))
             return n;
     }
     return 1;
@@ -67,9 +76,26 @@ const std::set<std::string>& no_suffixes()
     return none;
 }
 
+// Tested in this order, so that "Traditional Chinese" wins over "Chinese".
+const char* const script_names[] = {
+    "Western",
+    "Hebrew",
+    "Arabic",
+    "Greek",
+    "Turkish",
+    "Baltic",
+    "Central European",
+    "Cyrillic",
+    "Thai",
+    "Japanese",
+    "Traditional Chinese",
+    "Chinese",
+    "Korean",
+};
+
 } // namespace
 
-Archi_font_catalogue::Archi_font_catalogue(const std::vector<std::string>& names)
+Archi_spec_cache::font_catalogue::font_catalogue(const std::vector<std::string>& names)
 {
     std::set<std::string> sorted;
     for (const std::string& name : names)
@@ -85,31 +111,54 @@ Archi_font_catalogue::Archi_font_catalogue(const std::vector<std::string>& names
         const std::string next = following == sorted.end() ? std::string() : *following;
         const std::size_t n = shared_words(words, next);
         const std::size_t base_words = std::min(std::max(n, carried), words.size());
-        std::string base = words[0];
-        for (std::size_t i = 1; i < base_words; ++i)
-            base += " " + words[i];
-        const std::string rest = base.size() < it->size() ? it->substr(base.size() + 1) : "";
-        entries[base].insert(rest);
+        const std::string base = joined(words, base_words);
+        add_suffix(base, base.size() < it->size() ? it->substr(base.size() + 1) : "");
         carried = n;
     }
     rewind();
 }
 
-void Archi_font_catalogue::rewind()
+void Archi_spec_cache::font_catalogue::add_suffix(const std::string& base, const std::string& text)
+{
+    entries[base].insert(text);
+}
+
+std::pair<std::string, std::string>
+Archi_spec_cache::font_catalogue::split_script(const std::string& name)
+{
+    for (const char* script : script_names)
+    {
+        const std::string ending = std::string(" ") + script;
+        if (ending.size() <= name.size() &&
+            same_ignoring_case(name.data() + name.size() - ending.size(), ending.data(),
+                               ending.size()))
+            return {name.substr(0, name.size() - ending.size()), script};
+    }
+    return {name, "Other"};
+}
+
+void Archi_spec_cache::font_catalogue::add_name(const std::string& name)
+{
+    const auto [base, script] = split_script(name);
+    add_suffix(base, script);
+    rewind();
+}
+
+void Archi_spec_cache::font_catalogue::rewind()
 {
     entry = entries.begin();
     if (entry != entries.end())
         suffix = entry->second.begin();
 }
 
-void Archi_font_catalogue::advance_entry()
+void Archi_spec_cache::font_catalogue::advance_entry()
 {
     ++entry;
     if (entry != entries.end())
         suffix = entry->second.begin();
 }
 
-bool Archi_font_catalogue::next(std::string& name, bool with_suffixes)
+bool Archi_spec_cache::font_catalogue::next(std::string& name, bool with_suffixes)
 {
     if (entry == entries.end())
         return false;
@@ -126,7 +175,8 @@ bool Archi_font_catalogue::next(std::string& name, bool with_suffixes)
     return true;
 }
 
-const std::set<std::string>& Archi_font_catalogue::suffixes_of(const std::string& base) const
+const std::set<std::string>&
+Archi_spec_cache::font_catalogue::suffixes_of(const std::string& base) const
 {
     auto it = entries.find(base);
     return it == entries.end() ? no_suffixes() : it->second;
