@@ -27,9 +27,18 @@
 // largest piece. Each contour starts at its lower-left vertex (smallest x, then smallest y);
 // the holes of a piece follow in the order of their first vertices. Results carry no arcs and
 // no z: every arc is flattened to chords whose sagitta is at most `ArcSagitta` before the
-// operation. A result piece of zero area is never returned. Result vertices that stand for an
-// operand vertex, or for the crossing of two operand edges, carry exactly those coordinates.
-// An empty record (no contour) is the empty region.
+// operation (at most `MaxChordsPerArc` chords an arc). A result piece of zero area is never
+// returned. Result vertices that stand for an operand vertex, or for the crossing of two operand
+// edges, carry exactly those coordinates. An empty record (no contour) is the empty region.
+//
+// Every result of a successful operation is a valid polygon (simple closed contours, holes
+// inside their outline and apart from each other), so it can be the operand of the next call;
+// pieces and holes narrower than half a micrometre (twice the area over the perimeter below
+// 5e-7) are not part of any result. Valid operands never make an operation fail: where the
+// plain computation fails, the operation is computed again in a robust form, and at last
+// exactly.
+// Coordinates may be as large as survey coordinates: the operations compute near a local
+// origin.
 //
 // Result codes are 16-bit: `NoError` (0) or one of the errors below. A malformed record (short
 // handles, counts beyond the handle sizes, unclosed contours, arcs that do not match their
@@ -69,8 +78,10 @@ constexpr double ArcSagitta = 1.0e-4;
 // Resized contours get mitred corners; at corners sharper than this ratio of mitre length to
 // distance the mitre is cut square.
 constexpr double ResizeMiterLimit = 5.0;
-// An arc whose flattening needs more chords than this is refused as a bad record.
-constexpr std::int64_t MaxChordsPerArc = 1 << 20;
+// The most chords one arc is flattened into. An arc that would need more within `ArcSagitta`
+// (an arc of nearly a full turn between close points lies on a huge circle) gets this many, so
+// its sagitta is relative to the radius (below 5e-6 of it for a full turn).
+constexpr std::int64_t MaxChordsPerArc = 1024;
 
 struct Coord2D
 {

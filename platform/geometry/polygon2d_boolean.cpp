@@ -27,30 +27,35 @@ PolyRelation relation(const MultiPolygon& a, const MultiPolygon& b)
     return PolyRel_Overlapping;
 }
 
-// Reads both operands; nothing is computed unless both are sound.
-GeomErr read_operands(const Polygon2DData& a, const Polygon2DData& b, MultiPolygon& ra,
-                      MultiPolygon& rb)
-{
-    if (const GeomErr err = detail::record_to_region(a, ra); err != NoError)
-        return err;
-    return detail::record_to_region(b, rb);
-}
-
-// Union and difference: read both records, overlay them, store every piece.
+// Reads both records (nothing is computed unless both are sound), overlays them in their local
+// frame and stores the pieces at least `min_width` wide. `position`, when given, receives how
+// the operands stand to each other.
 GeomErr overlay_records(detail::Overlay kind, const Polygon2DData& a, const Polygon2DData& b,
-                        GS::VAArray<Polygon2DData>& results)
+                        GS::VAArray<Polygon2DData>& results, double min_width = 0.0,
+                        PolyRelation* position = nullptr)
 {
     return detail::guarded(
         [&]
         {
-            MultiPolygon ra;
-            MultiPolygon rb;
-            if (const GeomErr err = read_operands(a, b, ra, rb); err != NoError)
+            detail::Frame frame;
+            std::vector<MultiPolygon> regions;
+            if (const GeomErr err = detail::read_regions({&a, &b}, 0.0, frame, regions);
+                err != NoError)
                 return err;
             MultiPolygon out;
-            if (const GeomErr err = detail::overlay(kind, ra, rb, out); err != NoError)
+            if (const GeomErr err =
+                    detail::robust_overlay(kind, regions[0], regions[1], frame, out);
+                err != NoError)
                 return err;
-            return detail::store_results(std::move(out), results);
+            const PolyRelation found =
+                position != nullptr ? relation(regions[0], regions[1]) : PolyRel_Disjoint;
+            if (const GeomErr err =
+                    detail::store_results(std::move(out), results, min_width, frame);
+                err != NoError)
+                return err;
+            if (position != nullptr)
+                *position = found;
+            return NoError;
         });
 }
 
@@ -71,25 +76,7 @@ GeomErr IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
         *position = PolyRel_Disjoint;
     if (!std::isfinite(tolerance) || tolerance < 0.0)
         return ErrBadArgument;
-    return detail::guarded(
-        [&]
-        {
-            MultiPolygon ra;
-            MultiPolygon rb;
-            if (const GeomErr err = read_operands(a, b, ra, rb); err != NoError)
-                return err;
-            MultiPolygon out;
-            if (const GeomErr err = detail::overlay(detail::Overlay::intersect, ra, rb, out);
-                err != NoError)
-                return err;
-            const PolyRelation found = position != nullptr ? relation(ra, rb) : PolyRel_Disjoint;
-            if (const GeomErr err = detail::store_results(std::move(out), results, tolerance);
-                err != NoError)
-                return err;
-            if (position != nullptr)
-                *position = found;
-            return NoError;
-        });
+    return overlay_records(detail::Overlay::intersect, a, b, results, tolerance, position);
 }
 
 GeomErr SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,

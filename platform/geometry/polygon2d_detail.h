@@ -58,6 +58,7 @@
 #pragma GCC diagnostic pop
 
 #include <cstddef>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -104,19 +105,63 @@ void reverse_contour(Contour& contour);
 // Box of the contour with the bulges of its arcs.
 void extend_box(const Contour& contour, Box2DData& box, bool& empty);
 
-// The contour with its arcs replaced by chords within `ArcSagitta`, as an open list of points
-// without consecutive repeats (the last point differs from the first). `vertex_position`,
-// when given, receives for every vertex of the contour its index in the list.
+// The contour with its arcs replaced by chords within `sagitta` (at most `MaxChordsPerArc` of
+// them per arc), as an open list of points without consecutive repeats (the last point differs
+// from the first). `vertex_position`, when given, receives for every vertex of the contour its
+// index in the list.
 GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
-                        std::vector<std::size_t>* vertex_position = nullptr);
+                        std::vector<std::size_t>* vertex_position = nullptr,
+                        double sagitta = ArcSagitta);
 // Closes an open point list into a ring.
 Ring close_ring(const std::vector<Point>& points);
 
+// Where the library computes: the operands moved next to the origin and scaled by a power of
+// two, so that Boost.Geometry, which maps its operands onto an integer grid of 10^7 steps and
+// multiplies grid coordinates, sees a small extent whatever the coordinates (survey coordinates
+// lie near 10^7 m). The origin is a multiple of the coordinates' last bit and the scale a power
+// of two, so an operand vertex goes into the frame and back without changing a bit.
+struct Frame
+{
+    double ox = 0.0;
+    double oy = 0.0;
+    double scale = 1.0;
+
+    Point local(double x, double y) const
+    {
+        return Point(x * scale - ox * scale, y * scale - oy * scale);
+    }
+    Point local(const Point& p) const { return local(p.x(), p.y()); }
+    Point world(const Point& p) const { return Point(p.x() / scale + ox, p.y() / scale + oy); }
+};
+// The frame for everything within the box (which must be finite).
+Frame frame_for(const Box2DData& box);
+// Moves the contours into the frame (arc angles do not change).
+void contours_to_frame(std::vector<Contour>& contours, const Frame& frame);
+// Every point of the region mapped with `map`.
+template <typename F> void map_points(MultiPolygon& region, F&& map)
+{
+    bg::for_each_point(region, [&](Point& p) { p = map(p); });
+}
+
+// The pitch of the lattice the robust overlay snaps to: coordinates with six decimals. Pieces
+// and holes narrower than half a step, which snapping would flatten, are not part of any
+// result.
+constexpr double Lattice = 1e-6;
+constexpr double LatticeWidth = Lattice / 2;
+
 // The region of the contours: no polygon for no contour, else one valid polygon whose outer
 // ring is contour 1 (counter-clockwise) and whose inner rings are the holes in their order
-// (clockwise). Degenerate contours and invalid polygons are refused.
-GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region);
-GeomErr record_to_region(const Polygon2DData& poly, MultiPolygon& region);
+// (clockwise). Degenerate contours and invalid polygons are refused. Arcs are flattened within
+// `sagitta` (the contours' own length unit).
+GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region,
+                           double sagitta = ArcSagitta);
+// Whether the region is valid by Boost.Geometry's rules (which the operands must pass too).
+bool region_valid(const MultiPolygon& region);
+// Reads the records (nothing is computed unless all are sound), chooses the frame for their box
+// grown by `margin` (world units) and gives each record's region and contours in that frame.
+GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double margin,
+                     Frame& frame, std::vector<MultiPolygon>& regions,
+                     std::vector<std::vector<Contour>>* contours = nullptr);
 
 // The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
 // operand edges are given exactly (see polygon2d_overlay.cpp). ErrOperationFailed when the
@@ -128,15 +173,27 @@ enum class Overlay
     subtract
 };
 GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out);
+// The overlay that does not fail on valid operands (both in `frame`): the plain overlay, checked;
+// when it fails or its result cannot be right, the operands snapped to the lattice and repaired;
+// at last the exact overlay. The result is valid in world coordinates, without pieces or holes
+// narrower than the lattice. ErrOperationFailed only when even the exact overlay gives nothing
+// valid.
+GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
+                       const Frame& frame, MultiPolygon& out);
+// The exact overlay (CGAL, exact constructions), rounded to the nearest doubles.
+GeomErr exact_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
+                      MultiPolygon& out);
 // The polygon grown (distance > 0) or shrunk with mitred corners: exact where every edge line
 // simply moves (no edge turns round, no mitre beyond `ResizeMiterLimit`), else Boost's buffer.
 GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out);
 
-// Appends the pieces as result records (see the header for order and orientation). Pieces and
-// holes thinner than `min_width` (twice the area over the perimeter) are dropped. All or
-// nothing: on failure nothing is appended.
+// Appends the pieces, given in `frame`, as result records in world coordinates (see the header
+// for order and orientation). Pieces and holes thinner than `min_width` (twice the area over the
+// perimeter, in world units) are dropped. All or nothing: on failure nothing is appended.
 GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results,
-                      double min_width = 0.0);
+                      double min_width = 0.0, const Frame& frame = Frame{});
+// Drops pieces and holes narrower (twice the area over the perimeter) than `min_width`.
+void drop_thin(MultiPolygon& pieces, double min_width);
 
 void set_last_tolerance(double tolerance);
 

@@ -28,7 +28,7 @@ Polygon hole_region(const Ring& hole)
 // the changed region less the holes; for hole `index` it is the outer region less the other
 // holes and the changed hole region.
 GeomErr compose(const Polygon& original, std::size_t index, const MultiPolygon& changed,
-                MultiPolygon& out)
+                const detail::Frame& frame, MultiPolygon& out)
 {
     MultiPolygon holes;
     for (std::size_t h = 0; h < original.inners().size(); ++h)
@@ -37,15 +37,16 @@ GeomErr compose(const Polygon& original, std::size_t index, const MultiPolygon& 
             holes.push_back(hole_region(original.inners()[h]));
     }
     if (index == 0)
-        return detail::overlay(detail::Overlay::subtract, changed, holes, out);
+        return detail::robust_overlay(detail::Overlay::subtract, changed, holes, frame, out);
     MultiPolygon cut;
-    if (const GeomErr err = detail::overlay(detail::Overlay::unite, holes, changed, cut);
+    if (const GeomErr err =
+            detail::robust_overlay(detail::Overlay::unite, holes, changed, frame, cut);
         err != NoError)
         return err;
     MultiPolygon outer;
     outer.resize(1);
     outer[0].outer() = original.outer();
-    return detail::overlay(detail::Overlay::subtract, outer, cut, out);
+    return detail::robust_overlay(detail::Overlay::subtract, outer, cut, frame, out);
 }
 
 // Drops vertices that lie exactly on the line through their neighbours: the buffer leaves them
@@ -152,9 +153,16 @@ GeomErr ResizePolygon2DDataContour(const Polygon2DData& poly, std::int32_t conto
     return detail::guarded(
         [&]
         {
-            MultiPolygon region;
-            if (const GeomErr err = detail::record_to_region(poly, region); err != NoError)
+            // The frame holds the moved contour too: a mitre reaches at most this far.
+            const double reach = ResizeMiterLimit * std::fabs(offset);
+            if (!std::isfinite(reach))
+                return ErrBadArgument;
+            detail::Frame frame;
+            std::vector<MultiPolygon> regions;
+            if (const GeomErr err = detail::read_regions({&poly}, reach, frame, regions);
+                err != NoError)
                 return err;
+            const MultiPolygon& region = regions[0];
             if (region.empty() || contour < 1 ||
                 static_cast<std::size_t>(contour) > 1 + region[0].inners().size())
                 return ErrBadArgument;
@@ -167,7 +175,8 @@ GeomErr ResizePolygon2DDataContour(const Polygon2DData& poly, std::int32_t conto
                 target = hole_region(original.inners()[index - 1]);
 
             MultiPolygon changed;
-            if (const GeomErr err = detail::buffer(target, offset, changed); err != NoError)
+            if (const GeomErr err = detail::buffer(target, offset * frame.scale, changed);
+                err != NoError)
                 return err;
             for (Polygon& piece : changed)
             {
@@ -176,9 +185,9 @@ GeomErr ResizePolygon2DDataContour(const Polygon2DData& poly, std::int32_t conto
                     remove_collinear(ring);
             }
             MultiPolygon out;
-            if (const GeomErr err = compose(original, index, changed, out); err != NoError)
+            if (const GeomErr err = compose(original, index, changed, frame, out); err != NoError)
                 return err;
-            return detail::store_results(std::move(out), results);
+            return detail::store_results(std::move(out), results, 0.0, frame);
         });
 }
 
@@ -190,12 +199,17 @@ GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, do
     return detail::guarded(
         [&]
         {
-            std::vector<detail::Contour> contours;
-            if (const GeomErr err = detail::read_record(poly, contours); err != NoError)
+            const double reach = std::fabs(offset) * ResizeMiterLimit;
+            if (!std::isfinite(reach))
+                return ErrBadArgument;
+            detail::Frame frame;
+            std::vector<MultiPolygon> regions;
+            std::vector<std::vector<detail::Contour>> read;
+            if (const GeomErr err = detail::read_regions({&poly}, reach, frame, regions, &read);
+                err != NoError)
                 return err;
-            MultiPolygon region;
-            if (const GeomErr err = detail::contours_to_region(contours, region); err != NoError)
-                return err;
+            const std::vector<detail::Contour>& contours = read[0];
+            const MultiPolygon& region = regions[0];
 
             // The contour holding the edge; a closing coordinate starts no edge.
             std::size_t index = contours.size();
@@ -217,7 +231,8 @@ GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, do
 
             std::vector<Point> points;
             std::vector<std::size_t> position;
-            if (const GeomErr err = detail::flatten_contour(contour, points, &position);
+            if (const GeomErr err =
+                    detail::flatten_contour(contour, points, &position, ArcSagitta * frame.scale);
                 err != NoError)
                 return err;
             const std::size_t m = points.size();
@@ -241,7 +256,8 @@ GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, do
             }
 
             Polygon changed_region;
-            changed_region.outer() = detail::close_ring(move_edge(points, j, nx, ny, offset));
+            changed_region.outer() =
+                detail::close_ring(move_edge(points, j, nx, ny, offset * frame.scale));
             const double moved_area = bg::area(changed_region.outer());
             // The contour must keep its sense: moved too far it folds over itself.
             if (changed_region.outer().size() < 4 || moved_area == 0.0 ||
@@ -254,10 +270,11 @@ GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, do
                 return ErrOperationFailed;
 
             MultiPolygon out;
-            if (const GeomErr err = compose(region[0], index, MultiPolygon{changed_region}, out);
+            if (const GeomErr err =
+                    compose(region[0], index, MultiPolygon{changed_region}, frame, out);
                 err != NoError)
                 return err;
-            return detail::store_results(std::move(out), results);
+            return detail::store_results(std::move(out), results, 0.0, frame);
         });
 }
 

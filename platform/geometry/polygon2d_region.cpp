@@ -37,14 +37,15 @@ void include(Box2DData& box, bool& empty, double x, double y)
     box.yMax = std::max(box.yMax, y);
 }
 
-// Number of chords for the arc so that no chord lies further than `ArcSagitta` from it.
-std::int64_t chord_count(double radius, double angle)
+// Number of chords for the arc so that no chord lies further than `sagitta` from it, but never
+// more than `MaxChordsPerArc`: on a circle so large that more would be needed (an arc of nearly
+// a full turn between close points), the chords' sagitta is relative to the radius instead.
+std::int64_t chord_count(double radius, double angle, double sagitta)
 {
-    const double step =
-        ArcSagitta >= 2.0 * radius ? two_pi : 2.0 * std::acos(1.0 - ArcSagitta / radius);
+    const double step = sagitta >= 2.0 * radius ? two_pi : 2.0 * std::acos(1.0 - sagitta / radius);
     const double n = std::ceil(std::fabs(angle) / step);
-    if (!(n <= static_cast<double>(MaxChordsPerArc)))
-        return -1;
+    if (!(n < static_cast<double>(MaxChordsPerArc)))
+        return MaxChordsPerArc;
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(n));
 }
 
@@ -220,7 +221,7 @@ void extend_box(const Contour& contour, Box2DData& box, bool& empty)
 }
 
 GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
-                        std::vector<std::size_t>* vertex_position)
+                        std::vector<std::size_t>* vertex_position, double sagitta)
 {
     points.clear();
     const std::size_t n = contour.points.size();
@@ -243,9 +244,7 @@ GeomErr flatten_contour(const Contour& contour, std::vector<Point>& points,
         if (!is_arc(p, q, angle))
             continue;
         const Arc_circle circle = arc_circle(p, q, angle);
-        const std::int64_t chords = chord_count(circle.radius, angle);
-        if (chords < 0)
-            return ErrBadRecord;
+        const std::int64_t chords = chord_count(circle.radius, angle, sagitta);
         for (std::int64_t i = 1; i < chords; ++i)
         {
             const double a =
@@ -277,7 +276,8 @@ Ring close_ring(const std::vector<Point>& points)
     return ring;
 }
 
-GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region)
+GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region,
+                           double sagitta)
 {
     region.clear();
     if (contours.empty())
@@ -286,7 +286,8 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
     std::vector<Point> points;
     for (std::size_t c = 0; c < contours.size(); ++c)
     {
-        if (const GeomErr err = flatten_contour(contours[c], points); err != NoError)
+        if (const GeomErr err = flatten_contour(contours[c], points, nullptr, sagitta);
+            err != NoError)
             return err;
         if (points.size() < 3)
             return ErrInvalidPolygon;
@@ -302,22 +303,87 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
         else
             polygon.inners().push_back(std::move(ring));
     }
-    bg::validity_failure_type failure = bg::no_failure;
-    if (!bg::is_valid(polygon, failure))
-        return ErrInvalidPolygon;
     region.push_back(std::move(polygon));
+    if (!region_valid(region))
+    {
+        region.clear();
+        return ErrInvalidPolygon;
+    }
     return NoError;
 }
 
-GeomErr record_to_region(const Polygon2DData& poly, MultiPolygon& region)
+bool region_valid(const MultiPolygon& region)
 {
-    std::vector<Contour> contours;
-    if (const GeomErr err = read_record(poly, contours); err != NoError)
-        return err;
-    return contours_to_region(contours, region);
+    bg::validity_failure_type failure = bg::no_failure;
+    return bg::is_valid(region, failure);
 }
 
-GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, double min_width)
+GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double margin,
+                     Frame& frame, std::vector<MultiPolygon>& regions,
+                     std::vector<std::vector<Contour>>* contours)
+{
+    std::vector<std::vector<Contour>> read(records.size());
+    Box2DData box{};
+    bool empty = true;
+    std::size_t i = 0;
+    for (const Polygon2DData* record : records)
+    {
+        if (const GeomErr err = read_record(*record, read[i]); err != NoError)
+            return err;
+        for (const Contour& contour : read[i])
+            extend_box(contour, box, empty);
+        ++i;
+    }
+    if (!empty)
+    {
+        box.xMin -= margin;
+        box.yMin -= margin;
+        box.xMax += margin;
+        box.yMax += margin;
+        // Coordinates whose box is not finite (near the largest double) have no frame.
+        if (!std::isfinite(box.xMin) || !std::isfinite(box.yMin) || !std::isfinite(box.xMax) ||
+            !std::isfinite(box.yMax) || !std::isfinite(box.xMax / 2 - box.xMin / 2) ||
+            !std::isfinite(box.yMax / 2 - box.yMin / 2))
+            return ErrBadRecord;
+        frame = frame_for(box);
+    }
+    else
+        frame = Frame{};
+    regions.assign(read.size(), MultiPolygon{});
+    for (i = 0; i < read.size(); ++i)
+    {
+        contours_to_frame(read[i], frame);
+        if (const GeomErr err = contours_to_region(read[i], regions[i], ArcSagitta * frame.scale);
+            err != NoError)
+            return err;
+    }
+    if (contours != nullptr)
+        contours->swap(read);
+    return NoError;
+}
+
+void drop_thin(MultiPolygon& pieces, double min_width)
+{
+    auto thin = [min_width](const Ring& ring)
+    {
+        const double area = std::fabs(bg::area(ring));
+        return !(area > 0.0) || mean_width(area, bg::perimeter(ring)) < min_width;
+    };
+    for (Polygon& polygon : pieces)
+    {
+        auto& holes = polygon.inners();
+        holes.erase(std::remove_if(holes.begin(), holes.end(), thin), holes.end());
+    }
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [&](const Polygon& polygon) {
+                                    return bg::area(polygon.outer()) <= 0.0 ||
+                                           thin(polygon.outer());
+                                }),
+                 pieces.end());
+}
+
+GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, double min_width,
+                      const Frame& frame)
 {
     struct Piece
     {
@@ -325,22 +391,12 @@ GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, 
         double area;
         Point corner;
     };
+    map_points(pieces, [&frame](const Point& p) { return frame.world(p); });
+    drop_thin(pieces, min_width);
     std::vector<Piece> kept;
     for (Polygon& polygon : pieces)
     {
-        const double outer_area = bg::area(polygon.outer());
-        if (!(outer_area > 0.0) ||
-            mean_width(outer_area, bg::perimeter(polygon.outer())) < min_width)
-            continue;
         auto& holes = polygon.inners();
-        holes.erase(std::remove_if(holes.begin(), holes.end(),
-                                   [min_width](const Ring& hole)
-                                   {
-                                       const double area = std::fabs(bg::area(hole));
-                                       return !(area > 0.0) ||
-                                              mean_width(area, bg::perimeter(hole)) < min_width;
-                                   }),
-                    holes.end());
         start_lower_left(polygon.outer());
         for (Ring& hole : holes)
             start_lower_left(hole);

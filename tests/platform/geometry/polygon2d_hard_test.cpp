@@ -1,0 +1,393 @@
+// The boolean operations on hard but valid operands (nearly coincident edges, vertices within
+// 1e-9 of the other's edges, slivers, needles, long boundaries), checked against CGAL's exact
+// boolean operations, at the origin and at survey coordinates.
+
+// CGAL's interval arithmetic switches the rounding mode, which GCC must not fold across.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("rounding-math")
+#endif
+
+#include "polygon_records.h"
+
+#include <CGAL/Boolean_set_operations_2.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Polygon_set_2.h>
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace polygon_test;
+using Geometry::Coord2D;
+
+namespace
+{
+
+using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
+using Exact_polygon = CGAL::Polygon_2<Kernel>;
+using Exact_set = CGAL::Polygon_set_2<Kernel>;
+
+enum class Op
+{
+    unify,
+    intersect,
+    subtract
+};
+
+const char* op_name(Op op)
+{
+    switch (op)
+    {
+    case Op::unify:
+        return "union";
+    case Op::intersect:
+        return "intersection";
+    case Op::subtract:
+        return "difference";
+    }
+    return "";
+}
+
+Exact_polygon exact_contour(const Contour& contour)
+{
+    Exact_polygon polygon;
+    for (const Coord2D& p : contour.points)
+        polygon.push_back(Kernel::Point_2(p.x, p.y));
+    if (polygon.orientation() == CGAL::CLOCKWISE)
+        polygon.reverse_orientation();
+    return polygon;
+}
+
+Exact_set exact_region(const std::vector<Contour>& contours)
+{
+    Exact_set set(exact_contour(contours[0]));
+    for (std::size_t c = 1; c < contours.size(); ++c)
+        set.difference(exact_contour(contours[c]));
+    return set;
+}
+
+double mean_width(double area, double perimeter)
+{
+    return perimeter > 0 ? 2 * area / perimeter : 0;
+}
+
+double exact_perimeter(const Exact_polygon& p)
+{
+    double length = 0;
+    for (auto e = p.edges_begin(); e != p.edges_end(); ++e)
+        length += std::sqrt(CGAL::to_double(e->squared_length()));
+    return length;
+}
+
+// The area of the exact result, without the pieces and holes the library documents as dropped
+// (narrower than the tolerance, or than half a micrometre).
+double oracle_area(Op op, const std::vector<Contour>& a, const std::vector<Contour>& b,
+                   double min_width)
+{
+    Exact_set set = exact_region(a);
+    const Exact_set other = exact_region(b);
+    if (op == Op::unify)
+        set.join(other);
+    else if (op == Op::intersect)
+        set.intersection(other);
+    else
+        set.difference(other);
+    std::vector<CGAL::Polygon_with_holes_2<Kernel>> pieces;
+    set.polygons_with_holes(std::back_inserter(pieces));
+    double area = 0;
+    for (const auto& piece : pieces)
+    {
+        const double outer = CGAL::to_double(piece.outer_boundary().area());
+        if (mean_width(outer, exact_perimeter(piece.outer_boundary())) < min_width)
+            continue;
+        area += outer;
+        for (auto h = piece.holes_begin(); h != piece.holes_end(); ++h)
+        {
+            const double hole = std::fabs(CGAL::to_double(h->area()));
+            if (mean_width(hole, exact_perimeter(*h)) >= min_width)
+                area -= hole;
+        }
+    }
+    return area;
+}
+
+namespace bg = boost::geometry;
+using Bg_point = bg::model::d2::point_xy<double>;
+using Bg_polygon = bg::model::polygon<Bg_point, false, true>;
+
+// The result record as a Boost.Geometry polygon, moved by `origin` (so that the check works
+// on small coordinates, as the library itself does).
+Bg_polygon as_polygon(const Geometry::Polygon2DData& record, const Coord2D& origin)
+{
+    Bg_polygon polygon;
+    const auto contours = contours_of(record);
+    for (std::size_t c = 0; c < contours.size(); ++c)
+    {
+        auto& ring =
+            c == 0 ? polygon.outer() : (polygon.inners().emplace_back(), polygon.inners().back());
+        for (const Coord2D& p : contours[c])
+            ring.push_back(Bg_point(p.x - origin.x, p.y - origin.y));
+        ring.push_back(ring.front());
+    }
+    return polygon;
+}
+
+Geometry::GeomErr run(Op op, const Geometry::Polygon2DData& a, const Geometry::Polygon2DData& b,
+                      Results& results, double tolerance)
+{
+    if (op == Op::unify)
+        return Geometry::UnifyPolygon2DData(a, b, results.array);
+    if (op == Op::intersect)
+        return Geometry::IntersectPolygon2DData(a, b, results.array, nullptr, tolerance);
+    return Geometry::SubstractPolygon2DData(a, b, results.array);
+}
+
+std::vector<Contour> moved(std::vector<Contour> contours, const Coord2D& by)
+{
+    for (Contour& c : contours)
+        for (Coord2D& p : c.points)
+            p = Coord2D{p.x + by.x, p.y + by.y};
+    return contours;
+}
+
+// Runs the operation and checks it against the oracle: no error, every piece valid, the area
+// within 1e-6 relative (of the larger operand's area where the result is nearly empty).
+void check_against_oracle(const std::string& name, Op op, const std::vector<Contour>& a,
+                          const std::vector<Contour>& b, double tolerance, const Coord2D& origin)
+{
+    SCOPED_TRACE(name + ", " + op_name(op) + " at (" + std::to_string(origin.x) + ", " +
+                 std::to_string(origin.y) + ")");
+    Record ra(a);
+    Record rb(b);
+    Results results;
+    ASSERT_EQ(run(op, ra.data, rb.data, results, tolerance), Geometry::NoError);
+    double area = 0;
+    for (std::int64_t i = 1; i <= results.size(); ++i)
+    {
+        const Bg_polygon piece = as_polygon(results[i], origin);
+        std::string reason;
+        EXPECT_TRUE(bg::is_valid(piece, reason)) << "piece " << i << ": " << reason;
+        area += bg::area(piece);
+    }
+    const double min_width = std::max(op == Op::intersect ? tolerance : 0.0, 5e-7);
+    const double expected = oracle_area(op, a, b, min_width);
+    const double scale = std::max(std::fabs(oracle_area(Op::unify, a, b, 0)), 1e-300);
+    EXPECT_NEAR(area, expected, 1e-6 * std::max(std::fabs(expected), 1e-3 * scale))
+        << "pieces: " << results.size();
+}
+
+Contour polygon(std::vector<Coord2D> points)
+{
+    return Contour{std::move(points)};
+}
+
+// A closed boundary of `count` vertices round (cx, cy), its radius wavering.
+Contour wavy_boundary(double cx, double cy, double radius, int count)
+{
+    Contour c;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> waver(-0.02, 0.02);
+    for (int i = 0; i < count; ++i)
+    {
+        const double t = 2 * std::numbers::pi * i / count;
+        const double r = radius * (1 + waver(random));
+        c.points.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return c;
+}
+
+// A square with a grid of square holes.
+std::vector<Contour> grid_of_squares(double x0, double y0, int n, double cell, double gap)
+{
+    std::vector<Contour> contours{rectangle(x0, y0, x0 + n * cell, y0 + n * cell)};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            contours.push_back(
+                reversed(rectangle(x0 + i * cell + gap, y0 + j * cell + gap,
+                                   x0 + (i + 1) * cell - gap, y0 + (j + 1) * cell - gap)));
+    return contours;
+}
+
+// A triangle of area 6e-11 whose tip pokes 6 mm out of the top of the square (0, 0, 20, 20).
+Contour needle()
+{
+    return polygon({{10, 19.994}, {10 + 1e-8, 19.994}, {10 + 5e-9, 20.006}});
+}
+
+struct Hard_case
+{
+    const char* name;
+    std::vector<Contour> a;
+    std::vector<Contour> b;
+    double tolerance;
+    bool swap = true; // also with the operands swapped (the long case is costly to check)
+};
+
+std::vector<Hard_case> hard_cases()
+{
+    const double e = 1e-9;
+    return {
+        {"edges nearly on each other",
+         {rectangle(0, 0, 10, 10)},
+         {polygon({{10 + e, -5}, {20, -5}, {20, 15}, {10 - e, 15}})},
+         1e-5},
+        {"edges nearly on each other, slanted",
+         {polygon({{0, 0}, {10, 1}, {9, 11}, {-1, 10}})},
+         {polygon({{10 + e, 1 - e}, {20, 2}, {19, 12}, {9 - e, 11 + e}})},
+         1e-5},
+        {"collinear overlapping edges", {rectangle(0, 0, 10, 10)}, {rectangle(5, 0, 15, 10)}, 1e-5},
+        {"collinear overlapping edges of a hole",
+         {rectangle(0, 0, 10, 10), reversed(rectangle(2, 2, 8, 8))},
+         {rectangle(2, 2, 12, 5)},
+         1e-5},
+        {"vertex within 1e-9 inside the other's edge",
+         {rectangle(0, 0, 10, 10)},
+         {polygon({{10 - e, 5}, {20, 0}, {20, 10}})},
+         1e-5},
+        {"vertex within 1e-9 outside the other's edge",
+         {rectangle(0, 0, 10, 10)},
+         {polygon({{10 + e, 5}, {20, 0}, {20, 10}})},
+         1e-5},
+        {"vertices on both sides of an edge within 1e-9",
+         {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+         {polygon({{3, 10 - e}, {5, 10 + e}, {7, 10 - e}, {7, 20}, {3, 20}})},
+         1e-5},
+        {"sliver just above the tolerance",
+         {polygon({{0, 0}, {1, 0}, {1, 0.09}, {0, 0.09}})},
+         {polygon({{1 - 33e-6, 0}, {2, 0}, {2, 0.09}, {1 - 33e-6 + 1e-7, 0.09}})},
+         1e-5},
+        {"sliver above the tolerance, tolerance 0",
+         {polygon({{0, 0}, {1, 0}, {1, 0.09}, {0, 0.09}})},
+         {polygon({{1 - 33e-6, 0}, {2, 0}, {2, 0.09}, {1 - 33e-6 + 1e-7, 0.09}})},
+         0.0},
+        {"sliver just below the tolerance",
+         {polygon({{0, 0}, {1, 0}, {1, 0.09}, {0, 0.09}})},
+         {polygon({{1 - 9e-6, 0}, {2, 0}, {2, 0.09}, {1 - 9e-6 + 1e-7, 0.09}})},
+         1e-5},
+        {"needle out of a square", {rectangle(0, 0, 20, 20)}, {needle()}, 1e-5},
+        {"5000-vertex boundary against a grid of squares",
+         {wavy_boundary(50, 50, 45, 5000)},
+         grid_of_squares(0, 0, 10, 10, 0.5),
+         1e-5,
+         false},
+    };
+}
+
+TEST(PolygonHardCases, MatchTheExactResultAndAreValid)
+{
+    for (const Coord2D origin :
+         {Coord2D{0, 0}, Coord2D{2'600'000, 1'200'000}, Coord2D{500'000, 10'000'000}})
+    {
+        for (const Hard_case& c : hard_cases())
+        {
+            const auto a = moved(c.a, origin);
+            const auto b = moved(c.b, origin);
+            for (Op op : {Op::unify, Op::intersect, Op::subtract})
+            {
+                check_against_oracle(c.name, op, a, b, c.tolerance, origin);
+                if (c.swap)
+                    check_against_oracle(std::string(c.name) + ", swapped", op, b, a, c.tolerance,
+                                         origin);
+            }
+        }
+    }
+}
+
+TEST(PolygonHardCases, SquareWithANeedleUnitesToTheSquare)
+{
+    Record square({rectangle(0, 0, 20, 20)});
+    Record needle({::needle()});
+    Results results;
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(square.data, needle.data, results.array),
+              Geometry::NoError);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_NEAR(region_area(results[1]), 400.0, 1e-9);
+    const auto contours = contours_of(results[1]);
+    for (const Coord2D& p : contours[0])
+        EXPECT_LE(p.y, 20.0);
+}
+
+// Pairs sharing an edge, one of them perturbed by 1e-9 (vertices, then whole edges), against
+// the oracle; every result valid and every result usable as the next operand.
+TEST(PolygonHardCases, RandomNearDegeneratePairsMatchTheExactResult)
+{
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> sign(0, 2);
+    for (int trial = 0; trial < 60; ++trial)
+    {
+        // A convex-ish quadrilateral a and a neighbour b that shares a's edge (p, q).
+        const double w = 1 + 9 * unit(random);
+        const double h = 1 + 9 * unit(random);
+        const Coord2D p{0, 0};
+        const Coord2D q{w, h * 0.1 * unit(random)};
+        const Contour a = polygon({p, q, {w * 0.8, h}, {-w * 0.2, h * 0.9}});
+        auto nudge = [&](Coord2D v)
+        {
+            v.x += (sign(random) - 1) * 1e-9;
+            v.y += (sign(random) - 1) * 1e-9;
+            return v;
+        };
+        const double t = 0.2 + 0.6 * unit(random);
+        const Coord2D on_edge{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        const Contour b = polygon({nudge(p), {w * 0.5, -h}, nudge(q), nudge(on_edge)});
+        const Coord2D origin = trial % 2 == 0 ? Coord2D{0, 0} : Coord2D{2'600'000, 1'200'000};
+        for (Op op : {Op::unify, Op::intersect, Op::subtract})
+            check_against_oracle("random pair " + std::to_string(trial), op, moved({a}, origin),
+                                 moved({b}, origin), 1e-5, origin);
+    }
+}
+
+// Survey coordinates far apart and far from the origin: Boost.Geometry's integer arithmetic
+// overflows on such extents unless the library computes in a local frame (the sanitizer build
+// stops on the overflow).
+TEST(PolygonHardCases, OperandsFarApartKeepTheirDetail)
+{
+    const std::vector<Contour> small{rectangle(0, 0, 1e-3, 1e-3)};
+    for (const Coord2D far : {Coord2D{1e7, 1e7}, Coord2D{3e9, -2e9}})
+    {
+        const std::vector<Contour> big{rectangle(far.x, far.y, far.x + 1, far.y + 1)};
+        for (Op op : {Op::unify, Op::intersect, Op::subtract})
+        {
+            Record a(small);
+            Record b(big);
+            Results results;
+            ASSERT_EQ(run(op, a.data, b.data, results, 1e-5), Geometry::NoError);
+            double area = 0;
+            for (std::int64_t i = 1; i <= results.size(); ++i)
+                area += bg::area(as_polygon(results[i], coords(results[i])[1]));
+            EXPECT_NEAR(area,
+                        op == Op::unify      ? 1 + 1e-6
+                        : op == Op::subtract ? 1e-6
+                                             : 0,
+                        1e-12)
+                << op_name(op);
+        }
+    }
+}
+
+// An arc of nearly a full turn between points a millimetre apart lies on a circle of 40,000 km
+// radius; within the sagitta it would need over a million chords.
+TEST(PolygonHardCases, ArcOfNearlyAFullTurnGivesABoundedNumberOfChords)
+{
+    const double angle = 2 * std::numbers::pi - 2.5e-11;
+    const double radius = 0.5e-3 / std::sin(angle / 2);
+    Record disc({Contour{{{0, 0}, {1e-3, 0}}, {angle, 0}}});
+    Record square({rectangle(-1, -1, 1, 1)});
+    Results results;
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(disc.data, square.data, results.array),
+              Geometry::NoError);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_LE(results[1].nVertices, Geometry::MaxChordsPerArc + 8);
+    const double area = bg::area(as_polygon(results[1], Coord2D{0, radius}));
+    EXPECT_NEAR(area, std::numbers::pi * radius * radius, 1e-4 * area);
+}
+
+} // namespace
