@@ -202,4 +202,18 @@ TEST_F(Config_file, ALatin1FileWithNamesOnlyLatin1CarriesStaysReadableAfterASave
     EXPECT_TRUE(host().alerts().empty());
 }
 
+TEST_F(Config_file, ACodeAfterATabReadsWithoutIt)
+{
+    sandbox().write_posix(user_file,
+                          "<Vellacor><ZoneCategory><Site>\tSite</Site>"
+                          "<Building>\r\n\tMain\r\n</Building></ZoneCategory></Vellacor>");
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    std::string code;
+    ASSERT_TRUE(config.get_zone_category("Site", code));
+    EXPECT_EQ(code, "Site");
+    ASSERT_TRUE(config.get_zone_category("Building", code));
+    EXPECT_EQ(code, "Main");
+}
+
 } // namespace
