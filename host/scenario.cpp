@@ -131,50 +131,6 @@ bool read_current_story(const json& value, const std::string& place, Scenario_re
     return true;
 }
 
-const std::map<std::string, std::uint32_t>& attribute_kinds()
-{
-    static const std::map<std::string, std::uint32_t> kinds = {
-        {"pens", 1},
-        {"layers", 2},
-        {"line_types", 3},
-        {"fills", 4},
-        {"composites", 5},
-        {"materials", 6},
-        {"cities", 7},
-        {"layer_combinations", 8},
-        {"zone_categories", 9},
-        {"fonts", 10},
-    };
-    return kinds;
-}
-
-bool read_attribute_names(const json& attributes, const std::string& place,
-                          Scenario_reading& reading)
-{
-    Scenario_problem& problem = reading.problem;
-    if (!attributes.is_object())
-        return problem.fail(place, "must be an object of kinds");
-    for (auto it = attributes.begin(); it != attributes.end(); ++it)
-    {
-        const std::string at = place + "." + it.key();
-        const auto kind = attribute_kinds().find(it.key());
-        if (kind == attribute_kinds().end())
-            return problem.fail(at, "is not a kind of attribute");
-        if (!it.value().is_array())
-            return problem.fail(at, "must be a list of names");
-        for (std::size_t i = 0; i < it.value().size(); ++i)
-        {
-            std::string name;
-            if (!scenario_host_text(it.value()[i], name, at_index(at, i), problem))
-                return false;
-            if (name.empty() || name.size() > 255)
-                return problem.fail(at_index(at, i), "a name has 1 to 255 characters");
-            reading.scenario.project.attributes.emplace_back(kind->second, name);
-        }
-    }
-    return true;
-}
-
 bool read_library(const json& library, const std::string& place, Scenario_reading& reading)
 {
     Scenario_problem& problem = reading.problem;
@@ -226,7 +182,7 @@ const Scenario_key project_keys[] = {
     {"file", read_project_file},
     {"stories", read_stories},
     {"current_story", read_current_story},
-    {"attributes", read_attribute_names},
+    {"attributes", read_scenario_attributes},
     {"library", read_library},
 };
 

@@ -30,7 +30,8 @@
 //   }
 //
 // Attribute kinds: pens, layers, line_types, fills, composites, materials, cities,
-// layer_combinations, zone_categories, fonts. Library parts: "name", optional "file", "type"
+// layer_combinations, zone_categories, fonts; names or records (host/scenario_attributes.h).
+// Library parts: "name", optional "file", "type"
 // (4 an object), "id" and "parameters" (the part's default list, host/scenario_parameters.h).
 //
 // Every key is checked: a key no reader knows is refused with its place ("step 2: unknown key
@@ -50,6 +51,7 @@
 
 #include "host/environment_store.h"
 #include "host/project_store.h"
+#include "host/scenario_attributes.h"
 #include "host/scenario_values.h"
 
 #include <nlohmann/json.hpp>
@@ -68,8 +70,8 @@ struct Scenario_project
     std::optional<std::string> file; // the host's form; none: untitled
     std::vector<Project_story> stories;
     std::int16_t current_story = 0;
-    // (attribute type, name in the host's code page), in the order given.
-    std::vector<std::pair<std::uint32_t, std::string>> attributes;
+    // In the order given (host/scenario_attributes.h).
+    std::vector<Fixture_attribute> attributes;
     std::vector<Project_part> library;
     // The default parameter list of each part of "library", in the same order
     // (scenario_parameters.h).

@@ -122,8 +122,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     Project_store& store = project_store(host);
     if (!project.stories.empty())
         store.set_stories(project.stories, project.current_story);
-    for (const auto& [type, name] : project.attributes)
-        store.add_attribute(type, name);
+    set_up_attributes(store, project.attributes);
     for (std::size_t i = 0; i < project.library.size(); ++i)
     {
         const std::int32_t index = store.add_part(project.library[i]);
@@ -132,15 +131,6 @@ void set_up_project(Host& host, const Scenario_project& project)
     }
     if (project.file)
         environment_store(host).open_project(*project.file);
-}
-
-const char* attribute_kind(std::uint32_t type)
-{
-    static const char* kinds[] = {
-        "",           "pens",      "layers", "line_types",         "fills",
-        "composites", "materials", "cities", "layer_combinations", "zone_categories",
-        "fonts"};
-    return type < sizeof kinds / sizeof kinds[0] ? kinds[type] : "";
 }
 
 json project_json(Host& host)
@@ -169,25 +159,8 @@ json project_json(Host& host)
     }
     project["stories"] = stories;
 
-    json attributes = json::object();
-    for (std::uint32_t type = 1; type <= 10; ++type)
-    {
-        std::int16_t count = 0;
-        if (store.attribute_count(type, &count) != 0 || count <= 0)
-            continue;
-        json names = json::array();
-        for (std::int16_t index = 1; index <= count; ++index)
-        {
-            pr::Attribute_record record;
-            record.type = type;
-            record.index = index;
-            if (store.attribute_get(&record) == 0)
-                names.push_back(utf8(record.name));
-        }
-        if (!names.empty())
-            attributes[attribute_kind(type)] = names;
-    }
-    project["attributes"] = attributes;
+    project["attributes"] = attributes_result(store);
+    project["layer_flags"] = layer_flags_result(store);
 
     json library = json::array();
     std::int32_t parts = 0;
