@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 
+#include "host/element_store.h"
 #include "host/environment_store.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
@@ -34,6 +35,7 @@ Host::Host() : alert_user(*this)
     install_parameter_slots(*this);
     install_picker_slots(*this);
     install_picture_slots(*this);
+    install_element_slots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

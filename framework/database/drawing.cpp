@@ -238,7 +238,8 @@ bool Archi_drawing::load_record(Element_record& record, std::int32_t index, std:
 
 std::int32_t Archi_drawing::count()
 {
-    if (cached_count != 0 && cached_type == current_type)
+    // Type 0 is never cached: "on" alone is no count.
+    if (cached_count != 0 && cached_type != 0 && cached_type == current_type)
         return static_cast<std::int32_t>(cached_count);
     const std::int32_t n =
         list_mode ? static_cast<std::int32_t>(list.size()) : host_count(current_type);

@@ -14,6 +14,7 @@
 #include "framework/database/database.h"
 #include "framework/database/screen_elem.h"
 #include "platform/api/element_records.h"
+#include "platform/api/environment_records.h"
 #include "platform/api/project_records.h"
 
 #include <cstdint>
@@ -36,14 +37,7 @@ using Part_reference = platform::api::project::Part_reference;
 using Host_guid = platform::api::Host_guid;
 
 // The 1600-byte record of the current database and of the current window.
-struct Database_info
-{
-    std::uint32_t kind = 0; // 1 floor plan, 2 section, 3 detail, 10 elevation, 12 worksheet
-    std::uint8_t pad_4[4] = {};
-    std::uint64_t id = 0; // @8 (a window record: i16 @10, u32 @12)
-    std::uint8_t pad_16[1584] = {};
-};
-static_assert(sizeof(Database_info) == 1600);
+using Database_info = platform::api::environment::Database_info;
 
 using Element_list = std::vector<std::unique_ptr<Archi_element>>;
 

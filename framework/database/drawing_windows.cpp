@@ -35,7 +35,15 @@ struct Zoom_record
 Database_info plan_record()
 {
     Database_info info;
-    info.kind = floor_plan;
+    info.type = floor_plan;
+    return info;
+}
+
+Database_info database_record(std::uint32_t kind, std::uint64_t id)
+{
+    Database_info info;
+    info.type = kind;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&info) + 8, &id, sizeof id);
     return info;
 }
 
@@ -68,10 +76,7 @@ bool Archi_drawing::set_database(const Database_info& info)
 
 bool Archi_drawing::set_database(std::uint32_t kind, std::uint64_t id)
 {
-    Database_info info;
-    info.kind = kind;
-    info.id = id;
-    return set_database(info);
+    return set_database(database_record(kind, id));
 }
 
 bool Archi_drawing::change_window(const Database_info& info)
@@ -82,10 +87,7 @@ bool Archi_drawing::change_window(const Database_info& info)
 
 bool Archi_drawing::change_window(std::uint32_t kind, std::uint64_t id)
 {
-    Database_info info;
-    info.kind = kind;
-    info.id = id;
-    return change_window(info);
+    return change_window(database_record(kind, id));
 }
 
 bool Archi_drawing::switch_to_plan()
@@ -196,9 +198,9 @@ const Archi_path* Archi_drawing::get_window_cut_line()
     get_database_info(database);
     get_window_info(window);
     std::uint32_t marker_type = 0;
-    if (window.kind == section_window)
+    if (window.type == section_window)
         marker_type = Archi_cut_plane::element_type;
-    else if (window.kind == elevation_window)
+    else if (window.type == elevation_window)
         marker_type = Archi_elevation::element_type;
     else
         return nullptr;

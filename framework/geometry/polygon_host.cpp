@@ -131,6 +131,11 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
             bad_record();
         }
     }
+    // The last contour ends on the last coordinate.
+    if (ends.back() != static_cast<std::uint32_t>(data.nVertices))
+    {
+        bad_record();
+    }
     const auto coords = read_table<Geometry::Coord2D>(data.vertices, std::int64_t{ends.back()} + 1);
     const auto arcs =
         data.nArcs > 0 ? read_table<Geometry::PolyArcRec>(data.arcs, std::int64_t{data.nArcs} + 1)
@@ -165,11 +170,11 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
             if (a < arcs.size() && arcs[a].begIndex == k)
             {
                 angle = arcs[a].arcAngle;
-                ++a;
-                if (!std::isfinite(angle))
+                if (!std::isfinite(angle) || arcs[a].endIndex != k + 1)
                 {
                     bad_record();
                 }
+                ++a;
             }
             const Archi_path_point vertex(Archi_point(coords[k].x, coords[k].y, 0.0), angle, 0);
             const std::int32_t count = target.vertex_count();

@@ -123,12 +123,25 @@ bool record_well_formed(const Geometry::Polygon2DData& record, bool closed)
         return false;
     const auto* arcs =
         record.nArcs > 0 ? reinterpret_cast<const Geometry::PolyArcRec*>(*record.arcs) : nullptr;
-    for (std::int32_t a = 1; a <= record.nArcs; ++a)
+    // The arcs met walking the contours' coordinates in order (the closing ones left out) join
+    // their coordinate to the next; with `closed`, every arc is met.
+    std::int32_t a = 1;
+    start = 1;
+    for (std::int32_t c = 1; c <= record.nContours; ++c)
     {
-        if (arcs[a].endIndex != arcs[a].begIndex + 1 ||
-            arcs[a].endIndex > std::uint32_t(record.nVertices))
-            return false;
+        for (std::uint32_t k = start; k < ends[c]; ++k)
+        {
+            if (a <= record.nArcs && arcs[a].begIndex == k)
+            {
+                if (arcs[a].endIndex != k + 1)
+                    return false;
+                ++a;
+            }
+        }
+        start = ends[c] + 1;
     }
+    if (closed && a != record.nArcs + 1)
+        return false;
     return true;
 }
 

@@ -17,9 +17,10 @@ namespace fuzz
 // when a handle cannot be had.
 Geometry::Polygon2DData take_polygon_record(Byte_reader& bytes);
 
-// The record's counts agree with its handles: every table holds its entries, the contour ends
-// rise to the last coordinate, each arc joins a coordinate to the next. With `closed`, every
-// contour also ends on a repeat of its first point.
+// The record's counts agree with its handles and with each other: every table holds its
+// entries, the contour ends rise to the last coordinate, and each arc record met walking the
+// coordinates in order joins its coordinate to the next. With `closed` (a record as written)
+// every arc record is met and every contour ends on a repeat of its first point.
 bool record_well_formed(const Geometry::Polygon2DData& record, bool closed);
 
 } // namespace fuzz

@@ -1,0 +1,164 @@
+#pragma once
+
+// The simulated project's elements, as the element slots (slots_elements.cpp) answer them: per
+// type, 1-based database indices with holes after deletes; a GUID per element; the records and
+// memos (kept as the bytes of their handle fields, parameter values copied deep); the defaults
+// per type and variation; a journal of every change per undoable step, so a step can be rolled
+// back; and codes a test makes any element slot answer. Tests fill it through
+// element_store(host).
+
+#include "host/host.h"
+#include "platform/api/element_records.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace host
+{
+
+namespace el = platform::api::element;
+
+struct Guid_hash
+{
+    std::size_t operator()(const platform::api::Host_guid& guid) const
+    {
+        return std::hash<std::uint64_t>()(guid.first * 0x9E3779B97F4A7C15ull ^ guid.second);
+    }
+};
+
+// A memo as the host keeps it: the bytes of each handle field (none: no handle), and the value
+// bytes of each parameter record whose value is a handle of its own.
+struct Stored_memo
+{
+    std::array<std::optional<std::string>, el::memo_field_count> fields;
+    std::vector<std::optional<std::string>> parameter_values;
+
+    bool empty() const;
+    // From a memo record the add-on sent (a null memo: none).
+    static Stored_memo from(const el::Memo_record* memo);
+    // Into fresh handles of a zeroed memo record, @192 pointing at the coordinates; false when
+    // an allocation fails (the record is then disposed).
+    bool to(el::Memo_record& memo) const;
+};
+
+struct Stored_element
+{
+    el::Element_record record;
+    Stored_memo memo;
+};
+
+// One change: the element at (type, index) before it and whether it stands after it.
+struct Journal_entry
+{
+    std::size_t step = 0; // the undoable step it belongs to (1-based; 0 before any step)
+    std::uint32_t type = 0;
+    std::int32_t index = 0;
+    std::optional<Stored_element> before; // none: the change created it
+    std::optional<Stored_element> after;  // none: the change deleted it
+};
+
+// What changed, by GUID, since a mark.
+struct Element_changes
+{
+    std::vector<platform::api::Host_guid> created;
+    std::vector<platform::api::Host_guid> changed;
+    std::vector<platform::api::Host_guid> deleted;
+};
+
+class Element_store
+{
+  public:
+    explicit Element_store(Host& host) : host(host) {}
+
+    // ---- The elements.
+    // Places a record as a new element (new GUID unless the record holds an unused one, next
+    // index of its type); the header gets both. Refused: an unknown type, a GUID in use, a
+    // locked layer.
+    Host_result create(el::Element_record& record, const el::Memo_record* memo);
+    Host_result get(el::Element_record& record) const;
+    Host_result get_memo(const platform::api::Host_guid& guid, el::Memo_record& memo,
+                         std::uint32_t part_mask) const;
+    // The masked bytes of the values; type, index and GUID stay the host's.
+    Host_result change(const platform::api::Element_header& header,
+                       const el::Element_record& values, const el::Memo_record* memo,
+                       const el::Element_mask& mask);
+    Host_result remove(const platform::api::Element_header& header);
+    Host_result count(std::uint32_t type, std::int32_t* n) const;
+    // Whether the element passes the filter flags (0 all, 6 visible unlocked layers).
+    bool passes(const platform::api::Host_guid& guid, std::uint32_t flags) const;
+    std::vector<platform::api::Host_guid> guids_of_type(std::uint32_t type) const;
+
+    const Stored_element* find(const platform::api::Host_guid& guid) const;
+    const Stored_element* find(std::uint32_t type, std::int32_t index) const;
+    // Every element in type and index order.
+    std::vector<const Stored_element*> all() const;
+
+    // ---- Defaults per type and variation; a type without any answers a zeroed record
+    // holding the current story and the default layer for variation 0.
+    void set_default(std::uint32_t type, std::uint32_t variation, const el::Element_record& record,
+                     const Stored_memo& memo = {});
+    Host_result read_defaults(el::Element_record& record, el::Memo_record& memo) const;
+    Host_result change_defaults(const el::Element_record& record, const el::Memo_record* memo,
+                                const el::Element_mask& mask);
+    std::int16_t default_layer = 1;
+
+    // ---- Codes a test makes a slot answer (0: the slot works). Once only when `times` is 1.
+    void inject(std::size_t slot, Host_result code, int times = -1);
+    void clear_injections() { injected.clear(); }
+    // The code to answer now for the slot; 0 to work.
+    Host_result injected_code(std::size_t slot);
+
+    // ---- The journal. Marks are positions in it.
+    std::size_t journal_mark() const { return journal.size(); }
+    Element_changes changes_since(std::size_t mark) const;
+    // Rolls back the changes of the last step not yet undone; its name, or none when there is
+    // nothing to undo.
+    std::optional<std::string> undo_last();
+
+  private:
+    struct Slot_code
+    {
+        Host_result code = 0;
+        int times = -1;
+    };
+
+    Stored_element* find_mutable(const platform::api::Host_guid& guid);
+    bool layer_locked(std::int16_t layer) const;
+    std::size_t current_step() const;
+    void put(std::uint32_t type, std::int32_t index, std::optional<Stored_element> element);
+    void journal_change(std::uint32_t type, std::int32_t index,
+                        std::optional<Stored_element> before);
+    platform::api::Host_guid new_guid();
+
+    Host& host;
+    // By type: index - 1 -> the GUID of the element there (none: a hole).
+    std::map<std::uint32_t, std::vector<std::optional<platform::api::Host_guid>>> slots;
+    std::unordered_map<platform::api::Host_guid, Stored_element, Guid_hash> elements;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Stored_element> defaults;
+    std::map<std::size_t, Slot_code> injected;
+    std::vector<Journal_entry> journal;
+    std::vector<std::size_t> undone_steps;
+    std::uint64_t guid_counter = 0;
+};
+
+// The store of that host (made on first use, fresh when the host installs its slots).
+Element_store& element_store(Host& host);
+void reset_element_store(Host& host);
+
+// Checks a memo against the counts its record gives (polygon outline, mesh levels): false with
+// why when a handle cannot hold what the counts say.
+bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* memo,
+                       std::string& why);
+
+// The element slots (113-131, 289, 290, 301-307) and dispatcher codes ('NTOE', 'CDAT', 'CHWD',
+// 'GZOM', 'SZOM', 'GSCL', 'CDRS', 'DOOM', the database lists) of a host.
+void install_element_slots(Host& host);
+
+} // namespace host
