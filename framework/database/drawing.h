@@ -184,6 +184,10 @@ class Archi_drawing : public Archi_database
     // The host rebuilds the model ('RBLD'); the answer is not looked at.
     void rebuild();
     bool run_doom();
+    // Writes the project's second line type back unchanged through the project's attribute
+    // specification; false at the first step that fails (no project context, no second line
+    // type, a refused store).
+    bool rewrite_second_line_type();
 
   private:
     // Creates the record's element through `create` (record, memo to send) and, for a placed
