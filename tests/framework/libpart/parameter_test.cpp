@@ -506,6 +506,39 @@ TEST(Parameter, ResizingAScalarOrABadShapeChangesNothing)
     EXPECT_EQ(p.values().size(), 4u);
 }
 
+TEST(Parameter, AListShorterThanItsShapeReflowsAndStoresWithinItself)
+{
+    Handles handles;
+    Archi_int_parameter p(2, 3);
+    p.fill_values(5, 2, 2); // four values for six cells
+    p.set_cell(7, 1, 0, false);
+    ASSERT_TRUE(p.resize(2, 2));
+    EXPECT_EQ(p.values(), (std::vector<std::int32_t>{5, 5, 7, 0}));
+
+    Archi_int_parameter q(2, 3);
+    q.fill_values(5, 2, 2);
+    Parameter_record out;
+    ASSERT_TRUE(q.get_record(out));
+    handles.adopt(out.value.array);
+    // The handle holds the whole shape, the missing cells as defaults.
+    EXPECT_EQ(cells_of(Archi_int_parameter(out)),
+              (std::vector<std::string>{"5", "5", "5", "5", "0", "0"}));
+}
+
+TEST(Parameter, ATextCellEndsAtItsFirstZeroUnitWhenStored)
+{
+    Handles handles;
+    Archi_string_parameter p(1, 2);
+    p.fill_values(u"", 1, 2);
+    p.set_cell(std::u16string(u"a\0b", 3), 0, 0, false);
+    p.set_cell(u"c", 0, 1, false);
+    Parameter_record out;
+    ASSERT_TRUE(p.get_record(out));
+    handles.adopt(out.value.array);
+    EXPECT_EQ(BMGetHandleSize(out.value.array), 8);
+    EXPECT_EQ(cells_of(Archi_string_parameter(out)), (std::vector<std::string>{"a", "c"}));
+}
+
 TEST(Parameter, FillValuesBringsTheListToTheShape)
 {
     Archi_int_parameter p(scalar_record(1, 4));
