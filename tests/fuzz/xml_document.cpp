@@ -1,13 +1,15 @@
 // The XML document reader and writer. A document that parses is written to a file and read
 // back, and the tree read back is the tree written: the same names, attributes and texts in
 // the same order (a blank text counts as none, which the writer leaves out). A document that
-// does not parse gives no tree and an error naming the line. No handle outlives the input.
+// does not parse gives no tree and an error naming the line. Saving the tree read back gives
+// the same bytes again. No handle outlives the input.
 
 #include "framework/files/xml_document.h"
 #include "framework/files/xml_node.h"
 #include "fuzz/support/fuzz_support.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,5 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<Archi_xml_node> back(Archi_xml_document::read_file(path));
     FUZZ_CHECK(back != nullptr);
     FUZZ_CHECK(same_tree(*root, *back));
+    // Written again, the tree read back gives the same bytes: a save changes nothing more.
+    std::string first;
+    std::string second;
+    FUZZ_CHECK(root->to_bytes(first));
+    FUZZ_CHECK(back->to_bytes(second));
+    FUZZ_CHECK(first == second);
     return 0;
 }
