@@ -2,8 +2,8 @@
 
 // What the benchmarks that set a polygon computation against Boost.Geometry share: Boost's
 // geometry types, the wavy star outlines both sides start from, Boost's side of the boolean
-// operations, the clock, and the counters of the two sides' times. Header only: every
-// bench/*.cpp is a program of its own.
+// operations, the clock, the counters of the two sides' times and the registration of the
+// boolean benchmarks. Header only: every bench/*.cpp is a program of its own.
 
 #ifndef BOOST_ALLOW_DEPRECATED_HEADERS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench
@@ -119,5 +120,28 @@ struct Versus_boost
         return true;
     }
 };
+
+// The driver of the two boolean benchmarks: one operation of two wavy stars of state.range(0)
+// points, timed by hand.
+using Boolean_driver = void (*)(benchmark::State& state, Op op);
+
+// Registers "union_vs_boost" and "intersection_vs_boost" on the driver at 1000 and 100000
+// points; answers true, so that a program registers them with one line:
+//     [[maybe_unused]] const bool registered = bench::register_boolean_benchmarks(&compare);
+inline bool register_boolean_benchmarks(Boolean_driver driver)
+{
+    const std::pair<const char*, Op> operations[] = {{"union_vs_boost", Op::unite},
+                                                     {"intersection_vs_boost", Op::intersect}};
+    for (const auto& [name, op] : operations)
+    {
+        benchmark::RegisterBenchmark(name,
+                                     [driver, op](benchmark::State& state) { driver(state, op); })
+            ->Arg(1000)
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
 
 } // namespace bench

@@ -75,20 +75,6 @@ void compare(benchmark::State& state, Op op)
     Geometry::FreePolygon2DData(&b);
 }
 
-void union_vs_boost(benchmark::State& state)
-{
-    compare(state, Op::unite);
-}
-void intersection_vs_boost(benchmark::State& state)
-{
-    compare(state, Op::intersect);
-}
-
-BENCHMARK(union_vs_boost)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(intersection_vs_boost)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool registered = bench::register_boolean_benchmarks(&compare);
 
 } // namespace

@@ -121,6 +121,137 @@ constexpr Type_word type_words[] = {
     {"lengthedit", DG_item_length_edit},
 };
 
+// How many tokens an item attribute takes after its keyword.
+enum class Arity
+{
+    none,        // a flag
+    one,         // one value, whatever it is
+    quoted_list, // the quoted texts that follow
+    number_list  // the bare words starting with a digit that follow
+};
+
+// Sets an attribute from its values; false, with the error, for values it refuses.
+using Attribute_setter = bool (*)(DG_item_template& item, const std::string& key,
+                                  const Token* values, std::size_t count, std::string& error);
+
+struct Item_attribute
+{
+    const char* keyword;
+    Arity arity;
+    Attribute_setter set;
+};
+
+bool set_int16_attribute(DG_item_template& item, const std::string& key, const Token* values,
+                         std::size_t, std::string& error)
+{
+    long v = 0;
+    if (!read_int(values[0], 0, std::numeric_limits<std::int16_t>::max(), v))
+    {
+        error = "bad " + key + " \"" + values[0].text + "\"";
+        return false;
+    }
+    if (key == "subtype")
+        item.subtype = static_cast<std::int16_t>(v);
+    else if (key == "font")
+        item.font = static_cast<std::int32_t>(v);
+    else if (item.type != DG_item_radio)
+    {
+        error = "only a radio button belongs to a group";
+        return false;
+    }
+    else
+        item.radio_group = static_cast<std::int16_t>(v);
+    return true;
+}
+
+bool set_number_attribute(DG_item_template& item, const std::string& key, const Token* values,
+                          std::size_t, std::string& error)
+{
+    double v = 0.0;
+    if (!read_double(values[0], v))
+    {
+        error = "bad " + key + " \"" + values[0].text + "\"";
+        return false;
+    }
+    if (key == "value")
+        item.has_value = true, item.value = v;
+    else if (key == "min")
+        item.has_min = true, item.min = v;
+    else
+        item.has_max = true, item.max = v;
+    return true;
+}
+
+const Item_attribute item_attributes[] = {
+    {"hidden", Arity::none,
+     [](DG_item_template& item, const std::string&, const Token*, std::size_t, std::string&)
+     { return item.hidden = true; }},
+    {"disabled", Arity::none,
+     [](DG_item_template& item, const std::string&, const Token*, std::size_t, std::string&)
+     { return item.disabled = true; }},
+    {"subtype", Arity::one, &set_int16_attribute},
+    {"group", Arity::one, &set_int16_attribute},
+    {"font", Arity::one, &set_int16_attribute},
+    {"image", Arity::one,
+     [](DG_item_template& item, const std::string&, const Token* values, std::size_t,
+        std::string& error)
+     {
+         long v = 0;
+         if (!read_int(values[0], std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::int32_t>::max(), v))
+         {
+             error = "bad image \"" + values[0].text + "\"";
+             return false;
+         }
+         item.image_id = static_cast<std::int32_t>(v);
+         return true;
+     }},
+    {"value", Arity::one, &set_number_attribute},
+    {"min", Arity::one, &set_number_attribute},
+    {"max", Arity::one, &set_number_attribute},
+    {"entries", Arity::quoted_list,
+     [](DG_item_template& item, const std::string&, const Token* values, std::size_t count,
+        std::string&)
+     {
+         for (std::size_t k = 0; k < count; ++k)
+             item.entries.push_back(values[k].text);
+         return true;
+     }},
+    {"pages", Arity::number_list,
+     [](DG_item_template& item, const std::string&, const Token* values, std::size_t count,
+        std::string& error)
+     {
+         if (item.type != DG_item_tab_control)
+         {
+             error = "only a tab control has pages";
+             return false;
+         }
+         for (std::size_t k = 0; k < count; ++k)
+         {
+             std::int16_t page = 0;
+             if (!read_int16(values[k], 1, page))
+             {
+                 error = "bad page resource \"" + values[k].text + "\"";
+                 return false;
+             }
+             item.pages.push_back(page);
+         }
+         return true;
+     }},
+};
+
+// The number of tokens from `first` on that a list of that arity takes.
+std::size_t list_length(const std::vector<Token>& t, std::size_t first, Arity arity)
+{
+    std::size_t end = first;
+    while (end < t.size() &&
+           (arity == Arity::quoted_list ? t[end].quoted
+                                        : !t[end].quoted && !t[end].text.empty() &&
+                                              t[end].text[0] >= '0' && t[end].text[0] <= '9'))
+        ++end;
+    return end - first;
+}
+
 bool parse_item(const std::vector<Token>& t, DG_item_template& item, std::string& error)
 {
     // item <id> <type> "<text>" <x> <y> <w> <h> [attributes]
@@ -165,109 +296,32 @@ bool parse_item(const std::vector<Token>& t, DG_item_template& item, std::string
             error = "a text where an attribute was expected";
             return false;
         }
-        auto need = [&](std::size_t count)
+        const Item_attribute* attribute = nullptr;
+        for (const Item_attribute& candidate : item_attributes)
         {
-            if (i + count >= t.size())
-            {
-                error = "attribute " + key + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        if (key == "hidden" || key == "disabled")
-        {
-            (key == "hidden" ? item.hidden : item.disabled) = true;
-            ++i;
+            if (key == candidate.keyword)
+                attribute = &candidate;
         }
-        else if (key == "subtype" || key == "group" || key == "font")
-        {
-            if (!need(1))
-                return false;
-            long v = 0;
-            if (!read_int(t[i + 1], 0, std::numeric_limits<std::int16_t>::max(), v))
-            {
-                error = "bad " + key + " \"" + t[i + 1].text + "\"";
-                return false;
-            }
-            if (key == "subtype")
-                item.subtype = static_cast<std::int16_t>(v);
-            else if (key == "font")
-                item.font = static_cast<std::int32_t>(v);
-            else
-            {
-                if (item.type != DG_item_radio)
-                {
-                    error = "only a radio button belongs to a group";
-                    return false;
-                }
-                item.radio_group = static_cast<std::int16_t>(v);
-            }
-            i += 2;
-        }
-        else if (key == "image")
-        {
-            if (!need(1))
-                return false;
-            long v = 0;
-            if (!read_int(t[i + 1], std::numeric_limits<std::int32_t>::min(),
-                          std::numeric_limits<std::int32_t>::max(), v))
-            {
-                error = "bad image \"" + t[i + 1].text + "\"";
-                return false;
-            }
-            item.image_id = static_cast<std::int32_t>(v);
-            i += 2;
-        }
-        else if (key == "value" || key == "min" || key == "max")
-        {
-            if (!need(1))
-                return false;
-            double v = 0.0;
-            if (!read_double(t[i + 1], v))
-            {
-                error = "bad " + key + " \"" + t[i + 1].text + "\"";
-                return false;
-            }
-            if (key == "value")
-                item.has_value = true, item.value = v;
-            else if (key == "min")
-                item.has_min = true, item.min = v;
-            else
-                item.has_max = true, item.max = v;
-            i += 2;
-        }
-        else if (key == "entries")
-        {
-            ++i;
-            while (i < t.size() && t[i].quoted)
-                item.entries.push_back(t[i++].text);
-        }
-        else if (key == "pages")
-        {
-            if (item.type != DG_item_tab_control)
-            {
-                error = "only a tab control has pages";
-                return false;
-            }
-            ++i;
-            while (i < t.size() && !t[i].quoted && !t[i].text.empty() &&
-                   (t[i].text[0] >= '0' && t[i].text[0] <= '9'))
-            {
-                std::int16_t page = 0;
-                if (!read_int16(t[i], 1, page))
-                {
-                    error = "bad page resource \"" + t[i].text + "\"";
-                    return false;
-                }
-                item.pages.push_back(page);
-                ++i;
-            }
-        }
-        else
+        if (attribute == nullptr)
         {
             error = "unknown attribute \"" + key + "\"";
             return false;
         }
+        std::size_t count = 0;
+        if (attribute->arity == Arity::one)
+        {
+            if (i + 1 >= t.size())
+            {
+                error = "attribute " + key + " needs a value";
+                return false;
+            }
+            count = 1;
+        }
+        else if (attribute->arity != Arity::none)
+            count = list_length(t, i + 1, attribute->arity);
+        if (!attribute->set(item, key, t.data() + i + 1, count, error))
+            return false;
+        i += 1 + count;
     }
     if (item.has_min && item.has_max && item.min > item.max)
     {

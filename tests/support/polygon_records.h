@@ -1,6 +1,7 @@
 #pragma once
 
-// Building and reading polygon records in tests, the way a caller of the library lays them out.
+// Building and reading host polygon records in tests, the way the host library and its callers
+// lay them out.
 
 #include "platform/geometry/polygon2d.h"
 
@@ -30,49 +31,61 @@ inline Contour reversed(Contour contour)
     return Contour{points};
 }
 
-// A record with the given contours: contour 1 outer, later ones holes; handles from the memory
-// manager, entry 0 of every table zero, each contour closed by a repeat of its first point.
-inline Geometry::Polygon2DData make_record(const std::vector<Contour>& contours)
+// A record as the host library hands it over: the contours (contour 1 outer, later ones holes)
+// each closed by a repeat of its first point, entry 0 of every table zero, the arc records as
+// given (1-based coordinate numbers), handles from the memory manager.
+inline Geometry::Polygon2DData
+make_record(const std::vector<std::vector<Geometry::Coord2D>>& contours,
+            const std::vector<Geometry::PolyArcRec>& arc_records)
 {
-    std::size_t coords = 0;
-    std::size_t arcs = 0;
-    for (const Contour& c : contours)
+    std::vector<Geometry::Coord2D> xy{{0, 0}};
+    std::vector<std::uint32_t> ends{0};
+    for (const std::vector<Geometry::Coord2D>& contour : contours)
     {
-        coords += c.points.size() + 1;
-        for (double a : c.angles)
-            arcs += a != 0.0 ? 1 : 0;
+        xy.insert(xy.end(), contour.begin(), contour.end());
+        if (!contour.empty())
+            xy.push_back(contour.front());
+        ends.push_back(static_cast<std::uint32_t>(xy.size() - 1));
     }
+    std::vector<Geometry::PolyArcRec> arcs{{0, 0, 0.0}};
+    arcs.insert(arcs.end(), arc_records.begin(), arc_records.end());
+    const auto handle_of = [](const auto& entries)
+    {
+        const std::size_t bytes = entries.size() * sizeof entries[0];
+        GSHandle handle = BMAllocateHandle(static_cast<GSSize>(bytes), 2, 0);
+        std::memcpy(*handle, entries.data(), bytes);
+        return handle;
+    };
     Geometry::Polygon2DData record;
     Geometry::InitPolygon2DData(&record);
-    record.vertices = BMAllocateHandle(static_cast<GSSize>((coords + 1) * 16), 2, 0);
-    record.arcs = BMAllocateHandle(static_cast<GSSize>((arcs + 1) * 16), 2, 0);
-    record.contourEnds = BMAllocateHandle(static_cast<GSSize>((contours.size() + 1) * 4), 2, 0);
-    auto* xy = reinterpret_cast<Geometry::Coord2D*>(*record.vertices);
-    auto* arc = reinterpret_cast<Geometry::PolyArcRec*>(*record.arcs);
-    auto* ends = reinterpret_cast<std::uint32_t*>(*record.contourEnds);
+    record.status = Geometry::Polygon2DStatus_Region;
+    record.nVertices = static_cast<std::int32_t>(xy.size() - 1);
+    record.vertices = handle_of(xy);
+    record.nArcs = static_cast<std::int32_t>(arc_records.size());
+    record.arcs = handle_of(arcs);
+    record.nContours = static_cast<std::int32_t>(contours.size());
+    record.contourEnds = handle_of(ends);
+    return record;
+}
+
+// The same from contours with the arc angle of the edge that starts at each vertex.
+inline Geometry::Polygon2DData make_record(const std::vector<Contour>& contours)
+{
+    std::vector<std::vector<Geometry::Coord2D>> points;
+    std::vector<Geometry::PolyArcRec> arcs;
     std::uint32_t k = 0;
-    std::uint32_t a = 0;
-    std::uint32_t c = 0;
     for (const Contour& contour : contours)
     {
-        for (std::size_t v = 0; v <= contour.points.size(); ++v)
+        points.push_back(contour.points);
+        for (std::size_t v = 0; v < contour.points.size(); ++v)
         {
-            ++k;
-            xy[k] = contour.points[v % contour.points.size()];
             if (v < contour.angles.size() && contour.angles[v] != 0.0)
-            {
-                ++a;
-                arc[a] = Geometry::PolyArcRec{k, k + 1, contour.angles[v]};
-            }
+                arcs.push_back(Geometry::PolyArcRec{k + 1 + std::uint32_t(v),
+                                                    k + 2 + std::uint32_t(v), contour.angles[v]});
         }
-        ++c;
-        ends[c] = k;
+        k += static_cast<std::uint32_t>(contour.points.size()) + (contour.points.empty() ? 0 : 1);
     }
-    record.nVertices = static_cast<std::int32_t>(k);
-    record.nArcs = static_cast<std::int32_t>(a);
-    record.nContours = static_cast<std::int32_t>(c);
-    record.status = Geometry::Polygon2DStatus_Region;
-    return record;
+    return make_record(points, arcs);
 }
 
 inline const Geometry::Coord2D* coords(const Geometry::Polygon2DData& record)

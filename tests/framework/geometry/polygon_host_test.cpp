@@ -14,6 +14,7 @@
 #include "framework/geometry/polygon.h"
 #include "platform/geometry/polygon2d.h"
 #include "platform/gsroot/memory.h"
+#include "support/polygon_records.h"
 
 using namespace Archi_frame;
 using namespace geometry_test;
@@ -45,37 +46,11 @@ class PolygonHost : public ::testing::Test
         return result;
     }
 
-    template <typename T> static GSHandle handle_of(const std::vector<T>& entries)
-    {
-        GSHandle h = BMAllocateHandle(static_cast<GSSize>(entries.size() * sizeof(T)), 2, 0);
-        std::memcpy(*h, entries.data(), entries.size() * sizeof(T));
-        return h;
-    }
-
     // A record as the host library would hand it over.
     static Polygon2DData record_of(const std::vector<std::vector<Coord2D>>& contours,
                                    const std::vector<PolyArcRec>& arc_records = {})
     {
-        std::vector<Coord2D> coords{{0, 0}};
-        std::vector<std::uint32_t> ends{0};
-        for (const auto& c : contours)
-        {
-            coords.insert(coords.end(), c.begin(), c.end());
-            coords.push_back(c.front());
-            ends.push_back(static_cast<std::uint32_t>(coords.size() - 1));
-        }
-        std::vector<PolyArcRec> arcs{{0, 0, 0.0}};
-        arcs.insert(arcs.end(), arc_records.begin(), arc_records.end());
-        Polygon2DData record;
-        Geometry::InitPolygon2DData(&record);
-        record.status = Geometry::Polygon2DStatus_Region;
-        record.nVertices = static_cast<std::int32_t>(coords.size() - 1);
-        record.vertices = handle_of(coords);
-        record.nArcs = static_cast<std::int32_t>(arc_records.size());
-        record.arcs = handle_of(arcs);
-        record.nContours = static_cast<std::int32_t>(contours.size());
-        record.contourEnds = handle_of(ends);
-        return record;
+        return polygon_test::make_record(contours, arc_records);
     }
 
     static void expect_contour(const Archi_path& path, const std::vector<Archi_path_point>& points)

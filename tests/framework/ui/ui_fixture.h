@@ -13,6 +13,8 @@
 #include "resources/embedded.h"
 #include "support/host_fixture.h"
 
+#include "support/test_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +25,7 @@
 namespace ui_test
 {
 
-inline constexpr const char* test_dialogs = R"(
+inline constexpr const char* probe_dialogs = R"(
 dialog 100 "Probe" 200 100 at 30 40
 cancel 3
 item 1 button "OK" 10 70 60 20 subtype 1
@@ -34,20 +36,9 @@ item 5 radio "A" 100 10 40 14 group 1
 item 6 radio "B" 100 30 40 14 group 1
 item 7 text "Label" 100 50 80 14
 end
-dialog 101 "No cancel" 100 50
-item 1 button "Go" 10 10 50 20
-end
-dialog 102 "Tabs" 300 200
-item 1 button "OK" 10 170 60 20
-item 2 tabcontrol "" 10 10 280 150 pages 110 111
-end
-dialog 110 "Page one" 280 150
-item 1 checkbox "One" 10 10 80 14
-end
-dialog 111 "Page two" 280 150
-item 1 realedit "" 10 10 80 20
-end
 )";
+// The probe dialogs and the common ones (tests/support/test_dialogs.h).
+inline const std::string test_dialogs = dialog_test::with_common_dialogs(probe_dialogs);
 
 // A dialog that logs every handler call as "tag:handler(arguments)".
 class Probe_dialog : public Archi_frame::Archi_dialog

@@ -9,6 +9,8 @@
 #include "platform/dg/dialog_log.h"
 #include "platform/gsroot/resources.h"
 
+#include "support/test_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@
 namespace dg_test
 {
 
-inline constexpr const char* test_dialogs = R"(
+inline constexpr const char* probe_dialogs = R"(
 dialog 100 "Probe" 200 100 at 30 40
 cancel 3
 item 1 button "OK" 10 70 60 20 subtype 1
@@ -34,23 +36,12 @@ item 9 button "Disabled" 150 70 40 20 disabled
 item 10 radio "C" 100 70 40 14 group 2
 item 11 radio "D" 100 90 40 14 group 2
 end
-dialog 101 "No cancel" 100 50
-item 1 button "Go" 10 10 50 20
-end
-dialog 102 "Tabs" 300 200
-item 1 button "OK" 10 170 60 20
-item 2 tabcontrol "" 10 10 280 150 pages 110 111
-end
-dialog 110 "Page one" 280 150
-item 1 checkbox "One" 10 10 80 14
-end
-dialog 111 "Page two" 280 150
-item 1 realedit "" 10 10 80 20
-end
 dialog 103 "Missing page" 100 100
 item 1 tabcontrol "" 0 0 100 100 pages 110 999
 end
 )";
+// The probe dialogs and the common ones (tests/support/test_dialogs.h).
+inline const std::string test_dialogs = dialog_test::with_common_dialogs(probe_dialogs);
 
 struct Received
 {
