@@ -26,6 +26,15 @@ using namespace Archi_frame;
 namespace api = platform::api;
 namespace pr = platform::api::project;
 
+// A host that fills every byte of the name field, leaving no terminator.
+api::Host_result unterminated_get(pr::Attribute_record* record)
+{
+    if (record->type != 1 || record->index != 1)
+        return api::err_not_found;
+    std::memset(record->name, 'n', sizeof record->name);
+    return api::err_ok;
+}
+
 class Attributes : public Host_fixture
 {
   protected:
@@ -258,6 +267,20 @@ TEST_F(Attributes, LayerFlagsAreWrittenOnlyWhenTheyChange)
         EXPECT_EQ(project().attribute_at(2, index)->flags, step.flags) << step.name;
         EXPECT_EQ(calls(api::slot_host_attribute_change), writes) << step.name;
     }
+}
+
+TEST_F(Attributes, ANameWithoutTerminatorIsReadWithinItsField)
+{
+    project().add_attribute(1, "Counted");
+    set_slot_typed<api::slot_host_attribute_get>(&unterminated_get);
+    Archi_specification specification(nullptr);
+    ASSERT_EQ(specification.current_index(), 1);
+    EXPECT_EQ(std::string(specification.current().name), std::string(255, 'n'));
+    std::unique_ptr<Archi_attribute> pen(specification.get_attribute(1, 1));
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(pen->get_name(), std::string(255, 'n'));
+    EXPECT_TRUE(pen->refresh());
+    EXPECT_EQ(pen->get_name().size(), 255u);
 }
 
 } // namespace
