@@ -87,7 +87,8 @@ class Archi_poly_collection
     // takes the first polygon, merges into it every later one that overlaps the union so far,
     // and moves it to the end; the passes go on until a whole round of passes, one from every
     // polygon, merges nothing. Two polygons whose union the polygon library does not give as
-    // one piece stay apart.
+    // one piece stay apart. When the library fails on a union (Archi_except_geo), the
+    // collection is left as it was and the exception passes on.
     void unify();
     // Nests the polygons by containment: a polygon inside no other is an outer polygon; one
     // whose direct container is an outer polygon becomes that polygon's hole; one inside a
@@ -106,6 +107,8 @@ class Archi_poly_collection
 
     // A valid insertion place for add_polygon: 0 ... size, or the end for -1.
     std::size_t insertion_place(std::int32_t index, std::size_t count) const;
+    // The passes of unify.
+    void merge_overlapping();
 
     owned_list polygons;
 };

@@ -57,6 +57,26 @@ std::unique_ptr<Archi_polygon> plain_copy(const Archi_polygon& shape)
 
 void Archi_poly_collection::unify()
 {
+    if (polygons.size() < 2)
+    {
+        return;
+    }
+    // A union the library cannot compute throws; the collection is then put back as it was, not
+    // left half merged.
+    Archi_poly_collection before(*this);
+    try
+    {
+        merge_overlapping();
+    }
+    catch (...)
+    {
+        polygons = std::move(before.polygons);
+        throw;
+    }
+}
+
+void Archi_poly_collection::merge_overlapping()
+{
     std::size_t quiet_passes = 0;
     while (polygons.size() >= 2 && quiet_passes < polygons.size())
     {

@@ -265,6 +265,8 @@ class Archi_polygon
     // holes) without arcs, which the library flattens to chords, and with z = 0. Every record
     // taken on the way is released, also when a conversion throws. The second operand is taken
     // by value: the operation works on a copy of its own. The result may be this polygon.
+    // When the library answers an error (an operand it refuses), unify, intersect and subtract
+    // throw Archi_except_geo and leave the result as it was: an error is never an empty result.
 
     // The union as one polygon into result, collinear vertices removed. False, with result left
     // as it was, when the union is empty or falls apart into several pieces (operands that are

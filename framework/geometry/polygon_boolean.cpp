@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/exception.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 #include "platform/geometry/polygon2d.h"
@@ -82,6 +83,17 @@ class Host_results
 
     GS::VAArray<Geometry::Polygon2DData> records;
 };
+
+// A library error is not an empty result: the operation answers it as an exception, before the
+// caller's polygon or collection is touched (a failed difference must not read as "nothing
+// left").
+void answer_failure(Geometry::GeomErr error, const char* operation)
+{
+    if (error != Geometry::NoError)
+    {
+        throw Archi_except_geo(operation);
+    }
+}
 
 // The empty result of a resize or offset that leaves nothing.
 Archi_polygon empty_result()
@@ -208,7 +220,8 @@ bool Archi_polygon::unify(Archi_polygon other, Archi_polygon& result) const
     const Host_record first(*this);
     const Host_record second(other);
     Host_results results;
-    Geometry::UnifyPolygon2DData(first.data, second.data, results.records);
+    answer_failure(Geometry::UnifyPolygon2DData(first.data, second.data, results.records),
+                   "Archi_polygon::unify");
     // Only a union of one piece is a polygon; the caller keeps its polygons apart otherwise.
     if (results.size() != 1)
     {
@@ -223,7 +236,8 @@ bool Archi_polygon::unify(Archi_polygon other, Archi_poly_collection& results) c
     const Host_record first(*this);
     const Host_record second(other);
     Host_results pieces;
-    Geometry::UnifyPolygon2DData(first.data, second.data, pieces.records);
+    answer_failure(Geometry::UnifyPolygon2DData(first.data, second.data, pieces.records),
+                   "Archi_polygon::unify");
     pieces.store_all(results);
     return !pieces.empty();
 }
@@ -233,8 +247,9 @@ bool Archi_polygon::intersect(Archi_polygon other, Archi_poly_collection& result
     const Host_record first(*this);
     const Host_record second(other);
     Host_results pieces;
-    Geometry::IntersectPolygon2DData(first.data, second.data, pieces.records, nullptr,
-                                     host_tolerance);
+    answer_failure(Geometry::IntersectPolygon2DData(first.data, second.data, pieces.records,
+                                                    nullptr, host_tolerance),
+                   "Archi_polygon::intersect");
     pieces.store_all(results);
     return !pieces.empty();
 }
@@ -244,7 +259,8 @@ bool Archi_polygon::subtract(Archi_polygon other, Archi_poly_collection& results
     const Host_record first(*this);
     const Host_record second(other);
     Host_results pieces;
-    Geometry::SubstractPolygon2DData(first.data, second.data, pieces.records);
+    answer_failure(Geometry::SubstractPolygon2DData(first.data, second.data, pieces.records),
+                   "Archi_polygon::subtract");
     pieces.store_all(results);
     return !pieces.empty();
 }

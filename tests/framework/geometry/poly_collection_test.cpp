@@ -256,6 +256,18 @@ TEST_F(Poly_collection, UnionPassKeepsApartWhatOnlyTouches)
     expect_areas(single, {1});
 }
 
+TEST_F(Poly_collection, UnionPassThatTheLibraryFailsLeavesTheCollectionAsItWas)
+{
+    // The first two squares merge; the bow tie that overlaps their union is refused by the
+    // library, and the pass answers that failure with the collection as it was.
+    Archi_poly_collection c(std::vector<Archi_polygon>{
+        rect(0, 0, 2, 2), rect(1, 1, 3, 3),
+        Archi_polygon(Archi_path({{0, 0, 0}, {3, 3, 0}, {3, 0, 0}, {0, 3, 0}}, true))});
+    EXPECT_THROW(c.unify(), Archi_except_geo);
+    expect_areas(c, {4, 4, c.get_polygon(2)->area(0)});
+    EXPECT_TRUE(near_point(c.get_polygon(1)->get_vertex(0), Archi_point(1, 1, 0)));
+}
+
 // ---- Hole pass ------------------------------------------------------------------------------
 
 TEST_F(Poly_collection, AContainedPolygonBecomesAHoleInEitherOrder)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/exception.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 #include "platform/geometry/polygon2d.h"
@@ -181,6 +182,26 @@ TEST_F(Polygon_boolean, DifferenceWithTheOtherInsideGivesAHole)
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_NEAR(pieces.get_polygon(0)->area(-1), 8.0, 1e-9);
     EXPECT_NEAR(pieces.get_polygon(1)->area(-1), 4.0, 1e-9);
+}
+
+// A bow tie is a polygon to the framework but an operand the library refuses: each operation
+// answers that failure, never an empty result (a failed difference used to read as "nothing
+// left"), and leaves the caller's result as it was.
+TEST_F(Polygon_boolean, LibraryErrorIsAFailureNotAnEmptyResult)
+{
+    const Archi_polygon bow_tie = polygon_of({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}});
+    const Archi_polygon square = rect(0, 0, 1, 1);
+    Archi_poly_collection pieces(rect(7, 7, 8, 8));
+    EXPECT_THROW(bow_tie.subtract(square, pieces), Archi_except_geo);
+    EXPECT_THROW(square.subtract(bow_tie, pieces), Archi_except_geo);
+    EXPECT_THROW(square.intersect(bow_tie, pieces), Archi_except_geo);
+    EXPECT_THROW(square.unify(bow_tie, pieces), Archi_except_geo);
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_NEAR(pieces.get_polygon(0)->area(-1), 1.0, 1e-12);
+
+    Archi_polygon result = rect(5, 5, 8, 8);
+    EXPECT_THROW(square.unify(bow_tie, result), Archi_except_geo);
+    EXPECT_NEAR(result.area(-1), 9.0, 1e-12);
 }
 
 // ---- Resizing and edge offsets -------------------------------------------------------------
