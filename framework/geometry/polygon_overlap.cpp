@@ -142,6 +142,12 @@ bool Archi_polygon::overlaps_one_way(const Archi_polygon& other) const
             if (edge.contains(v, false, 6))
             {
                 on_outline = true;
+                // An outline of a single vertex has no corner: meeting the other outline there
+                // is touching at a point.
+                if (count < 2 || own_count < 2)
+                {
+                    continue;
+                }
                 // The other outline meets this edge at v: crossing it, running along it, or
                 // touching it with its inside facing this polygon's inside overlaps.
                 const Archi_corner corner = p.contour.get_corner(i);
@@ -164,6 +170,10 @@ bool Archi_polygon::overlaps_one_way(const Archi_polygon& other) const
             else if (static_cast<const Archi_point&>(v) == contour.get_vertex(k))
             {
                 on_outline = true;
+                if (count < 2 || own_count < 2)
+                {
+                    continue;
+                }
                 // Both outlines pass through v: crossing there, running along each other, or
                 // the other's next edge heading into this polygon overlaps.
                 const Archi_corner corner = p.contour.get_corner(i);

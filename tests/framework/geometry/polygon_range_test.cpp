@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 namespace
 {
@@ -101,6 +102,26 @@ TEST(PolygonRange, QueriesFarBeyondTheRangeThrowNothingOfTheGeometrysInside)
                 }
             }
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PolygonRange, AnOutlineOfOneVertexOverlapsOnlyFromInside)
+{
+    // Its corner was asked for, which a single vertex does not have (Archi_except_badindex).
+    const Archi_polygon square_polygon = square(0, 0, 2);
+    for (const auto& [x, y, inside] : {std::tuple{1.0, 1.0, true}, std::tuple{0.0, 0.0, false},
+                                       std::tuple{1.0, 0.0, false}, std::tuple{5.0, 5.0, false}})
+    {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        Archi_polygon point;
+        point.add_point(Archi_point(x, y, 0));
+        EXPECT_EQ(square_polygon.overlaps(point), inside);
+        EXPECT_EQ(point.overlaps(square_polygon), inside);
     }
 }
 
