@@ -6,9 +6,10 @@
 // answers err_empty_slot. "ctx" marks the slots that take the host context word first.
 // Slots 300 to 311 are the stand-in's own choice from the free block 300-343.
 //
-// Each slot's function type is bound to its number in slot_functions.h, in the order of this
-// file. The bindings stay there rather than beside each constant so that this header needs no
-// record header: function_table.h and the host's registries include it for the numbers alone.
+// Each slot's function type is bound to its number in slot_functions.h, grouped by the header
+// that declares the type. The bindings stay there rather than beside each constant so that this
+// header needs no record header: function_table.h and the host's registries include it for the
+// numbers alone.
 
 #include <cstddef>
 
