@@ -250,7 +250,7 @@ void Project_store::undo_attribute_changes(std::size_t step)
             continue;
         table[position] = entry->before;
         // A created attribute at the end of its table goes, as if never made.
-        while (!table.empty() && !table.back())
+        if (!entry->before && position + 1 == table.size())
             table.pop_back();
     }
     journal.erase(std::remove_if(journal.begin(), journal.end(),
