@@ -181,6 +181,8 @@ class Environment_store
 
     // ---- Parameter lists of library parts ('OPAR', 'GPAR', 'CPAR', 'CHGP').
     std::map<std::int32_t, std::vector<Host_parameter>> part_parameters; // by part index
+    // A part's default sizes A and B (slot 89), by part index; 1 x 1 when not given.
+    std::map<std::int32_t, std::pair<double, double>> part_sizes;
     std::optional<std::int32_t> open_parameters; // the part whose list 'OPAR' opened
     std::vector<Parameter_change_seen> parameter_changes;
     const Host_parameter* find_parameter(std::int32_t part, const std::string& name) const;
@@ -226,7 +228,7 @@ void install_window_slots(Host& host);
 void install_interface_slots(Host& host);
 // Slots 281 to 288.
 void install_teamwork_slots(Host& host);
-// 'OPAR', 'GPAR', 'CPAR', 'CHGP' and slot 309.
+// 'OPAR', 'GPAR', 'CPAR', 'CHGP' and slots 89 and 309.
 void install_parameter_slots(Host& host);
 
 } // namespace host

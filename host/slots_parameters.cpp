@@ -1,5 +1,6 @@
 // The parameter lists of library parts: opening the default list of a loaded part ('OPAR'),
-// reading it ('GPAR'), changing one parameter ('CHGP'), closing it ('CPAR'), and slot 309,
+// reading it ('GPAR'), changing one parameter ('CHGP'), closing it ('CPAR'), a part's default
+// sizes and list (slot 89), and slot 309,
 // which disposes of a list the host handed out (or the add-on built).
 
 #include "host/environment_store.h"
@@ -103,6 +104,40 @@ Host_result change_parameter(Environment_store& store, void* p1)
     return seen.answer;
 }
 
+Host_result get_part_parameters(Host& host, std::uint32_t index, double* a, double* b,
+                                std::int32_t* count, GSHandle* parameters)
+{
+    if (a == nullptr || b == nullptr || count == nullptr || parameters == nullptr)
+        return api::err_bad_argument;
+    std::int32_t parts = 0;
+    project_store(host).libpart_count(&parts);
+    if (index == 0 || std::int64_t(index) > parts)
+        return api::err_not_found;
+    Environment_store& store = environment_store(host);
+    const std::int32_t part = std::int32_t(index);
+    const auto list = store.part_parameters.find(part);
+    static const std::vector<Host_parameter> none;
+    const std::vector<Host_parameter>& parameters_of =
+        list == store.part_parameters.end() ? none : list->second;
+    GSHandle handle = make_parameter_handle(parameters_of);
+    if (handle == nullptr)
+        return api::err_memory;
+    const auto sizes = store.part_sizes.find(part);
+    *a = sizes == store.part_sizes.end() ? 1.0 : sizes->second.first;
+    *b = sizes == store.part_sizes.end() ? 1.0 : sizes->second.second;
+    *count = std::int32_t(parameters_of.size());
+    *parameters = handle;
+    return api::err_ok;
+}
+
+Host_result libpart_get_params(std::uint32_t index, double* a, double* b, std::int32_t* count,
+                               GSHandle* parameters)
+{
+    Host* host = record_slot_call(api::slot_host_libpart_get_params, "host_libpart_get_params");
+    return host == nullptr ? api::err_no_host
+                           : get_part_parameters(*host, index, a, b, count, parameters);
+}
+
 void dispose_param_handle(GSHandle* parameters)
 {
     record_slot_call(api::slot_host_dispose_param_handle, "host_dispose_param_handle");
@@ -131,6 +166,7 @@ void install_parameter_slots(Host& host)
                    return api::err_ok;
                });
     host.set_slot_typed<api::slot_host_dispose_param_handle>(&dispose_param_handle);
+    host.set_slot_typed<api::slot_host_libpart_get_params>(&libpart_get_params);
 }
 
 } // namespace host

@@ -336,5 +336,9 @@ using host_teamwork_285_fn = std::int32_t (*)(const GS::Guid* component, Conflic
 using host_teamwork_287_fn = Host_result (*)(const GS::Guid* component, Conflict_list* conflicts);
 using host_teamwork_288_fn = Host_result (*)(const GS::Guid* component);
 using host_dispose_param_handle_fn = void (*)(GSHandle* parameters);
+// Slot 89: a part's index; answers its default sizes A and B, the number of its parameters and
+// a fresh handle of that many parameter records (disposed through slot 309).
+using host_libpart_get_params_fn = Host_result (*)(std::uint32_t index, double* a, double* b,
+                                                   std::int32_t* count, GSHandle* parameters);
 
 } // namespace platform::api::environment

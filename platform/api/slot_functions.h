@@ -69,6 +69,7 @@ LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_285, environment::host_teamwork_285_fn
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_287, environment::host_teamwork_287_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_teamwork_288, environment::host_teamwork_288_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_dispose_param_handle, environment::host_dispose_param_handle_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_get_params, environment::host_libpart_get_params_fn);
 
 LANDOVAR_SLOT_FUNCTION(slot_host_element_read_defaults, element::host_element_read_defaults_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_element_filter, element::host_element_filter_fn);

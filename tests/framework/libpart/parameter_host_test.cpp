@@ -120,6 +120,35 @@ TEST_F(ParameterHost, APartsDefaultListIsReadTypedAndWrittenBack)
     EXPECT_EQ(written.parameters, nullptr);
 }
 
+TEST_F(ParameterHost, APartsDefaultsComeWithTheirCount)
+{
+    host::environment_store(host()).part_sizes[index] = {2.0, 0.5};
+    double a = 0, b = 0;
+    std::int32_t count = 0;
+    Memo_record memo;
+    ASSERT_EQ(host_call<api::slot_host_libpart_get_params>(std::uint32_t(index), &a, &b, &count,
+                                                           &memo.parameters),
+              api::err_ok);
+    EXPECT_EQ(a, 2.0);
+    EXPECT_EQ(b, 0.5);
+    ASSERT_EQ(count, 6);
+
+    Part_memo defaults;
+    ASSERT_TRUE(defaults.read_memo(memo, count));
+    EXPECT_EQ(defaults.parameters().size(), 6u);
+    ASSERT_TRUE(defaults.read_memo(memo, 2));
+    EXPECT_EQ(defaults.parameters().size(), 2u);
+    // A count beyond the handle reads nothing.
+    EXPECT_FALSE(defaults.read_memo(memo, count + 1));
+    EXPECT_TRUE(defaults.parameters().empty());
+    host_dispose_param_handle(&memo.parameters);
+
+    EXPECT_EQ(host_call<api::slot_host_libpart_get_params>(std::uint32_t(index + 1), &a, &b, &count,
+                                                           &memo.parameters),
+              api::err_not_found);
+    EXPECT_EQ(memo.parameters, nullptr);
+}
+
 TEST_F(ParameterHost, APartWithoutItsListCannotBeLoaded)
 {
     Part_memo memo;
