@@ -245,6 +245,8 @@ Host_result Project_store::addon_data_load(pr::Addon_data_record* record, const 
 {
     if (record == nullptr)
         return api::err_bad_argument;
+    if (addon_load_answer != api::err_ok)
+        return addon_load_answer;
     auto it = addon_data.find(name_key(name));
     if (it == addon_data.end())
         return api::err_not_found;

@@ -149,6 +149,9 @@ class Project_store
     std::map<std::string, Stored_addon_data> addon_data;
     // The answer of the next stores (0: store as usual).
     Host_result addon_store_answer = 0;
+    // The answer of the next loads (0: hand the stored bytes over as usual); a refused load
+    // hands nothing over.
+    Host_result addon_load_answer = 0;
     Host_result addon_data_get(platform::api::project::Addon_data_record* record,
                                const char* name) const;
     Host_result addon_data_load(platform::api::project::Addon_data_record* record,

@@ -190,6 +190,13 @@ TEST(DataBuffer, AReadPastTheContentFailsAndMovesNothing)
     }
 }
 
+TEST(DataBuffer, ATextEndsAtItsFirstZeroByte)
+{
+    Archi_data_buffer buffer;
+    buffer.write_text(std::string("a\0b", 3)).write_wide_text(std::u16string(u"x\0y", 3));
+    EXPECT_EQ(bytes_of(buffer), std::string("a\0x\0\0\0", 6));
+}
+
 TEST(DataBuffer, LoadHandleGrowsTheBlockBeforeItCopies)
 {
     std::string bytes(23456, 'a');

@@ -45,20 +45,10 @@ class Data_fixture : public Host_fixture
         project().addon_data[""] = {version, sign, bytes};
     }
     // The host's add-on data load (slot 310) answers the code from now on, handing nothing over.
-    void refuse_loads(platform::api::Host_result code)
-    {
-        load_answer() = code;
-        set_slot_typed<platform::api::slot_host_addon_data_load>(
-            [](platform::api::project::Addon_data_record*, const char*) { return load_answer(); });
-    }
+    void refuse_loads(platform::api::Host_result code) { project().addon_load_answer = code; }
     bool has_stored() { return project().addon_data.count("") != 0; }
     std::string stored_bytes() { return has_stored() ? project().addon_data[""].bytes : "(none)"; }
     std::size_t stores() { return host().count_calls(platform::api::slot_host_addon_data_store); }
-    static platform::api::Host_result& load_answer()
-    {
-        static platform::api::Host_result answer = 0;
-        return answer;
-    }
     std::size_t report_count() { return host().report_lines().size(); }
     std::string last_report()
     {

@@ -375,4 +375,17 @@ TEST(DataTree, PutNodePlacesACopyAndMakesTheMissingLevels)
     EXPECT_NE(tree.find("A\\Renamed"), nullptr);
 }
 
+TEST(DataList, ACopyTakesANameHoldingABackslashForANameNotAPath)
+{
+    Archi_data_list list;
+    auto children = std::make_unique<Archi_data_list>();
+    children->append(std::make_unique<Archi_data_node>("B", "inner", "", "", false, false, 0));
+    list.append(std::make_unique<Archi_data_node>("A", std::move(children)));
+    list.append(std::make_unique<Archi_data_node>("A\\B", "outer", "", "", false, false, 0));
+    const Archi_data_list copy(list);
+    ASSERT_EQ(copy.size(), 2);
+    EXPECT_EQ(text_of(copy.at(1)), "outer");
+    EXPECT_EQ(text_of(Archi_data_tree::find_node(&copy, "A\\B")), "inner");
+}
+
 } // namespace
