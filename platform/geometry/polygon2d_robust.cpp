@@ -64,10 +64,10 @@ void tidy(MultiPolygon& region, double min_width)
 // Drops the tips of needles: vertices where the outline turns back so sharply that the far
 // side comes within `min_width` of the near side's line. Such a spike (an operand poking out of
 // the other by less than the lattice's width) is not part of any result.
-void remove_needles(Ring& ring, double min_width)
+bool remove_needles(Ring& ring, double min_width)
 {
     if (ring.size() < 5)
-        return;
+        return false;
     auto tip = [min_width](const Point& p, const Point& v, const Point& n)
     {
         const double ux = v.x() - p.x();
@@ -108,37 +108,59 @@ void remove_needles(Ring& ring, double min_width)
         }
     }
     if (kept.size() + 1 == ring.size())
-        return;
+        return false;
     ring.assign(kept.begin(), kept.end());
     ring.push_back(kept.front());
+    return true;
 }
 
-void remove_needles(MultiPolygon& region, double min_width)
+// Whether a needle was removed.
+bool remove_needles(MultiPolygon& region, double min_width)
 {
+    bool removed = false;
     for (Polygon& polygon : region)
     {
-        remove_needles(polygon.outer(), min_width);
+        removed = remove_needles(polygon.outer(), min_width) || removed;
         for (Ring& ring : polygon.inners())
-            remove_needles(ring, min_width);
+            removed = remove_needles(ring, min_width) || removed;
     }
+    return removed;
 }
 
 // Whether the region stays valid written back in world coordinates, as the caller will see it.
-bool valid_in_world(const MultiPolygon& region, const Frame& frame)
+// `known_valid`: the region itself has been found valid, so only a vertex that moves on the
+// way to world coordinates and back calls for the check again.
+bool valid_in_world(const MultiPolygon& region, const Frame& frame, bool known_valid = false)
 {
-    MultiPolygon written = region;
-    map_points(written,
-               [&frame](const Point& p)
-               {
-                   const Point w = frame.world(p);
-                   return frame.local(w.x(), w.y());
-               });
-    for (const Polygon& polygon : written)
+    auto written = [&frame](const Point& p)
+    {
+        const Point w = frame.world(p);
+        return frame.local(w.x(), w.y());
+    };
+    bool moved = false;
+    bg::for_each_point(region,
+                       [&](const Point& p)
+                       {
+                           const Point back = written(p);
+                           moved = moved || back.x() != p.x() || back.y() != p.y();
+                       });
+    if (!moved)
+    {
+        for (const Polygon& polygon : region)
+        {
+            if (bg::area(polygon.outer()) <= 0.0)
+                return false;
+        }
+        return known_valid || region_valid(region);
+    }
+    MultiPolygon copy = region;
+    map_points(copy, written);
+    for (const Polygon& polygon : copy)
     {
         if (bg::area(polygon.outer()) <= 0.0)
             return false;
     }
-    return region_valid(written);
+    return region_valid(copy);
 }
 
 // Whether the result of the operation can be right: its area within what the operands' areas
@@ -207,11 +229,13 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
             out = a;
         return NoError;
     }
+    // The overlay answers only valid regions; dropping pieces or holes keeps them valid.
     auto accept = [&](MultiPolygon& result)
     {
-        remove_needles(result, min_width);
+        const bool needles = remove_needles(result, min_width);
         drop_thin(result, min_width);
-        return valid_in_world(result, frame) && plausible(operation, a, b, result, min_width);
+        return valid_in_world(result, frame, !needles) &&
+               plausible(operation, a, b, result, min_width);
     };
 
     // The plain overlay, with its vertices refined onto the operands'.
