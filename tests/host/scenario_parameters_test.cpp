@@ -60,8 +60,8 @@ TEST(ScenarioParameters, EveryFormIsRead)
 
     // The result gives them back in the form they were read from.
     const nlohmann::ordered_json back = host::scenario_parameters_json(list);
-    EXPECT_EQ(back[5]["value"], json::parse("[[1, 2], [3, 4], [5, 6]]"));
-    EXPECT_EQ(back[4]["value"], json::parse(R"([["a", "", "bc"]])"));
+    EXPECT_EQ(back[5]["value"], nlohmann::ordered_json::parse("[[1, 2], [3, 4], [5, 6]]"));
+    EXPECT_EQ(back[4]["value"], nlohmann::ordered_json::parse(R"([["a", "", "bc"]])"));
     EXPECT_EQ(back[1]["value"], true);
     EXPECT_EQ(back[1]["type"], "boolean");
     EXPECT_FALSE(back[7].contains("value"));
@@ -156,7 +156,8 @@ TEST(ScenarioParameters, APartsListIsHandedOutAndListedInTheResult)
     const auto& part = result["project"]["library"][0];
     ASSERT_TRUE(part.contains("parameters")) << part.dump();
     EXPECT_EQ(part["parameters"][0]["value"], 2.5);
-    EXPECT_EQ(part["parameters"][1]["value"], json::parse(R"([["a", "b"], ["c", "d"]])"));
+    EXPECT_EQ(part["parameters"][1]["value"],
+              nlohmann::ordered_json::parse(R"([["a", "b"], ["c", "d"]])"));
 }
 
 } // namespace

@@ -55,6 +55,15 @@ class Part_memo : public Archi_parameter_memo
     int modified = 0;
 };
 
+host::Host_parameter scalar(const std::string& name, std::uint32_t type, double number)
+{
+    host::Host_parameter p;
+    p.name = name;
+    p.type = type;
+    p.number = number;
+    return p;
+}
+
 class ParameterHost : public Host_fixture
 {
   protected:
@@ -66,22 +75,24 @@ class ParameterHost : public Host_fixture
         index = host::project_store(host()).add_part(part);
         std::vector<host::Host_parameter>& list =
             host::environment_store(host()).part_parameters[index];
-        list.push_back({"A", 2, 1.5, u""});
-        list.push_back({"Pen", 11, 70000, u""});
-        list.push_back({"Finish", 12, 0, u"walnut"});
-        host::Host_parameter labels{"Labels", 12, 0, u""};
+        list.push_back(scalar("A", 2, 1.5));
+        list.push_back(scalar("Pen", 11, 70000));
+        host::Host_parameter finish = scalar("Finish", 12, 0);
+        finish.text = u"walnut";
+        list.push_back(finish);
+        host::Host_parameter labels = scalar("Labels", 12, 0);
         labels.array = true;
         labels.rows = 2;
         labels.columns = 2;
         labels.texts = {u"a", u"", u"bc", u"d"};
         list.push_back(labels);
-        host::Host_parameter heights{"Heights", 4, 0, u""};
+        host::Host_parameter heights = scalar("Heights", 4, 0);
         heights.array = true;
         heights.rows = 1;
         heights.columns = 3;
         heights.numbers = {1, 2, 3};
         list.push_back(heights);
-        list.push_back({"Extras", 15, 0, u""});
+        list.push_back(scalar("Extras", 15, 0));
     }
     std::int32_t index = 0;
 };

@@ -424,7 +424,8 @@ TEST_F(ParameterMemo, CopiesCloneEveryParameterInItsClass)
     Test_memo assigned;
     assigned = memo;
     EXPECT_TRUE(assigned.equals(memo));
-    assigned = assigned;
+    Test_memo& itself = assigned;
+    assigned = itself; // assigning a memo to itself keeps it
     EXPECT_EQ(assigned.count(), 2);
     EXPECT_EQ(Archi_parameter_memo::factories().size(), 15u);
 }

@@ -265,10 +265,12 @@ TEST(Parameter, EveryCodeMakesItsOwnClassAndClonesKeepIt)
     {
         auto p = make(scalar_record(e.code, 0.0));
         ASSERT_NE(p, nullptr) << e.code;
-        EXPECT_EQ(typeid(*p), e.type) << e.code;
+        const Archi_parameter& made = *p;
+        EXPECT_EQ(typeid(made), e.type) << e.code;
         EXPECT_TRUE(e.family(*p)) << e.code;
         auto copy = p->clone();
-        EXPECT_EQ(typeid(*copy), e.type) << e.code;
+        const Archi_parameter& cloned = *copy;
+        EXPECT_EQ(typeid(cloned), e.type) << e.code;
         EXPECT_EQ(copy->type_code(), e.code);
     }
 }
