@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace Archi_frame
@@ -136,8 +137,10 @@ bool Archi_polygon_memo::read_memo(const Polygon_counts& counts, const Memo_reco
                 break;
             const auto room = static_cast<std::uint32_t>((points - i) / contours_left);
             auto contour = std::make_unique<Archi_polygon>(i != 1, room);
-            // The contour's points so far, for the rule that a repeat is skipped.
-            Archi_point_key_index seen(static_cast<std::size_t>(room));
+            // The contour's points so far, for the rule that a repeat is skipped. It grows as
+            // it must: a contour may take more points than its share.
+            std::unordered_set<Archi_point_key, Archi_point_key_hash> seen;
+            seen.reserve(room);
             bool closed = false;
             while (!closed && i <= points)
             {
@@ -164,12 +167,8 @@ bool Archi_polygon_memo::read_memo(const Polygon_counts& counts, const Memo_reco
                 {
                     Archi_point_key key;
                     const bool comparable = Archi_point_key::make(point, key);
-                    if (!comparable || seen.find(key) < 0)
-                    {
-                        if (comparable)
-                            seen.insert(key, contour->vertex_count(0));
+                    if (!comparable || seen.insert(key).second)
                         contour->add_path_point(Archi_path_point(point, angle, id));
-                    }
                 }
                 ++i;
             }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,6 +146,30 @@ TEST_F(PolygonMemo, ReadsContoursByTheirClosingPoints)
         else
         {
             EXPECT_EQ(memo.held().get_vertex(0), Archi_point(9, 9, 0)) << c.name;
+        }
+        dispose(record);
+    }
+}
+
+// A contour may take far more points than the points left shared among the contours still
+// declared; the read neither hangs nor misses a repeat then.
+TEST_F(PolygonMemo, AContourPastItsShareOfThePointsReads)
+{
+    std::vector<api::Coord_2d> polygon;
+    for (int i = 0; i < 40; ++i)
+        polygon.push_back({std::cos(i * 0.157), std::sin(i * 0.157)});
+    polygon.push_back(polygon[3]); // a repeat, skipped
+    polygon.push_back(polygon[0]);
+    const auto points = std::int32_t(polygon.size());
+    for (std::int32_t contours : {1, 2, 30})
+    {
+        Held_polygon memo;
+        Memo_record record;
+        record.coordinates = handle_of(coordinates(polygon));
+        EXPECT_EQ(memo.read_memo(counts_of(points, contours), record), contours == 1) << contours;
+        if (contours == 1)
+        {
+            EXPECT_EQ(memo.held().vertex_count(0), 40);
         }
         dispose(record);
     }
