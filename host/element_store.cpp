@@ -260,11 +260,15 @@ void reset_element_store(Host& host)
 
 Host_guid Element_store::new_guid()
 {
+    // Reads as "454C454D-0000-4000-8000-<counter>" in the result.
     for (;;)
     {
         ++guid_counter;
-        const Host_guid guid{0x454C454D00000000ull | (guid_counter >> 32),
-                             0x5354414E44494E00ull ^ guid_counter};
+        std::uint8_t bytes[16] = {0x45, 0x4C, 0x45, 0x4D, 0, 0, 0x40, 0, 0x80, 0};
+        for (int i = 0; i < 6; ++i)
+            bytes[15 - i] = static_cast<std::uint8_t>(guid_counter >> (8 * i));
+        Host_guid guid;
+        std::memcpy(&guid, bytes, sizeof guid);
         if (elements.count(guid) == 0)
             return guid;
     }
@@ -359,12 +363,13 @@ void Element_store::journal_change(std::uint32_t type, std::int32_t index,
     journal.push_back(std::move(entry));
 }
 
-Host_result Element_store::create(el::Element_record& record, const el::Memo_record* memo)
+Host_result Element_store::create(el::Element_record& record, const el::Memo_record* memo,
+                                  bool locks)
 {
     const std::uint32_t type = record.header.type;
     if (el::record_part_size(type) == 0)
         return api::err_bad_argument;
-    if (layer_locked(record.header.layer))
+    if (locks && layer_locked(record.header.layer))
         return api::err_bad_argument;
     std::string why;
     if (!memo_holds_counts(record, record.header.has_memo != 0 ? memo : nullptr, why))

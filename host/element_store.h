@@ -81,7 +81,8 @@ class Element_store
     // Places a record as a new element (new GUID unless the record holds an unused one, next
     // index of its type); the header gets both. Refused: an unknown type, a GUID in use, a
     // locked layer.
-    Host_result create(el::Element_record& record, const el::Memo_record* memo);
+    // `locks` off: the project as opened, whose locked layers hold elements too.
+    Host_result create(el::Element_record& record, const el::Memo_record* memo, bool locks = true);
     Host_result get(el::Element_record& record) const;
     Host_result get_memo(const platform::api::Host_guid& guid, el::Memo_record& memo,
                          std::uint32_t part_mask) const;
@@ -115,7 +116,12 @@ class Element_store
     // The code to answer now for the slot; 0 to work.
     Host_result injected_code(std::size_t slot);
 
+    // ---- The scenario's element ids.
+    std::map<std::string, platform::api::Host_guid> named;
+
     // ---- The journal. Marks are positions in it.
+    // Forgets every change so far (the project as it was opened).
+    void forget_journal() { journal.clear(); }
     std::size_t journal_mark() const { return journal.size(); }
     Element_changes changes_since(std::size_t mark) const;
     // Rolls back the changes of the last step not yet undone; its name, or none when there is

@@ -2,7 +2,11 @@
 // file: the project, then the user's steps) and writes what happened and the resulting project
 // as JSON, to standard output and, when asked, to a file.
 //
-//   landovar-host [scenario.json] [--out result.json] [--module "Vellacor Landovar.apx"]
+//   landovar-host [scenario.json] [--out result.json] [--svg plan.svg] [--summary]
+//                 [--module "Vellacor Landovar.apx"]
+//
+// --summary prints a line for the scenario and one per step of what changed in place of the
+// result document.
 //
 // Without a scenario it plays the example of the source tree's examples/ folder. Exit status:
 // 0 played, 1 a bad scenario or command line, 2 the add-on could not be started or a step could
@@ -35,8 +39,10 @@ constexpr const char* module_name = "Vellacor Landovar.apx";
 
 void usage(std::ostream& out)
 {
-    out << "usage: landovar-host [scenario.json] [--out result.json] [--module path]\n"
-           "Plays the scenario through the add-on and prints what happened as JSON.\n"
+    out << "usage: landovar-host [scenario.json] [--out result.json] [--svg plan.svg] "
+           "[--summary] [--module path]\n"
+           "Plays the scenario through the add-on and prints what happened as JSON;\n"
+           "--svg draws the resulting plan; --summary prints one line per step instead.\n"
            "Without a scenario it plays examples/"
         << example_name << ".\n";
 }
@@ -120,6 +126,8 @@ int main(int argc, char** argv)
 {
     std::string scenario_path;
     std::string out_path;
+    std::string svg_path;
+    bool summary = false;
     std::string module_path;
     for (int i = 1; i < argc; ++i)
     {
@@ -129,7 +137,12 @@ int main(int argc, char** argv)
             usage(std::cout);
             return 0;
         }
-        if (argument == "--out" || argument == "--module")
+        if (argument == "--summary")
+        {
+            summary = true;
+            continue;
+        }
+        if (argument == "--out" || argument == "--module" || argument == "--svg")
         {
             if (i + 1 >= argc)
             {
@@ -137,7 +150,9 @@ int main(int argc, char** argv)
                 usage(std::cerr);
                 return 1;
             }
-            (argument == "--out" ? out_path : module_path) = argv[++i];
+            (argument == "--out"   ? out_path
+             : argument == "--svg" ? svg_path
+                                   : module_path) = argv[++i];
             continue;
         }
         if (!argument.empty() && argument[0] == '-')
@@ -187,7 +202,10 @@ int main(int argc, char** argv)
     const bool played = host::run_scenario(scenario, module_path, result, error);
     const std::string text =
         result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::cout << text;
+    if (summary)
+        std::cout << host::result_summary(result, fs::path(scenario_path).stem().string());
+    else
+        std::cout << text;
     std::cout.flush();
 
     int status = played ? 0 : 2;
@@ -197,6 +215,20 @@ int main(int argc, char** argv)
     {
         std::string why;
         if (!write_file(out_path, text, why))
+        {
+            std::cerr << "landovar-host: " << why << "\n";
+            status = 3;
+        }
+    }
+    if (!svg_path.empty())
+    {
+        std::string why;
+        const nlohmann::ordered_json none = nlohmann::ordered_json::array();
+        const auto project = result.find("project");
+        const auto elements = project != result.end() && project->contains("elements")
+                                  ? (*project)["elements"]
+                                  : none;
+        if (!write_file(svg_path, host::plan_svg(elements), why))
         {
             std::cerr << "landovar-host: " << why << "\n";
             status = 3;

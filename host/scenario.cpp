@@ -184,6 +184,9 @@ const Scenario_key project_keys[] = {
     {"current_story", read_current_story},
     {"attributes", read_scenario_attributes},
     {"library", read_library},
+    {"elements", read_scenario_elements},
+    {"selection", read_scenario_selection},
+    {"defaults", read_scenario_defaults},
 };
 
 bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
@@ -342,9 +345,8 @@ bool read_note(const json& note, const std::string& at, Scenario_reading& readin
 
 // What a step does: exactly one of these keys, whose reader sets the step's kind.
 const Scenario_key step_kinds[] = {
-    {"menu", read_menu},
-    {"import", read_import},
-    {"notification", read_notification},
+    {"menu", read_menu},          {"import", read_import},  {"notification", read_notification},
+    {"select", read_select_step}, {"undo", read_undo_step},
 };
 
 // What a step of any kind may hold besides.

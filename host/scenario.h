@@ -52,6 +52,7 @@
 #include "host/environment_store.h"
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
+#include "host/scenario_elements.h"
 #include "host/scenario_values.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,8 @@ struct Scenario_project
     // The default parameter list of each part of "library", in the same order
     // (scenario_parameters.h).
     std::vector<std::vector<Host_parameter>> library_parameters;
+    // The elements, the selection and the defaults (scenario_elements.h).
+    Element_fixture elements;
 };
 
 struct Scenario_step
@@ -85,6 +88,8 @@ struct Scenario_step
         menu,
         import,
         notification,
+        select,
+        undo,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -105,6 +110,9 @@ struct Scenario_step
     std::uint32_t notify_code = 0;
     std::uint32_t element_type = 0;
     std::uint64_t parameter = 0;
+
+    // Select: the ids of the fixture's elements to select.
+    std::vector<std::string> select_ids;
 
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;

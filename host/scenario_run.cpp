@@ -131,6 +131,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     }
     if (project.file)
         environment_store(host).open_project(*project.file);
+    set_up_elements(host, project.elements);
 }
 
 json project_json(Host& host)
@@ -181,6 +182,7 @@ json project_json(Host& host)
         library.push_back(part);
     }
     project["library"] = library;
+    project["elements"] = elements_result(host);
 
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)
@@ -343,6 +345,10 @@ const char* step_kind(Scenario_step::Kind kind)
         return "import";
     case Scenario_step::Kind::notification:
         return "notification";
+    case Scenario_step::Kind::select:
+        return "select";
+    case Scenario_step::Kind::undo:
+        return "undo";
     }
     return "";
 }
@@ -362,6 +368,7 @@ struct Run
 bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, std::string& error)
 {
     const std::size_t undo_before = run.host.undo_steps().size();
+    const std::size_t elements_before = element_store(run.host).journal_mark();
     const std::size_t alerts_before = run.alerts.log.size();
     const std::size_t dialogs_before = DG_dialog_log().size();
     const std::size_t runs_before = run.user.runs().size();
@@ -444,10 +451,15 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
         answer = run.loader.notify(&record);
         break;
     }
+    case Scenario_step::Kind::select:
+    case Scenario_step::Kind::undo:
+        answer = play_element_step(run.host, step, out);
+        break;
     }
     out["answer"] = answer_json(answer);
-    if (answer == api::err_not_found)
+    if (answer == api::err_not_found && step.kind != Scenario_step::Kind::undo)
         out["handled_by"] = "nobody: the add-on installed no handler for it";
+    out["elements"] = element_changes_result(run.host, elements_before);
 
     json undo = json::array();
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)

@@ -1,0 +1,1021 @@
+// The scenario's elements, selection and defaults; the select and undo steps.
+
+#include "host/scenario_elements.h"
+
+#include "host/parameter_list.h"
+#include "host/project_store.h"
+#include "host/scenario.h"
+#include "host/scenario_parameters.h"
+#include "platform/api/result_codes.h"
+#include "platform/gsroot/memory.h"
+#include "platform/gsroot/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <set>
+
+namespace host
+{
+
+namespace api = platform::api;
+namespace pr = platform::api::project;
+using api::Host_guid;
+using nlohmann::json;
+using ojson = nlohmann::ordered_json;
+
+namespace
+{
+
+constexpr std::uint32_t type_object = 6;
+constexpr std::uint32_t type_slab = 8;
+constexpr std::uint32_t type_mesh = 10;
+constexpr std::uint32_t type_zone = 17;
+constexpr std::uint32_t type_line = 19;
+
+struct Type_name
+{
+    std::uint32_t id;
+    const char* name;
+};
+
+constexpr Type_name type_names[] = {
+    {1, "Wall"},
+    {2, "Column"},
+    {3, "Beam"},
+    {4, "Window"},
+    {5, "Door"},
+    {6, "Object"},
+    {7, "Lamp"},
+    {8, "Slab"},
+    {9, "Roof"},
+    {10, "Mesh"},
+    {11, "Dimension"},
+    {12, "RadialDimension"},
+    {13, "LevelDimension"},
+    {14, "AngleDimension"},
+    {15, "Text"},
+    {16, "Label"},
+    {17, "Zone"},
+    {18, "Hatch"},
+    {19, "Line"},
+    {20, "PolyLine"},
+    {21, "Arc"},
+    {22, "Circle"},
+    {23, "Spline"},
+    {24, "Hotspot"},
+    {25, "CutPlane"},
+    {26, "Camera"},
+    {28, "Group"},
+    {29, "Section"},
+    {30, "PlacedDrawing"},
+    {32, "Detail"},
+    {33, "Elevation"},
+    {35, "Worksheet"},
+};
+
+std::string type_name(std::uint32_t type)
+{
+    for (const Type_name& entry : type_names)
+        if (entry.id == type)
+            return entry.name;
+    return std::to_string(type);
+}
+
+// Part-reference kinds by element type (as the host's selection holds them).
+constexpr std::uint32_t part_kinds[27] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
+                                          30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
+
+template <class T> void put(el::Element_record& record, std::size_t offset, const T& value)
+{
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
+}
+
+template <class T> T get(const el::Element_record& record, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
+    return value;
+}
+
+template <class T> std::string bytes_of(const std::vector<T>& items)
+{
+    return std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
+}
+
+template <class T> std::vector<T> items_of(const std::optional<std::string>& bytes)
+{
+    std::vector<T> items;
+    if (!bytes)
+        return items;
+    items.resize(bytes->size() / sizeof(T));
+    if (!items.empty())
+        std::memcpy(static_cast<void*>(items.data()), bytes->data(), items.size() * sizeof(T));
+    return items;
+}
+
+// ---- Reading values.
+
+struct Reader
+{
+    Scenario_reading& reading;
+    Scenario_problem& problem() { return reading.problem; }
+
+    bool finite(const json& value, double& out, const std::string& at)
+    {
+        if (!scenario_number(value, out, at, problem()))
+            return false;
+        if (!std::isfinite(out))
+            return problem().fail(at, "must be a finite number");
+        return true;
+    }
+
+    // [x, y] or, with `height`, [x, y] or [x, y, z].
+    bool point(const json& value, el::Coord_3d& out, bool height, const std::string& at)
+    {
+        if (!value.is_array() || value.size() < 2 || value.size() > (height ? 3u : 2u))
+            return problem().fail(at,
+                                  height ? "a point is [x, y] or [x, y, z]" : "a point is [x, y]");
+        return finite(value[0], out.x, at + "[0]") && finite(value[1], out.y, at + "[1]") &&
+               (value.size() < 3 || finite(value[2], out.z, at + "[2]"));
+    }
+
+    // A layer, zone category (by type) named in the project's attributes: its 1-based index.
+    bool attribute(const json& value, std::uint32_t type, std::int16_t& out, const std::string& at)
+    {
+        std::string name;
+        if (!scenario_host_text(value, name, at, problem()))
+            return false;
+        std::int16_t index = 0;
+        for (const Fixture_attribute& attribute : reading.scenario.project.attributes)
+            if (attribute.type == type)
+            {
+                ++index;
+                if (attribute.name == name)
+                {
+                    out = index;
+                    return true;
+                }
+            }
+        return problem().fail(at, "the project has no " +
+                                      std::string(type == 2 ? "layer" : "zone category") + " \"" +
+                                      CHANSIToUTF8(name) + "\"");
+    }
+
+    bool part(const json& value, std::uint32_t& out, const std::string& at)
+    {
+        std::string name;
+        if (!scenario_text(value, name, at, problem()))
+            return false;
+        const std::u16string wanted = CHUTF8ToUnicode(name);
+        const auto& library = reading.scenario.project.library;
+        for (std::size_t i = 0; i < library.size(); ++i)
+            if (library[i].name == wanted)
+            {
+                out = static_cast<std::uint32_t>(i + 1);
+                return true;
+            }
+        return problem().fail(at, "the project's library has no part \"" + name + "\"");
+    }
+
+    bool type(const json& value, std::uint32_t& out, const std::string& at)
+    {
+        if (value.is_string())
+        {
+            for (const Type_name& entry : type_names)
+                if (value.get<std::string>() == entry.name)
+                {
+                    out = entry.id;
+                    return true;
+                }
+            return problem().fail(at,
+                                  "\"" + value.get<std::string>() + "\" is not an element type");
+        }
+        long long number = 0;
+        if (!scenario_integer(value, 1, 42, number, at, problem()))
+            return false;
+        if (el::record_part_size(static_cast<std::uint32_t>(number)) == 0)
+            return problem().fail(at, std::to_string(number) + " is not an element type");
+        out = static_cast<std::uint32_t>(number);
+        return true;
+    }
+
+    bool story(const json& value, std::int16_t& out, const std::string& at)
+    {
+        long long number = 0;
+        if (!scenario_integer(value, -32768, 32767, number, at, problem()))
+            return false;
+        const auto& stories = reading.scenario.project.stories;
+        bool found = stories.empty() && number == 0;
+        for (const Project_story& story : stories)
+            found = found || story.index == number;
+        if (!found)
+            return problem().fail(at, "names no story of the project");
+        out = static_cast<std::int16_t>(number);
+        return true;
+    }
+
+    // A contour of at least three points, each with an optional height, and arcs on its edges.
+    struct Contour
+    {
+        std::vector<el::Coord_3d> points;
+        std::vector<std::pair<std::size_t, double>> arcs; // edge from point i, angle
+    };
+
+    bool contour(const json& value, Contour& out, bool with_arcs, const std::string& at)
+    {
+        if (!value.is_array())
+            return problem().fail(at, "must be a list of points");
+        if (value.size() < 3)
+            return problem().fail(at, "a contour has at least three points");
+        for (std::size_t i = 0; i < value.size(); ++i)
+        {
+            el::Coord_3d p;
+            if (!point(value[i], p, true, at + "[" + std::to_string(i) + "]"))
+                return false;
+            out.points.push_back(p);
+        }
+        (void)with_arcs;
+        return true;
+    }
+
+    bool arcs(const json& value, Contour& contour, const std::string& at)
+    {
+        if (!value.is_array())
+            return problem().fail(at, "must be a list of [edge, angle]");
+        std::set<std::size_t> seen;
+        for (std::size_t i = 0; i < value.size(); ++i)
+        {
+            const std::string here = at + "[" + std::to_string(i) + "]";
+            if (!value[i].is_array() || value[i].size() != 2)
+                return problem().fail(here, "an arc is [edge, angle]");
+            long long edge = 0;
+            double angle = 0.0;
+            if (!scenario_integer(value[i][0], 0, static_cast<long long>(contour.points.size()) - 1,
+                                  edge, here + "[0]", problem()) ||
+                !finite(value[i][1], angle, here + "[1]"))
+                return false;
+            if (angle == 0.0 || std::fabs(angle) >= 2 * std::numbers::pi)
+                return problem().fail(here + "[1]", "an arc's angle lies in (-2pi, 0) or (0, 2pi)");
+            if (!seen.insert(std::size_t(edge)).second)
+                return problem().fail(here, "the edge has an arc already");
+            contour.arcs.emplace_back(std::size_t(edge), angle);
+        }
+        return true;
+    }
+
+    // "outline": a contour, or {"contour", "arcs", "holes"}; into the memo's polygon handles
+    // and the record's counts at `counts_at`.
+    bool outline(const json& value, Stored_element& element, std::size_t counts_at,
+                 const std::string& at)
+    {
+        std::vector<Contour> contours(1);
+        if (value.is_object())
+        {
+            if (!scenario_only_keys(value, {"contour", "arcs", "holes"}, at, problem()))
+                return false;
+            if (!value.contains("contour"))
+                return problem().fail(at, "needs its \"contour\"");
+            if (!contour(value["contour"], contours[0], true, at + ".contour"))
+                return false;
+            if (value.contains("arcs") && !arcs(value["arcs"], contours[0], at + ".arcs"))
+                return false;
+            if (value.contains("holes"))
+            {
+                const json& holes = value["holes"];
+                if (!holes.is_array())
+                    return problem().fail(at + ".holes", "must be a list of contours");
+                for (std::size_t i = 0; i < holes.size(); ++i)
+                {
+                    contours.emplace_back();
+                    if (!contour(holes[i], contours.back(), false,
+                                 at + ".holes[" + std::to_string(i) + "]"))
+                        return false;
+                }
+            }
+        }
+        else if (!contour(value, contours[0], true, at))
+        {
+            return false;
+        }
+        // 1-based points, each contour closed by its first point again.
+        std::vector<el::Coord_2d> coordinates(1);
+        std::vector<double> heights(1, 0.0);
+        std::vector<std::int32_t> ends(1, 0);
+        std::vector<el::Memo_arc> memo_arcs;
+        for (const Contour& c : contours)
+        {
+            const auto first = static_cast<std::int32_t>(coordinates.size());
+            for (const el::Coord_3d& p : c.points)
+            {
+                coordinates.push_back({p.x, p.y});
+                heights.push_back(p.z);
+            }
+            coordinates.push_back({c.points[0].x, c.points[0].y});
+            heights.push_back(c.points[0].z);
+            ends.push_back(static_cast<std::int32_t>(coordinates.size() - 1));
+            for (const auto& [edge, angle] : c.arcs)
+            {
+                const auto begin = first + static_cast<std::int32_t>(edge);
+                memo_arcs.push_back({begin, begin + 1, angle});
+            }
+        }
+        std::sort(memo_arcs.begin(), memo_arcs.end(),
+                  [](const el::Memo_arc& a, const el::Memo_arc& b) { return a.begin < b.begin; });
+        el::Polygon_counts counts;
+        counts.points = static_cast<std::int32_t>(coordinates.size() - 1);
+        counts.contours = static_cast<std::int32_t>(contours.size());
+        counts.arcs = static_cast<std::int32_t>(memo_arcs.size());
+        put(element.record, counts_at, counts);
+        element.memo.fields[0] = bytes_of(coordinates);
+        element.memo.fields[1] = bytes_of(ends);
+        element.memo.fields[2] = bytes_of(memo_arcs);
+        element.memo.fields[7] = bytes_of(heights);
+        element.record.header.has_memo = 1;
+        return true;
+    }
+
+    bool number_at(const json& object, const char* key, Stored_element& element, std::size_t offset,
+                   const std::string& place)
+    {
+        if (!object.contains(key))
+            return true;
+        double value = 0.0;
+        if (!finite(object[key], value, place + "." + key))
+            return false;
+        put(element.record, offset, value);
+        return true;
+    }
+
+    bool text_at(const json& object, const char* key, char* field, std::size_t room,
+                 const std::string& place)
+    {
+        if (!object.contains(key))
+            return true;
+        std::string value;
+        if (!scenario_host_text(object[key], value, place + "." + key, problem()))
+            return false;
+        if (value.size() >= room)
+            return problem().fail(place + "." + key,
+                                  "has at most " + std::to_string(room - 1) + " characters");
+        std::memcpy(field, value.data(), value.size());
+        return true;
+    }
+
+    // The keys every element takes and those of its type.
+    bool element(const json& value, Stored_element& out, bool is_default, const std::string& at)
+    {
+        if (!value.is_object())
+            return problem().fail(at, "must be an object");
+        std::uint32_t element_type = 0;
+        if (!is_default)
+        {
+            if (!value.contains("type"))
+                return problem().fail(at, "needs its \"type\"");
+            if (!type(value["type"], element_type, at + ".type"))
+                return false;
+        }
+        else
+        {
+            element_type = out.record.header.type;
+        }
+        std::vector<std::string_view> keys = {"id", "type", "layer", "story", "guid"};
+        switch (element_type)
+        {
+        case type_line:
+            keys.insert(keys.end(), {"begin", "end"});
+            break;
+        case type_slab:
+            keys.insert(keys.end(), {"outline", "thickness", "level"});
+            break;
+        case type_mesh:
+            keys.insert(keys.end(), {"outline", "level", "level_points", "level_lines"});
+            break;
+        case type_object:
+        case 7:
+            keys.insert(keys.end(),
+                        {"part", "position", "level", "angle", "a", "b", "mirror", "parameters"});
+            break;
+        case type_zone:
+            keys.insert(keys.end(), {"outline", "name", "number", "category", "base", "height"});
+            break;
+        default:
+            break;
+        }
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (std::find(keys.begin(), keys.end(), it.key()) == keys.end() ||
+                (is_default && (it.key() == "id" || it.key() == "type" || it.key() == "guid")))
+                return problem().fail(at, "unknown key \"" + it.key() + "\" for a " +
+                                              type_name(element_type));
+
+        el::Element_record& record = out.record;
+        record.header.type = element_type;
+        record.header.layer = 1;
+        if (value.contains("layer") &&
+            !attribute(value["layer"], 2, record.header.layer, at + ".layer"))
+            return false;
+        if (value.contains("story") && !story(value["story"], record.header.story, at + ".story"))
+            return false;
+        if (value.contains("guid"))
+        {
+            std::string text;
+            if (!scenario_text(value["guid"], text, at + ".guid", problem()))
+                return false;
+            if (!guid_from_text(text, record.header.guid) || record.header.guid.is_null())
+                return problem().fail(at + ".guid", "\"" + text + "\" is not a GUID");
+        }
+
+        switch (element_type)
+        {
+        case type_line:
+        {
+            for (const char* key : {"begin", "end"})
+            {
+                if (!value.contains(key))
+                    continue;
+                el::Coord_3d p;
+                if (!point(value[key], p, false, at + "." + key))
+                    return false;
+                const std::size_t offset = key[0] == 'b' ? offsetof(el::Line_record, begin_x)
+                                                         : offsetof(el::Line_record, end_x);
+                put(record, offset, el::Coord_2d{p.x, p.y});
+            }
+            break;
+        }
+        case type_slab:
+            if (value.contains("outline") &&
+                !outline(value["outline"], out, offsetof(el::Slab_record, counts), at + ".outline"))
+                return false;
+            if (!number_at(value, "thickness", out, offsetof(el::Slab_record, thickness), at) ||
+                !number_at(value, "level", out, offsetof(el::Slab_record, level), at))
+                return false;
+            break;
+        case type_mesh:
+            if (value.contains("outline") &&
+                !outline(value["outline"], out, offsetof(el::Mesh_record, counts), at + ".outline"))
+                return false;
+            if (!number_at(value, "level", out, offsetof(el::Mesh_record, level), at) ||
+                !levels(value, out, at))
+                return false;
+            break;
+        case type_object:
+        case 7:
+        {
+            if (value.contains("part"))
+            {
+                std::uint32_t index = 0;
+                if (!part(value["part"], index, at + ".part"))
+                    return false;
+                put(record, offsetof(el::Object_record, libpart_index), index);
+            }
+            if (value.contains("position"))
+            {
+                el::Coord_3d p;
+                if (!point(value["position"], p, false, at + ".position"))
+                    return false;
+                put(record, offsetof(el::Object_record, x), el::Coord_2d{p.x, p.y});
+            }
+            if (!number_at(value, "level", out, offsetof(el::Object_record, level), at) ||
+                !number_at(value, "angle", out, offsetof(el::Object_record, angle), at) ||
+                !number_at(value, "a", out, offsetof(el::Object_record, a), at) ||
+                !number_at(value, "b", out, offsetof(el::Object_record, b), at))
+                return false;
+            if (value.contains("mirror"))
+            {
+                if (!value["mirror"].is_boolean())
+                    return problem().fail(at + ".mirror", "must be true or false");
+                put<std::uint8_t>(record, offsetof(el::Object_record, mirrored),
+                                  value["mirror"].get<bool>() ? 1 : 0);
+            }
+            if (value.contains("parameters"))
+            {
+                std::vector<Host_parameter> parameters;
+                if (!read_scenario_parameters(value["parameters"], at + ".parameters", problem(),
+                                              parameters))
+                    return false;
+                GSHandle handle = make_parameter_handle(parameters);
+                if (handle == nullptr)
+                    return problem().fail(at + ".parameters", "cannot be made");
+                el::Memo_record memo;
+                memo.parameters = handle;
+                out.memo = Stored_memo::from(&memo);
+                dispose_parameter_handle(&handle);
+                record.header.has_memo = 1;
+            }
+            break;
+        }
+        case type_zone:
+        {
+            el::Zone_record zone;
+            if (!text_at(value, "name", zone.name, sizeof zone.name, at) ||
+                !text_at(value, "number", zone.number, sizeof zone.number, at))
+                return false;
+            std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offsetof(el::Zone_record, name),
+                        zone.name, sizeof zone.name + sizeof zone.number);
+            if (value.contains("category"))
+            {
+                std::int16_t category = 0;
+                if (!attribute(value["category"], 9, category, at + ".category"))
+                    return false;
+                put(record, offsetof(el::Zone_record, category), category);
+            }
+            if (value.contains("outline") &&
+                !outline(value["outline"], out, offsetof(el::Zone_record, counts), at + ".outline"))
+                return false;
+            if (!number_at(value, "base", out, offsetof(el::Zone_record, base), at) ||
+                !number_at(value, "height", out, offsetof(el::Zone_record, height), at))
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    // A mesh's level points and level lines: the lines' points first, then the free points.
+    bool levels(const json& value, Stored_element& element, const std::string& at)
+    {
+        std::vector<el::Mesh_level_point> points;
+        std::vector<std::uint32_t> ends;
+        auto add = [&](const json& p, const std::string& here)
+        {
+            el::Coord_3d c;
+            if (!point(p, c, true, here))
+                return false;
+            el::Mesh_level_point level;
+            level.x = c.x;
+            level.y = c.y;
+            level.z = c.z;
+            level.id = static_cast<std::uint32_t>(points.size() + 1);
+            points.push_back(level);
+            return true;
+        };
+        if (value.contains("level_lines"))
+        {
+            const json& lines = value["level_lines"];
+            const std::string place = at + ".level_lines";
+            if (!lines.is_array())
+                return problem().fail(place, "must be a list of lines");
+            for (std::size_t i = 0; i < lines.size(); ++i)
+            {
+                const std::string line = place + "[" + std::to_string(i) + "]";
+                if (!lines[i].is_array() || lines[i].size() < 2)
+                    return problem().fail(line, "a level line has at least two points");
+                for (std::size_t j = 0; j < lines[i].size(); ++j)
+                    if (!add(lines[i][j], line + "[" + std::to_string(j) + "]"))
+                        return false;
+                ends.push_back(static_cast<std::uint32_t>(points.size()));
+            }
+        }
+        if (value.contains("level_points"))
+        {
+            const json& free = value["level_points"];
+            const std::string place = at + ".level_points";
+            if (!free.is_array())
+                return problem().fail(place, "must be a list of points");
+            for (std::size_t i = 0; i < free.size(); ++i)
+                if (!add(free[i], place + "[" + std::to_string(i) + "]"))
+                    return false;
+        }
+        if (points.empty())
+            return true;
+        put(element.record, offsetof(el::Mesh_record, level_points),
+            static_cast<std::int32_t>(points.size()));
+        put(element.record, offsetof(el::Mesh_record, level_lines),
+            static_cast<std::int32_t>(ends.size()));
+        element.memo.fields[8] = bytes_of(points);
+        element.memo.fields[9] = bytes_of(ends);
+        element.record.header.has_memo = 1;
+        return true;
+    }
+};
+
+bool ids(const json& value, const std::string& place, Scenario_reading& reading,
+         std::vector<std::string>& out)
+{
+    if (!value.is_array())
+        return reading.problem.fail(place, "must be a list of element ids");
+    for (std::size_t i = 0; i < value.size(); ++i)
+    {
+        const std::string at = place + "[" + std::to_string(i) + "]";
+        std::string id;
+        if (!scenario_text(value[i], id, at, reading.problem))
+            return false;
+        bool found = false;
+        std::uint32_t type = 0;
+        for (const Fixture_element& element : reading.scenario.project.elements.elements)
+            if (element.id == id)
+            {
+                found = true;
+                type = element.element.record.header.type;
+            }
+        if (!found)
+            return reading.problem.fail(at, "names no element of the project");
+        if (type >= std::size(part_kinds) || part_kinds[type] == 0)
+            return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
+        if (std::find(out.begin(), out.end(), id) != out.end())
+            return reading.problem.fail(at, "\"" + id + "\" is selected twice");
+        out.push_back(id);
+    }
+    return true;
+}
+
+void select_ids(Host& host, const std::vector<std::string>& chosen)
+{
+    Element_store& store = element_store(host);
+    std::vector<pr::Part_reference>& selection = project_store(host).selection;
+    selection.clear();
+    for (const std::string& id : chosen)
+    {
+        const auto guid = store.named.find(id);
+        if (guid == store.named.end())
+            continue;
+        const Stored_element* element = store.find(guid->second);
+        if (element == nullptr)
+            continue;
+        pr::Part_reference reference;
+        reference.kind = part_kinds[element->record.header.type];
+        reference.guid = guid->second;
+        reference.from_type = 1;
+        selection.push_back(reference);
+    }
+}
+
+// ---- The result.
+
+std::string attribute_name(Host& host, std::uint32_t type, std::int16_t index)
+{
+    pr::Attribute_record attribute;
+    attribute.type = type;
+    attribute.index = index;
+    if (index <= 0 || project_store(host).attribute_get(&attribute) != api::err_ok)
+        return std::string();
+    attribute.name[sizeof attribute.name - 1] = 0;
+    return CHANSIToUTF8(attribute.name);
+}
+
+ojson point_json(double x, double y)
+{
+    return ojson::array({x, y});
+}
+
+ojson outline_json(const Stored_element& element)
+{
+    const auto coordinates = items_of<el::Coord_2d>(element.memo.fields[0]);
+    const auto ends = items_of<std::int32_t>(element.memo.fields[1]);
+    const auto arcs = items_of<el::Memo_arc>(element.memo.fields[2]);
+    const auto heights = items_of<double>(element.memo.fields[7]);
+    ojson contours = ojson::array();
+    for (std::size_t k = 1; k < ends.size(); ++k)
+    {
+        const std::int32_t first = ends[k - 1] + 1;
+        const std::int32_t last = ends[k]; // the closing repeat of the first point
+        ojson points = ojson::array();
+        ojson contour_arcs = ojson::array();
+        for (std::int32_t i = first; i < last && i >= 1 && std::size_t(i) < coordinates.size(); ++i)
+        {
+            ojson p = point_json(coordinates[std::size_t(i)].x, coordinates[std::size_t(i)].y);
+            if (std::size_t(i) < heights.size() && heights[std::size_t(i)] != 0.0)
+                p.push_back(heights[std::size_t(i)]);
+            points.push_back(p);
+            for (const el::Memo_arc& arc : arcs)
+                if (arc.begin == i)
+                    contour_arcs.push_back(ojson::array({i - first, arc.angle}));
+        }
+        ojson contour = {{"points", points}};
+        if (!contour_arcs.empty())
+            contour["arcs"] = contour_arcs;
+        contours.push_back(contour);
+    }
+    return contours;
+}
+
+ojson element_json(Host& host, const Stored_element& element,
+                   const std::map<Host_guid, std::string>& names)
+{
+    const el::Element_record& record = element.record;
+    const std::uint32_t type = record.header.type;
+    ojson out = ojson::object();
+    const auto name = names.find(record.header.guid);
+    if (name != names.end())
+        out["id"] = name->second;
+    out["type"] = type_name(type);
+    out["index"] = record.header.index;
+    out["guid"] = guid_text(record.header.guid);
+    out["layer"] = attribute_name(host, 2, record.header.layer);
+    out["layer_index"] = record.header.layer;
+    out["story"] = record.header.story;
+    switch (type)
+    {
+    case type_line:
+    {
+        const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));
+        const auto end = get<el::Coord_2d>(record, offsetof(el::Line_record, end_x));
+        out["begin"] = point_json(begin.x, begin.y);
+        out["end"] = point_json(end.x, end.y);
+        break;
+    }
+    case type_slab:
+        out["outline"] = outline_json(element);
+        out["thickness"] = get<double>(record, offsetof(el::Slab_record, thickness));
+        out["level"] = get<double>(record, offsetof(el::Slab_record, level));
+        break;
+    case type_mesh:
+    {
+        out["outline"] = outline_json(element);
+        out["level"] = get<double>(record, offsetof(el::Mesh_record, level));
+        const auto points = items_of<el::Mesh_level_point>(element.memo.fields[8]);
+        const auto ends = items_of<std::uint32_t>(element.memo.fields[9]);
+        ojson lines = ojson::array();
+        std::size_t at = 0;
+        for (const std::uint32_t end : ends)
+        {
+            ojson line = ojson::array();
+            for (; at < end && at < points.size(); ++at)
+                line.push_back(ojson::array({points[at].x, points[at].y, points[at].z}));
+            lines.push_back(line);
+        }
+        ojson free = ojson::array();
+        for (; at < points.size(); ++at)
+            free.push_back(ojson::array({points[at].x, points[at].y, points[at].z}));
+        out["level_points"] = free;
+        out["level_lines"] = lines;
+        break;
+    }
+    case type_object:
+    case 7:
+    {
+        const auto object = get<el::Object_record>(record, 0);
+        const auto part = static_cast<std::int32_t>(object.libpart_index);
+        pr::Libpart_record found;
+        found.index = part;
+        std::string part_name;
+        if (part > 0 && project_store(host).libpart_get(&found) == api::err_ok)
+        {
+            found.name[std::size(found.name) - 1] = 0;
+            part_name = CHUnicodeToUTF8(found.name);
+        }
+        out["part"] = part_name;
+        out["position"] = point_json(object.x, object.y);
+        out["level"] = object.level;
+        out["angle"] = object.angle;
+        out["a"] = object.a;
+        out["b"] = object.b;
+        out["mirror"] = object.mirrored != 0;
+        // Hotspot 1 the placement point, 2 the end of the A side.
+        out["a_end"] = point_json(object.x + object.a * std::cos(object.angle),
+                                  object.y + object.a * std::sin(object.angle));
+        if (element.memo.fields[4])
+        {
+            el::Memo_record memo;
+            if (element.memo.to(memo))
+            {
+                out["parameters"] = scenario_parameters_json(memo.parameters);
+                dispose_parameter_handle(&memo.parameters);
+                for (std::size_t k = 0; k < el::memo_field_count; ++k)
+                    if (k != el::memo_pointer_field)
+                        BMKillHandle(reinterpret_cast<GSHandle*>(&memo) + k);
+            }
+        }
+        break;
+    }
+    case type_zone:
+    {
+        auto zone = get<el::Zone_record>(record, 0);
+        zone.name[sizeof zone.name - 1] = 0;
+        zone.number[sizeof zone.number - 1] = 0;
+        out["name"] = CHANSIToUTF8(zone.name);
+        out["number"] = CHANSIToUTF8(zone.number);
+        out["category"] = attribute_name(host, 9, zone.category);
+        out["outline"] = outline_json(element);
+        out["base"] = zone.base;
+        out["height"] = zone.height;
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+std::map<Host_guid, std::string> names_of(const Element_store& store)
+{
+    std::map<Host_guid, std::string> names;
+    for (const auto& [id, guid] : store.named)
+        names[guid] = id;
+    return names;
+}
+
+} // namespace
+
+// ---- GUIDs.
+
+std::string guid_text(const Host_guid& guid)
+{
+    std::uint8_t bytes[16];
+    std::memcpy(bytes, &guid, sizeof bytes);
+    std::string text;
+    char digits[3];
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
+        text += digits;
+    }
+    return text;
+}
+
+bool guid_from_text(const std::string& text, Host_guid& guid)
+{
+    std::string hex;
+    std::string body = text;
+    if (body.size() >= 2 && body.front() == '{' && body.back() == '}')
+        body = body.substr(1, body.size() - 2);
+    static const std::size_t dashes[] = {8, 13, 18, 23};
+    if (body.size() == 36)
+    {
+        for (std::size_t at : dashes)
+            if (body[at] != '-')
+                return false;
+        for (std::size_t i = 0; i < body.size(); ++i)
+            if (std::find(std::begin(dashes), std::end(dashes), i) == std::end(dashes))
+                hex += body[i];
+    }
+    else
+    {
+        hex = body;
+    }
+    if (hex.size() != 32)
+        return false;
+    std::uint8_t bytes[16];
+    for (std::size_t i = 0; i < 16; ++i)
+    {
+        unsigned value = 0;
+        for (std::size_t j = 0; j < 2; ++j)
+        {
+            const char c = hex[2 * i + j];
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= unsigned(c - 'A' + 10);
+            else
+                return false;
+        }
+        bytes[i] = static_cast<std::uint8_t>(value);
+    }
+    std::memcpy(&guid, bytes, sizeof bytes);
+    return true;
+}
+
+// ---- Readers.
+
+bool read_scenario_elements(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    if (!value.is_array())
+        return reading.problem.fail(place, "must be a list of elements");
+    Element_fixture& fixture = reading.scenario.project.elements;
+    Reader reader{reading};
+    std::set<std::string> seen_ids;
+    std::set<Host_guid> seen_guids;
+    for (std::size_t i = 0; i < value.size(); ++i)
+    {
+        const std::string at = place + "[" + std::to_string(i) + "]";
+        Fixture_element element;
+        if (!reader.element(value[i], element.element, false, at))
+            return false;
+        if (!value[i].contains("id"))
+            return reading.problem.fail(at, "needs its \"id\"");
+        if (!scenario_text(value[i]["id"], element.id, at + ".id", reading.problem))
+            return false;
+        if (element.id.empty())
+            return reading.problem.fail(at + ".id", "an id cannot be empty");
+        if (!seen_ids.insert(element.id).second)
+            return reading.problem.fail(at + ".id", "\"" + element.id + "\" is used twice");
+        const Host_guid guid = element.element.record.header.guid;
+        if (!guid.is_null() && !seen_guids.insert(guid).second)
+            return reading.problem.fail(at + ".guid", "the GUID is used twice");
+        fixture.elements.push_back(std::move(element));
+    }
+    return true;
+}
+
+bool read_scenario_selection(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    return ids(value, place, reading, reading.scenario.project.elements.selection);
+}
+
+bool read_scenario_defaults(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    if (!value.is_object())
+        return reading.problem.fail(place, "must be an object of types");
+    Reader reader{reading};
+    for (auto it = value.begin(); it != value.end(); ++it)
+    {
+        const std::string at = place + "." + it.key();
+        Stored_element element;
+        if (!reader.type(json(it.key()), element.record.header.type, at))
+            return false;
+        if (!reader.element(it.value(), element, true, at))
+            return false;
+        reading.scenario.project.elements.defaults.push_back(std::move(element));
+    }
+    return true;
+}
+
+bool read_select_step(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    reading.step->kind = Scenario_step::Kind::select;
+    return ids(value, place, reading, reading.step->select_ids);
+}
+
+bool read_undo_step(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    reading.step->kind = Scenario_step::Kind::undo;
+    if (!value.is_boolean() || !value.get<bool>())
+        return reading.problem.fail(place, "must be true");
+    return true;
+}
+
+// ---- Playing.
+
+void set_up_elements(Host& host, const Element_fixture& fixture)
+{
+    Element_store& store = element_store(host);
+    for (const Stored_element& element : fixture.defaults)
+        store.set_default(element.record.header.type, 0, element.record, element.memo);
+    for (const Fixture_element& element : fixture.elements)
+    {
+        el::Element_record record = element.element.record;
+        el::Memo_record memo;
+        const bool made = element.element.memo.to(memo);
+        if (made && store.create(record, record.header.has_memo != 0 ? &memo : nullptr, false) ==
+                        api::err_ok)
+            store.named[element.id] = record.header.guid;
+        if (made)
+        {
+            if (memo.parameters != nullptr)
+                dispose_parameter_handle(&memo.parameters);
+            for (std::size_t k = 0; k < el::memo_field_count; ++k)
+                if (k != el::memo_pointer_field)
+                    BMKillHandle(reinterpret_cast<GSHandle*>(&memo) + k);
+        }
+    }
+    select_ids(host, fixture.selection);
+    // The fixture is the project as it was opened: nothing of it can be undone.
+    store.forget_journal();
+}
+
+Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
+{
+    if (step.kind == Scenario_step::Kind::select)
+    {
+        select_ids(host, step.select_ids);
+        out["select"] = step.select_ids;
+        return api::err_ok;
+    }
+    const std::optional<std::string> undone = element_store(host).undo_last();
+    out["undone"] = undone ? ojson(CHANSIToUTF8(*undone)) : ojson(nullptr);
+    return undone ? api::err_ok : api::err_not_found;
+}
+
+ojson elements_result(Host& host)
+{
+    Element_store& store = element_store(host);
+    const auto names = names_of(store);
+    ojson list = ojson::array();
+    for (const Stored_element* element : store.all())
+        list.push_back(element_json(host, *element, names));
+    return list;
+}
+
+ojson element_changes_result(Host& host, std::size_t mark)
+{
+    Element_store& store = element_store(host);
+    const Element_changes changes = store.changes_since(mark);
+    const auto names = names_of(store);
+    auto list = [&](const std::vector<Host_guid>& guids, bool whole)
+    {
+        ojson out = ojson::array();
+        for (const Host_guid& guid : guids)
+        {
+            const Stored_element* element = whole ? store.find(guid) : nullptr;
+            if (element != nullptr)
+                out.push_back(element_json(host, *element, names));
+            else
+                out.push_back(guid_text(guid));
+        }
+        return out;
+    };
+    return ojson{{"created", list(changes.created, true)},
+                 {"changed", list(changes.changed, true)},
+                 {"deleted", list(changes.deleted, false)}};
+}
+
+} // namespace host
