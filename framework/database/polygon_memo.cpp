@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace Archi_frame
@@ -65,6 +64,67 @@ template <class T> void put(GSHandle handle, std::int64_t index, const T& value)
 {
     std::memcpy(*handle + index * static_cast<std::int64_t>(sizeof(T)), &value, sizeof(T));
 }
+
+// The points of one contour, for the rule that a repeat is skipped: a flat table with open
+// addressing that doubles when half full, so it holds as many points as the contour takes.
+class Point_set
+{
+  public:
+    explicit Point_set(std::size_t expected)
+    {
+        std::size_t size = 16;
+        while (size < 2 * expected)
+            size *= 2;
+        slots.resize(size);
+    }
+
+    // False when an equal point is in the set already.
+    bool insert(const Archi_point_key& key)
+    {
+        if (2 * (count + 1) > slots.size())
+            grow();
+        if (!place(key))
+            return false;
+        ++count;
+        return true;
+    }
+
+  private:
+    struct Slot
+    {
+        Archi_point_key key;
+        bool used = false;
+    };
+
+    bool place(const Archi_point_key& key)
+    {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = Archi_point_key_hash()(key) & mask;; at = (at + 1) & mask)
+        {
+            if (!slots[at].used)
+            {
+                slots[at] = {key, true};
+                return true;
+            }
+            if (slots[at].key == key)
+                return false;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& slot : old)
+        {
+            if (slot.used)
+                place(slot.key);
+        }
+    }
+
+    std::vector<Slot> slots;
+    std::size_t count = 0;
+};
 
 bool curved(const Archi_path_point& vertex)
 {
@@ -137,10 +197,8 @@ bool Archi_polygon_memo::read_memo(const Polygon_counts& counts, const Memo_reco
                 break;
             const auto room = static_cast<std::uint32_t>((points - i) / contours_left);
             auto contour = std::make_unique<Archi_polygon>(i != 1, room);
-            // The contour's points so far, for the rule that a repeat is skipped. It grows as
-            // it must: a contour may take more points than its share.
-            std::unordered_set<Archi_point_key, Archi_point_key_hash> seen;
-            seen.reserve(room);
+            // The contour's points so far; a contour may take more than its share.
+            Point_set seen(room);
             bool closed = false;
             while (!closed && i <= points)
             {
@@ -167,7 +225,7 @@ bool Archi_polygon_memo::read_memo(const Polygon_counts& counts, const Memo_reco
                 {
                     Archi_point_key key;
                     const bool comparable = Archi_point_key::make(point, key);
-                    if (!comparable || seen.insert(key).second)
+                    if (!comparable || seen.insert(key))
                         contour->add_path_point(Archi_path_point(point, angle, id));
                 }
                 ++i;
