@@ -105,27 +105,27 @@ void Module_fixture::SetUp()
     DG_reset();
     DG_clear_alert_log();
     win_clear_debug_output();
-    user_.install();
-    host_ = std::make_unique<host::Host>();
+    scripted_user.install();
+    own_host = std::make_unique<host::Host>();
 
     original_set_active =
-        api::slot_cast<api::host_set_active_fn>(host_->slot(api::slot_host_set_active));
+        api::slot_cast<api::host_set_active_fn>(own_host->slot(api::slot_host_set_active));
     original_open_undo_step =
-        api::slot_cast<api::host_open_undo_step_fn>(host_->slot(api::slot_host_open_undo_step));
-    original_close_undo_step =
-        api::slot_cast<api::host_close_undo_step_fn>(host_->slot(api::slot_host_close_undo_step));
-    host_->set_slot_typed<api::slot_host_set_active>(&set_active);
-    host_->set_slot_typed<api::slot_host_open_undo_step>(&open_undo_step);
-    host_->set_slot_typed<api::slot_host_close_undo_step>(&close_undo_step);
+        api::slot_cast<api::host_open_undo_step_fn>(own_host->slot(api::slot_host_open_undo_step));
+    original_close_undo_step = api::slot_cast<api::host_close_undo_step_fn>(
+        own_host->slot(api::slot_host_close_undo_step));
+    own_host->set_slot_typed<api::slot_host_set_active>(&set_active);
+    own_host->set_slot_typed<api::slot_host_open_undo_step>(&open_undo_step);
+    own_host->set_slot_typed<api::slot_host_close_undo_step>(&close_undo_step);
 
-    loader_ = std::make_unique<host::Loader>(*host_);
+    own_loader = std::make_unique<host::Loader>(*own_host);
 }
 
 void Module_fixture::TearDown()
 {
-    loader_.reset();
-    host_.reset();
-    user_.uninstall();
+    own_loader.reset();
+    own_host.reset();
+    scripted_user.uninstall();
     plans().clear();
     DG_reset();
 }
@@ -142,7 +142,7 @@ void Module_fixture::watch_calls(Failing_slot slot, std::function<void()> watche
 
 void Module_fixture::start()
 {
-    ASSERT_TRUE(loader_->start(LANDOVAR_MODULE_PATH, context_word)) << loader_->error();
+    ASSERT_TRUE(own_loader->start(LANDOVAR_MODULE_PATH, context_word)) << own_loader->error();
 }
 
 std::vector<DG_dialog_record> Module_fixture::internal_error_dialogs() const
@@ -165,7 +165,7 @@ std::string Module_fixture::final_text(const DG_dialog_record& dialog, std::int1
 std::vector<std::string> Module_fixture::undo_step_names() const
 {
     std::vector<std::string> names;
-    for (const host::Undo_step& step : host_->undo_steps())
+    for (const host::Undo_step& step : own_host->undo_steps())
         names.push_back(step.name);
     return names;
 }

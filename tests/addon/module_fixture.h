@@ -64,9 +64,9 @@ class Module_fixture : public ::testing::Test
     void SetUp() override;
     void TearDown() override;
 
-    host::Host& host() { return *host_; }
-    host::Loader& loader() { return *loader_; }
-    host::Dialog_user& user() { return user_; }
+    host::Host& host() { return *own_host; }
+    host::Loader& loader() { return *own_loader; }
+    host::Dialog_user& user() { return scripted_user; }
 
     // The call after `skip` further calls of the slot fails; calls before and after go to the
     // host as usual.
@@ -85,9 +85,9 @@ class Module_fixture : public ::testing::Test
     std::vector<std::string> undo_step_names() const;
 
   private:
-    std::unique_ptr<host::Host> host_;
-    std::unique_ptr<host::Loader> loader_;
-    host::Dialog_user user_;
+    std::unique_ptr<host::Host> own_host;
+    std::unique_ptr<host::Loader> own_loader;
+    host::Dialog_user scripted_user;
 };
 
 } // namespace addon_test

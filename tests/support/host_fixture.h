@@ -28,7 +28,7 @@ class Host_fixture : public ::testing::Test
     void SetUp() override;
     void TearDown() override;
 
-    host::Host& host() { return *host_; }
+    host::Host& host() { return *own_host; }
     // Replaces (null: empties) a slot of the host and hands the changed table to the framework
     // again, since the framework keeps its own copy.
     void set_slot(std::size_t slot, platform::api::Host_function fn);
@@ -38,20 +38,20 @@ class Host_fixture : public ::testing::Test
     }
     // Hands the host's table to the framework as the add-on's export does.
     void hand_over_table();
-    GSResModule addon_module() const { return addon_module_; }
+    GSResModule addon_module() const { return addon_resources; }
     // Makes the add-on's module the active one, as a host whose active module is the add-on's
     // would; the fixture restores the previous module at TearDown.
     void activate_addon_module();
 
     // The live handles and pointer blocks at SetUp; TearDown compares with these.
-    std::int64_t handles_at_setup() const { return handles_at_setup_; }
-    std::int64_t pointers_at_setup() const { return pointers_at_setup_; }
+    std::int64_t handles_at_setup() const { return handles_before; }
+    std::int64_t pointers_at_setup() const { return pointers_before; }
 
   private:
-    std::unique_ptr<host::Host> host_;
-    GSResModule addon_module_ = rs_no_module;
-    GSResModule active_before_ = rs_no_module;
-    bool activated_ = false;
-    std::int64_t handles_at_setup_ = 0;
-    std::int64_t pointers_at_setup_ = 0;
+    std::unique_ptr<host::Host> own_host;
+    GSResModule addon_resources = rs_no_module;
+    GSResModule active_before = rs_no_module;
+    bool activated = false;
+    std::int64_t handles_before = 0;
+    std::int64_t pointers_before = 0;
 };

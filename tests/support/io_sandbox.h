@@ -21,7 +21,7 @@ class Temporary_sandbox
     ~Temporary_sandbox();
 
     // The POSIX path of the sandbox root (drive C:).
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return root_path; }
     // Writes a file below the root (a POSIX relative path), making its folders.
     void write_posix(const std::string& relative, const std::string& content) const;
     std::string read_posix(const std::string& relative) const;
@@ -29,21 +29,21 @@ class Temporary_sandbox
     void make_posix_folder(const std::string& relative) const;
 
   private:
-    std::string root_;
+    std::string root_path;
 };
 
 class Io_sandbox : public ::testing::Test
 {
   protected:
-    const std::string& root() const { return sandbox_.root(); }
+    const std::string& root() const { return scratch.root(); }
     void write_posix(const std::string& relative, const std::string& content)
     {
-        sandbox_.write_posix(relative, content);
+        scratch.write_posix(relative, content);
     }
-    std::string read_posix(const std::string& relative) { return sandbox_.read_posix(relative); }
-    bool posix_exists(const std::string& relative) { return sandbox_.posix_exists(relative); }
-    void make_posix_folder(const std::string& relative) { sandbox_.make_posix_folder(relative); }
+    std::string read_posix(const std::string& relative) { return scratch.read_posix(relative); }
+    bool posix_exists(const std::string& relative) { return scratch.posix_exists(relative); }
+    void make_posix_folder(const std::string& relative) { scratch.make_posix_folder(relative); }
 
   private:
-    Temporary_sandbox sandbox_;
+    Temporary_sandbox scratch;
 };

@@ -6,8 +6,8 @@
 void Files_fixture::SetUp()
 {
     Host_fixture::SetUp();
-    sandbox_ = std::make_unique<Temporary_sandbox>();
-    sandbox_->make_posix_folder(installed_folder);
+    own_sandbox = std::make_unique<Temporary_sandbox>();
+    own_sandbox->make_posix_folder(installed_folder);
     Archi_frame::host_detach_module();
     Archi_frame::host_attach_module(nullptr,
                                     "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx",
@@ -16,7 +16,7 @@ void Files_fixture::SetUp()
 
 void Files_fixture::TearDown()
 {
-    sandbox_.reset();
+    own_sandbox.reset();
     Host_fixture::TearDown();
 }
 

@@ -15,7 +15,7 @@ class Files_fixture : public Host_fixture
     void SetUp() override;
     void TearDown() override;
 
-    Temporary_sandbox& sandbox() { return *sandbox_; }
+    Temporary_sandbox& sandbox() { return *own_sandbox; }
     // The texts of the alerts the user saw, in order.
     std::vector<std::string> alert_messages();
 
@@ -23,5 +23,5 @@ class Files_fixture : public Host_fixture
     static constexpr const char* user_folder = "User/Graphisoft/VellacorTools/ArchiCAD 14";
 
   private:
-    std::unique_ptr<Temporary_sandbox> sandbox_;
+    std::unique_ptr<Temporary_sandbox> own_sandbox;
 };
