@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzz::Host_environment environment(true);
+    environment.fresh_host();
     fuzz::No_leak no_leak;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string user_file = std::string(environment.user_folder) + "/VelsoraTools.xml";

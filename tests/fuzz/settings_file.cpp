@@ -1,6 +1,8 @@
 // The key=value settings file in the host's "Add-Ons" folder, read from a file of the fuzzer's
 // bytes. Its lines hold no line ends and join back into the file's text; every entry gives a
-// key without "=", and an index past the entries is refused with the outputs untouched.
+// key without "=", and an index past the entries is refused with the outputs untouched. Typed
+// reads of every key are defined for any value; what is written reads back to the same lines,
+// and an edit replaces the entry's line or adds one.
 
 #include "framework/files/settings_file.h"
 #include "fuzz/support/fuzz_support.h"
@@ -10,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzz::Host_environment environment(true);
+    environment.fresh_host();
     fuzz::No_leak no_leak;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     environment.write_posix("App/Add-Ons/Fuzz.txt", text);
@@ -20,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The lines joined with their ends, which are CR, LF or CR LF.
     std::size_t at = 0;
-    for (const std::string& line : settings.get_lines())
+    const Archi_frame::Archi_string_list& lines = settings.get_lines();
+    for (std::int32_t i = 0; i < lines.count(); ++i)
     {
+        const std::string line = lines.at(i);
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
         FUZZ_CHECK(text.substr(at, line.size()) == line);
         at += line.size();
@@ -33,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(at == text.size());
 
     const std::int32_t entries = settings.count_entries();
-    FUZZ_CHECK(entries >= 0 && std::size_t(entries) <= settings.get_lines().size());
+    FUZZ_CHECK(entries >= 0 && entries <= lines.count());
     for (std::int32_t i = 0; i < std::min(entries, 64); ++i)
     {
         std::string key;
@@ -46,5 +51,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!settings.get_entry(entries, key, value));
     FUZZ_CHECK(!settings.get_entry(-1, key, value));
     FUZZ_CHECK(key == "untouched" && value == "untouched");
+
+    for (std::int32_t i = 0; i < std::min(entries, 64); ++i)
+    {
+        std::string entry_key;
+        std::string entry_value;
+        settings.get_entry(i, entry_key, entry_value);
+        FUZZ_CHECK(settings.has_key(entry_key));
+        std::int32_t line = 0;
+        settings.get_double(line, entry_key, 0.0);
+        FUZZ_CHECK(line >= 0 && line <= lines.count());
+        line = 0;
+        settings.get_int(line, entry_key, 0);
+        FUZZ_CHECK(line >= 0 && line <= lines.count());
+    }
+
+    // The lines written read back as they were (the file is replaced, never cut).
+    FUZZ_CHECK(settings.write());
+    Archi_frame::Archi_settings_file again("Fuzz.txt");
+    FUZZ_CHECK(again.get_lines().count() == lines.count());
+    for (std::int32_t i = 0; i < lines.count(); ++i)
+        FUZZ_CHECK(again.get_lines().at(i) == lines.at(i));
+
+    Archi_frame::Archi_settings_file edited(settings);
+    edited.set_value("fuzz key", "fuzz value");
+    FUZZ_CHECK(edited.get_value("FUZZ KEY", "") == "fuzz value");
+    FUZZ_CHECK(edited.get_lines().count() - lines.count() ==
+               (settings.get_value("fuzz key", "\n") == "\n" ? 1 : 0));
     return 0;
 }

@@ -56,6 +56,7 @@ bool same_tree(const Archi_xml_node& a, const Archi_xml_node& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static fuzz::Host_environment environment(true);
+    environment.fresh_host();
     fuzz::No_leak no_leak;
 
     Archi_xml_document document;

@@ -2,7 +2,9 @@
 
 #include "framework/base/host_api.h"
 #include "host/host.h"
+#include "platform/dg/alert.h"
 #include "platform/gsroot/memory.h"
+#include "platform/win/debug_output.h"
 #include "resources/embedded.h"
 #include "support/io_sandbox.h"
 
@@ -34,9 +36,7 @@ Host_environment::Host_environment(bool sandbox)
 {
     if (sandbox)
         drive = std::make_unique<Temporary_sandbox>();
-    simulated = std::make_unique<host::Host>();
-    Archi_frame::reset_function_table_for_tests();
-    Archi_frame::set_imported_function_table(&simulated->table());
+    fresh_host();
     Archi_frame::host_set_context(0x00C0FFEE12345678ull);
     if (drive)
     {
@@ -51,6 +51,15 @@ Host_environment::Host_environment(bool sandbox)
                                         landovar_embedded_resources());
     }
     FUZZ_CHECK(Archi_frame::host_resource_module() != rs_no_module);
+}
+
+void Host_environment::fresh_host()
+{
+    Archi_frame::reset_function_table_for_tests();
+    simulated = std::make_unique<host::Host>();
+    Archi_frame::set_imported_function_table(&simulated->table());
+    DG_clear_alert_log();
+    win_clear_debug_output();
 }
 
 Host_environment::~Host_environment()

@@ -99,6 +99,10 @@ class Host_environment
     Host_environment& operator=(const Host_environment&) = delete;
 
     host::Host& host() { return *simulated; }
+    // A new host in place of the old one, the logs of the last input gone: a target keeping
+    // the environment for the run calls it first thing, so nothing piles up from input to input
+    // (which libFuzzer would take for a leak and check at every input).
+    void fresh_host();
     // The POSIX path of drive C: ("" without a sandbox).
     std::string root() const;
     // The add-on's folder of the user's copies of its files, below drive C:.
