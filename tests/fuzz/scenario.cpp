@@ -19,7 +19,8 @@ namespace
 const std::string& scenario_folder()
 {
     // Never freed: the clean-up at exit still needs it after the statics are gone.
-    static const std::string* folder = [] {
+    static const std::string* folder = []
+    {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "fuzz-scenario-XXXXXX").string();
         FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
@@ -27,10 +28,12 @@ const std::string& scenario_folder()
         std::ofstream(pattern + "/site.xyz") << "0 0 0\n1 0 0\n0 1 1\n";
         std::ofstream(pattern + "/sub/a.xyz") << "0 0 0\n";
         std::ofstream(pattern + "/hillside.xyz") << "0 0 0\n";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scenario_folder(), ignored);
-        });
+        std::atexit(
+            []
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(scenario_folder(), ignored);
+            });
         return new std::string(pattern);
     }();
     return *folder;
