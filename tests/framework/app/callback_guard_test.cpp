@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -212,6 +215,46 @@ TEST_F(Callback_guard, AFailureInsideAToolsDialogReachesTheInternalErrorDialogAf
     EXPECT_EQ(DG_dialog_log()[0].resource_id, 32510);
     EXPECT_TRUE(DG_dialog_log()[0].closed);
     EXPECT_EQ(DG_open_dialog_count(), 0);
+}
+
+// A reporter that keeps what it is given instead of showing a dialog.
+class Kept_reports : public Archi_frame::Archi_failure_reporter
+{
+  public:
+    void show(const std::string& details) noexcept override { shown.push_back(details); }
+    std::exception_ptr take_pending() noexcept override
+    {
+        ++pending_asked;
+        return std::exchange(pending, nullptr);
+    }
+
+    std::vector<std::string> shown;
+    std::exception_ptr pending;
+    int pending_asked = 0;
+};
+
+// The body reaches the user only through the installed reporter: with none, a failure is
+// answered with 0 and nothing else happens; with one, the reporter is given the failure and,
+// after it, the failure kept for the callback boundary.
+TEST(CallbackBody, FailuresGoToTheInstalledReporterOnly)
+{
+    Archi_frame::Archi_failure_reporter* before = Archi_frame::set_failure_reporter(nullptr);
+    const auto failing = []() -> std::uint32_t { throw std::runtime_error("lost"); };
+    EXPECT_EQ(Archi_frame::run_host_callback(failing), 0u);
+
+    Kept_reports reports;
+    EXPECT_EQ(Archi_frame::set_failure_reporter(&reports), nullptr);
+    reports.pending = std::make_exception_ptr(Archi_frame::Archi_except_geo("Palette"));
+    EXPECT_EQ(Archi_frame::run_host_callback(failing), 0u);
+    EXPECT_EQ(reports.shown,
+              (std::vector<std::string>{"Error reported in standard template library:   lost",
+                                        "Invalid geometry operation.  Error rasied by class "
+                                        "Palette."}));
+    EXPECT_EQ(Archi_frame::run_host_callback([] { return std::uint32_t(6); }), 6u);
+    EXPECT_EQ(reports.shown.size(), 2u) << "a callback that goes well shows nothing";
+    EXPECT_EQ(reports.pending_asked, 2);
+
+    EXPECT_EQ(Archi_frame::set_failure_reporter(before), &reports);
 }
 
 TEST(Describe_failure, NamesWhatItCanAndSaysSoWhenItCannot)
