@@ -89,6 +89,16 @@ LANDOVAR_SLOT_FUNCTION(slot_host_element_change_memo, element::host_element_chan
 LANDOVAR_SLOT_FUNCTION(slot_host_element_call_134b, element::host_element_call_134b_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_dispose_memo, element::host_dispose_memo_fn);
 
+LANDOVAR_SLOT_FUNCTION(slot_ACAPI_Element_Edit, host_element_edit_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_133, host_element_call_133_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_call_134, host_element_call_134_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_observe_element, host_observe_element_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_guid_140, host_element_guid_140_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_element_guid_141, host_element_guid_141_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_146, host_call_146_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_200, host_call_200_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_202, host_call_202_fn);
+
 #undef LANDOVAR_SLOT_FUNCTION
 
 } // namespace platform::api

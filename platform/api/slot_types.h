@@ -4,7 +4,9 @@
 // the slot's wrapper. Slots marked "ctx" in the host's list take the context word first.
 
 #include "platform/api/records.h"
+#include "platform/gsroot/memory.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::api
@@ -54,5 +56,53 @@ using host_automate_call_fn = host_dispatcher_fn;
 // The current notification's edit operation.
 using host_notify_call_219_fn = Host_result (*)(Host_context context,
                                                 Notification_edit_record* record);
+
+// Element services: edits, watches, yes/no queries and list data.
+// A list entry of an element (slot 146): three words, a selector (0: read through slot 200, 2:
+// through slot 202, 1: skipped) and a value.
+struct List_entry
+{
+    std::uint32_t word_0 = 0;
+    std::uint32_t word_4 = 0;
+    std::uint32_t word_8 = 0;
+    std::uint32_t selector = 0; // @12
+    double value = 0.0;         // @16
+    std::uint8_t pad_24[32] = {};
+};
+static_assert(sizeof(List_entry) == 56);
+static_assert(offsetof(List_entry, selector) == 12 && offsetof(List_entry, value) == 16);
+
+// The list data of an entry (slots 200, 202): kind 3, the entry's words, five C texts.
+struct List_data_record
+{
+    std::uint32_t kind = 0;
+    std::uint32_t word_4 = 0;
+    std::uint32_t word_8 = 0;
+    std::uint32_t pad_12 = 0;
+    char text_16[32] = {};
+    char text_48[32] = {};
+    char text_80[128] = {};
+    char text_208[32] = {};
+    char text_240[72] = {};
+};
+static_assert(sizeof(List_data_record) == 312);
+static_assert(offsetof(List_data_record, text_80) == 80 &&
+              offsetof(List_data_record, text_208) == 208 &&
+              offsetof(List_data_record, text_240) == 240);
+
+using host_element_edit_fn = Host_result (*)(GSHandle references, std::uint32_t count,
+                                             const Element_edit_record* record);
+using host_element_call_133_fn = Host_result (*)(const Element_header* header, std::uint32_t value,
+                                                 std::uint32_t zero);
+using host_element_call_134_fn = host_element_call_133_fn;
+using host_observe_element_fn = Host_result (*)(const Element_header* header, std::uint32_t zero);
+using host_element_guid_140_fn = Host_result (*)(const Element_header* header, std::uint32_t a,
+                                                 std::uint32_t b);
+using host_element_guid_141_fn = Host_result (*)(GSHandle* headers, std::int32_t* count);
+using host_call_146_fn = Host_result (*)(std::uint32_t type, std::int32_t index, GSHandle* entries,
+                                         std::int32_t* count);
+using host_call_200_fn = Host_result (*)(List_data_record* record);
+using host_call_202_fn = Host_result (*)(std::uint32_t first, std::uint32_t type,
+                                         std::int32_t index, List_data_record* record);
 
 } // namespace platform::api
