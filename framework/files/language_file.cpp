@@ -1,10 +1,12 @@
 #include "framework/files/language_file.h"
 
 #include "framework/base/text_convert.h"
+#include "framework/base/xml_escape.h"
 #include "framework/files/addon_folders.h"
+#include "framework/files/error.h"
 #include "framework/files/file.h"
 #include "framework/files/xml_document.h"
-#include "framework/base/alert.h"
+#include "framework/files/xml_text.h"
 
 #include <memory>
 
@@ -13,6 +15,15 @@ namespace Archi_frame
 
 namespace
 {
+
+constexpr std::uint32_t xml_creator = 0x20584D4C;
+constexpr const char* line_end = "\r\n";
+
+std::string element(const char* indent, const char* tag, const std::u16string& text)
+{
+    return std::string(indent) + "<" + tag + ">" + to_string(xml_escape(text, true)) + "</" + tag +
+           ">" + line_end;
+}
 
 std::u16string path_of(IO::Location folder, bool have_folder)
 {
@@ -33,15 +44,26 @@ Archi_language_file::Archi_language_file()
 
 Archi_language_file::~Archi_language_file() = default;
 
+std::u16string Archi_language_file::installed_location()
+{
+    IO::Location folder;
+    const bool found = addon_file_folder_location(folder);
+    return path_of(folder, found);
+}
+
+std::u16string Archi_language_file::user_location()
+{
+    IO::Location folder;
+    const bool found = user_folder_location(folder);
+    return path_of(folder, found);
+}
+
 bool Archi_language_file::load()
 {
     if (loaded)
         return true;
-    IO::Location folder;
-    bool found = addon_file_folder_location(folder);
-    installed_path = path_of(folder, found);
-    found = user_folder_location(folder);
-    user_path = path_of(folder, found);
+    installed_path = installed_location();
+    user_path = user_location();
     if (installed_path.empty())
         return false;
     loaded = read();
@@ -65,11 +87,10 @@ bool Archi_language_file::read()
         report_error("Invalid Language File. Language will Default to English.");
         return false;
     }
-    read_element(*root);
-    return true;
+    return read_element(*root);
 }
 
-void Archi_language_file::read_element(const Archi_xml_node& node)
+bool Archi_language_file::read_element(const Archi_xml_node& node)
 {
     const std::u16string name = node.get_name();
     if (name == u"Avaliable_Languages")
@@ -85,13 +106,15 @@ void Archi_language_file::read_element(const Archi_xml_node& node)
         for (std::int32_t i = 0; i < node.child_count(); ++i)
             read_element(*node.child_at(std::uint32_t(i)));
     }
+    return true;
 }
 
-void Archi_language_file::read_languages(const Archi_xml_node& node)
+bool Archi_language_file::read_languages(const Archi_xml_node& node)
 {
     languages.clear();
     for (std::int32_t i = 0; i < node.child_count(); ++i)
         languages.push_back(to_wstring(to_string(node.child_at(std::uint32_t(i))->get_text())));
+    return true;
 }
 
 void Archi_language_file::set_defaults()
@@ -102,9 +125,77 @@ void Archi_language_file::set_defaults()
     languages.assign(1, u"English");
 }
 
+void Archi_language_file::write_head(std::string& text)
+{
+    text += std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + line_end;
+    text += std::string("<Language_File>") + line_end;
+}
+
+void Archi_language_file::write_languages(std::string& text) const
+{
+    text += std::string("  <Avaliable_Languages>") + line_end;
+    for (const std::u16string& language : languages)
+        text += element("    ", "Avaliable_Language", language);
+    text += std::string("  </Avaliable_Languages>") + line_end;
+}
+
+void Archi_language_file::write_default(std::string& text) const
+{
+    text += element("  ", "Default_Language", default_language);
+}
+
+void Archi_language_file::write_current(std::string& text) const
+{
+    text += element("  ", "Current_Language", current_language);
+}
+
+void Archi_language_file::write_show_on_startup(std::string& text) const
+{
+    text += element("  ", "Show_on_Startup", show_on_startup ? u"true" : u"false");
+}
+
+void Archi_language_file::write_tail(std::string& text)
+{
+    text += std::string("</Language_File>") + line_end;
+}
+
+bool Archi_language_file::write()
+{
+    if (user_path.empty())
+        return false;
+    std::string text;
+    write_head(text);
+    write_languages(text);
+    write_default(text);
+    write_current(text);
+    write_show_on_startup(text);
+    write_tail(text);
+    return Archi_file(user_path).replace_content(text, xml_creator, ".xml");
+}
+
+bool Archi_language_file::set_language(const std::u16string& name)
+{
+    const std::u16string wanted = trim(name, false);
+    bool listed = false;
+    for (const std::u16string& language : languages)
+        listed = listed || trim(language, false) == wanted;
+    if (!listed)
+    {
+        report_error("The Given language is not avaliable, the language could not be changed.");
+        return false;
+    }
+    current_language = name;
+    if (!write())
+    {
+        report_error("Failed to update the language file, the language could not be changed.");
+        return false;
+    }
+    return true;
+}
+
 void Archi_language_file::report_error(const std::string& message)
 {
-    Archi_notify::alert(alert_error, "Error", message, "OK", "", "");
+    Archi_error("Error").show(message);
 }
 
 } // namespace Archi_frame

@@ -1,5 +1,6 @@
 #include "platform/io/folder.h"
 
+#include "platform/io/folder_identity.h"
 #include "platform/io/io_codes.h"
 #include "platform/io/sandbox.h"
 #include "platform/io/unicode.h"
@@ -216,7 +217,12 @@ GSErrCode Folder::Enumerate(const Visitor& visitor) const
         const Name name{std::u16string_view(*text)};
         if (!name.IsValid())
             continue;
-        if (!visitor(name, is_directory(*path + "/" + entry)))
+        // A link shows as what it leads to, and not at all when that is nowhere or off the
+        // drive.
+        const Sandbox::EntryKind kind = Sandbox::KindOf(*path + "/" + entry, location.GetDrive());
+        if (kind == Sandbox::EntryKind::Hidden)
+            continue;
+        if (!visitor(name, kind == Sandbox::EntryKind::Folder))
             break;
     }
     return NoError;
