@@ -22,7 +22,7 @@ namespace el = platform::api::element;
 using Archi_frame::host_call;
 using Archi_frame::host_call_void;
 
-class Element_slots : public Host_fixture
+class ElementSlots : public Host_fixture
 {
   protected:
     host::Element_store& store() { return host::element_store(host()); }
@@ -51,7 +51,7 @@ class Element_slots : public Host_fixture
     }
 };
 
-TEST_F(Element_slots, IndicesKeepTheirHolesAndTheCountIsTheHighest)
+TEST_F(ElementSlots, IndicesKeepTheirHolesAndTheCountIsTheHighest)
 {
     const el::Element_record first = place(8);
     const el::Element_record second = place(8);
@@ -72,7 +72,7 @@ TEST_F(Element_slots, IndicesKeepTheirHolesAndTheCountIsTheHighest)
     EXPECT_EQ(count, 0) << "types without elements answer 0";
 }
 
-TEST_F(Element_slots, UnknownTypesAndShortListsAreRefused)
+TEST_F(ElementSlots, UnknownTypesAndShortListsAreRefused)
 {
     el::Element_record record;
     record.header.type = 27;
@@ -88,7 +88,7 @@ TEST_F(Element_slots, UnknownTypesAndShortListsAreRefused)
     EXPECT_EQ(store().all().size(), 1u);
 }
 
-TEST_F(Element_slots, AChangeTakesTheMaskedBytesButKeepsWhatNamesTheElement)
+TEST_F(ElementSlots, AChangeTakesTheMaskedBytesButKeepsWhatNamesTheElement)
 {
     el::Element_record slab = place(8);
     el::Element_record values;
@@ -112,7 +112,7 @@ TEST_F(Element_slots, AChangeTakesTheMaskedBytesButKeepsWhatNamesTheElement)
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&now)[201], 0x00);
 }
 
-TEST_F(Element_slots, MemosComeInFreshHandlesAndDisposingTwiceIsHarmless)
+TEST_F(ElementSlots, MemosComeInFreshHandlesAndDisposingTwiceIsHarmless)
 {
     el::Element_record record;
     record.header.type = 10;
@@ -146,7 +146,7 @@ TEST_F(Element_slots, MemosComeInFreshHandlesAndDisposingTwiceIsHarmless)
     }
 }
 
-TEST_F(Element_slots, MemosThatCannotHoldTheirCountsAreRefused)
+TEST_F(ElementSlots, MemosThatCannotHoldTheirCountsAreRefused)
 {
     el::Element_record record;
     record.header.type = 8;
@@ -165,7 +165,7 @@ TEST_F(Element_slots, MemosThatCannotHoldTheirCountsAreRefused)
     EXPECT_TRUE(store().all().empty());
 }
 
-TEST_F(Element_slots, LockedLayersRefuseWritesAndTheFilterLeavesThemOut)
+TEST_F(ElementSlots, LockedLayersRefuseWritesAndTheFilterLeavesThemOut)
 {
     host::Project_store& project = host::project_store(host());
     const std::int16_t open = project.add_attribute(2, "Open");
@@ -186,7 +186,7 @@ TEST_F(Element_slots, LockedLayersRefuseWritesAndTheFilterLeavesThemOut)
     EXPECT_EQ(host_call<api::slot_host_element_filter>(&dead, 0u, 0u), 0u);
 }
 
-TEST_F(Element_slots, AnyElementSlotAnswersAnInjectedCode)
+TEST_F(ElementSlots, AnyElementSlotAnswersAnInjectedCode)
 {
     store().inject(api::slot_host_element_get, 0x81060555, 1);
     EXPECT_EQ(get(8, 1), 0x81060555u);
@@ -197,7 +197,7 @@ TEST_F(Element_slots, AnyElementSlotAnswersAnInjectedCode)
     EXPECT_EQ(host_call<api::slot_host_element_count>(8u, &count), 0x81060556u);
 }
 
-TEST_F(Element_slots, TheSelectionTakesKnownElementsOnlyAndDeletesLeaveIt)
+TEST_F(ElementSlots, TheSelectionTakesKnownElementsOnlyAndDeletesLeaveIt)
 {
     const el::Element_record slab = place(8);
     auto& selection = host::project_store(host()).selection;
@@ -227,7 +227,7 @@ TEST_F(Element_slots, TheSelectionTakesKnownElementsOnlyAndDeletesLeaveIt)
     BMKillHandle(&references);
 }
 
-TEST_F(Element_slots, KindsTurnIntoTypesAndKindZeroIsAnError)
+TEST_F(ElementSlots, KindsTurnIntoTypesAndKindZeroIsAnError)
 {
     std::uint32_t kind = 40;
     std::uint32_t type = 0;
@@ -240,7 +240,7 @@ TEST_F(Element_slots, KindsTurnIntoTypesAndKindZeroIsAnError)
     EXPECT_EQ(scale, 100.0);
 }
 
-TEST_F(Element_slots, UndoRollsTheLastStepBack)
+TEST_F(ElementSlots, UndoRollsTheLastStepBack)
 {
     const el::Element_record kept = place(8);
     ASSERT_EQ(host().open_undo_step(fixture_context, "Edit"), api::err_ok);

@@ -53,7 +53,7 @@ std::string refusal(const json& document)
 
 const json square = json::array({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
-TEST(Scenario_elements, BadFixturesAreRefusedWithTheirPlace)
+TEST(ScenarioElements, BadFixturesAreRefusedWithTheirPlace)
 {
     const double infinite = std::numeric_limits<double>::infinity();
     const json line = {{"id", "l"}, {"type", "Line"}, {"begin", {0, 0}}, {"end", {1, 1}}};
@@ -116,7 +116,7 @@ TEST(Scenario_elements, BadFixturesAreRefusedWithTheirPlace)
     EXPECT_EQ(refusal(undo_step).rfind("step 1.undo", 0), 0u);
 }
 
-TEST(Scenario_elements, GuidsReadBackAsTheyAreWritten)
+TEST(ScenarioElements, GuidsReadBackAsTheyAreWritten)
 {
     platform::api::Host_guid guid;
     ASSERT_TRUE(host::guid_from_text("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", guid));
@@ -129,7 +129,7 @@ TEST(Scenario_elements, GuidsReadBackAsTheyAreWritten)
         EXPECT_FALSE(host::guid_from_text(bad, guid)) << bad;
 }
 
-TEST(Scenario_elements, TheFixtureSetsUpTheProjectAndTheResultListsIt)
+TEST(ScenarioElements, TheFixtureSetsUpTheProjectAndTheResultListsIt)
 {
     const json document =
         with_elements({{{"id", "t"},

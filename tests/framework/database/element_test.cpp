@@ -235,7 +235,7 @@ TEST_F(Element, DefaultsComeWithTheCurrentStoryAndLayer)
     EXPECT_TRUE(column.store_as_default(record, nullptr, plan.get()));
 }
 
-TEST(Element_tables, NamesIgnoreCaseAndKeepTheirGaps)
+TEST(ElementTables, NamesIgnoreCaseAndKeepTheirGaps)
 {
     EXPECT_EQ(Archi_element::type_id_by_name("wall"), 1u);
     EXPECT_EQ(Archi_element::type_id_by_name("placeddrawing"), 30u);
@@ -311,7 +311,7 @@ class Test_attribute : public Archi_attribute
     std::int32_t sign;
 };
 
-TEST(Element_attributes, TheBaseDispatchesLayersAndIgnoresTheRest)
+TEST(ElementAttributes, TheBaseDispatchesLayersAndIgnoresTheRest)
 {
     Archi_column column(false);
     EXPECT_FALSE(column.uses_attribute(nullptr));
