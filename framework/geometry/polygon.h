@@ -236,7 +236,7 @@ class Archi_polygon
     // A polygon with its holes from the record: z = 0, vertex ids 0. A repeat of the vertex
     // just read is dropped (its arc passes to the vertex kept); a contour may pass through one
     // point several times. Throws Archi_except_geo for a record whose counts and handles do
-    // not agree.
+    // not agree, or with a coordinate outside the working range (working_range.h).
     explicit Archi_polygon(const Geometry::Polygon2DData& data);
     // A new, oriented record of the contours; the caller owns its three handles and releases
     // them with Geometry::FreePolygon2DData. z is dropped. An empty polygon gives an empty
