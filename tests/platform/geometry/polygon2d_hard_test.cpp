@@ -227,7 +227,6 @@ struct Hard_case
     std::vector<Contour> a;
     std::vector<Contour> b;
     double tolerance;
-    bool swap = true; // also with the operands swapped (the long case is costly to check)
 };
 
 std::vector<Hard_case> hard_cases()
@@ -272,11 +271,6 @@ std::vector<Hard_case> hard_cases()
          {polygon({{1 - 9e-6, 0}, {2, 0}, {2, 0.09}, {1 - 9e-6 + 1e-7, 0.09}})},
          1e-5},
         {"needle out of a square", {rectangle(0, 0, 20, 20)}, {needle()}, 1e-5},
-        {"5000-vertex boundary against a grid of squares",
-         {wavy_boundary(50, 50, 45, 5000)},
-         grid_of_squares(0, 0, 10, 10, 0.5),
-         1e-5,
-         false},
     };
 }
 
@@ -292,12 +286,22 @@ TEST(PolygonHardCases, MatchTheExactResultAndAreValid)
             for (Op op : {Op::unify, Op::intersect, Op::subtract})
             {
                 check_against_oracle(c.name, op, a, b, c.tolerance, origin);
-                if (c.swap)
-                    check_against_oracle(std::string(c.name) + ", swapped", op, b, a, c.tolerance,
-                                         origin);
+                check_against_oracle(std::string(c.name) + ", swapped", op, b, a, c.tolerance,
+                                     origin);
             }
         }
     }
+}
+
+// A long boundary against many squares at once (the holes of a grid), at survey coordinates.
+TEST(PolygonHardCases, LongBoundaryAgainstAGridOfSquares)
+{
+    const Coord2D origin{2'600'000, 1'200'000};
+    const auto boundary = moved({wavy_boundary(50, 50, 45, 5000)}, origin);
+    const auto grid = moved(grid_of_squares(0, 0, 6, 100.0 / 6, 0.5), origin);
+    for (Op op : {Op::unify, Op::intersect, Op::subtract})
+        check_against_oracle("5000-vertex boundary against a grid of squares", op, boundary, grid,
+                             1e-5, origin);
 }
 
 TEST(PolygonHardCases, SquareWithANeedleUnitesToTheSquare)
