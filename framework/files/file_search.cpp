@@ -3,7 +3,7 @@
 #include "framework/files/file.h"
 #include "framework/files/file_filter.h"
 #include "framework/files/file_inspector.h"
-#include "platform/io/folder.h"
+#include "platform/io/folder_reader.h"
 #include "platform/io/io_codes.h"
 
 #include <string>
@@ -22,11 +22,8 @@ struct Listing
     std::vector<IO::Name> folders;
 };
 
-bool list(const IO::Location& location, Listing& listing)
+bool list(const IO::FolderReader& folder, Listing& listing)
 {
-    const IO::Folder folder(location);
-    if (folder.GetStatus() != IO::NoError)
-        return false;
     return folder.Enumerate(
                [&](const IO::Name& name, bool is_folder)
                {
@@ -74,19 +71,18 @@ bool Archi_file_search::walk(const Archi_file& folder, std::set<IO::FolderIdenti
     if (inspector == nullptr || filter == nullptr || !folder.has_location())
         return true;
     const IO::Location& location = *folder.get_location();
-    IO::FolderIdentity identity;
-    if (IO::GetFolderIdentity(location, &identity) != IO::NoError ||
-        !entered.insert(identity).second)
+    const IO::FolderReader reader(location);
+    if (reader.GetStatus() != IO::NoError || !entered.insert(reader.GetIdentity()).second)
         return true;
     Listing listing;
-    if (!list(location, listing))
+    if (!list(reader, listing))
         return true;
     bool go_on = true;
     for (std::size_t i = 0; go_on && i < listing.files.size(); ++i)
     {
         const Archi_file file(inside(location, listing.files[i]));
         // A file removed since the listing is passed over.
-        if (file.has_location() && filter->matches(file) && file.is_file())
+        if (file.has_location() && filter->matches(file) && reader.HasFile(listing.files[i]))
             go_on = inspector->inspect(file);
     }
     for (std::size_t i = 0; go_on && i < listing.folders.size(); ++i)

@@ -1,6 +1,6 @@
 #include "platform/io/folder.h"
 
-#include "platform/io/folder_identity.h"
+#include "platform/io/folder_reader.h"
 #include "platform/io/io_codes.h"
 #include "platform/io/sandbox.h"
 #include "platform/io/unicode.h"
@@ -206,26 +206,7 @@ GSErrCode Folder::Enumerate(const Visitor& visitor) const
     auto path = Sandbox::ToPosix(location);
     if (!path)
         return FileNotFound;
-    std::vector<std::string> names;
-    if (const GSErrCode err = list_directory(*path, &names); err != NoError)
-        return err;
-    for (const std::string& entry : names)
-    {
-        auto text = detail::utf8_to_utf16(entry);
-        if (!text)
-            continue;
-        const Name name{std::u16string_view(*text)};
-        if (!name.IsValid())
-            continue;
-        // A link shows as what it leads to, and not at all when that is nowhere or off the
-        // drive.
-        const Sandbox::EntryKind kind = Sandbox::KindOf(*path + "/" + entry, location.GetDrive());
-        if (kind == Sandbox::EntryKind::Hidden)
-            continue;
-        if (!visitor(name, kind == Sandbox::EntryKind::Folder))
-            break;
-    }
-    return NoError;
+    return Sandbox::ListEntries(*path, location.GetDrive(), visitor);
 }
 
 GSErrCode Folder::Delete(const Name& name, bool recursive, MissingEntry missing)
