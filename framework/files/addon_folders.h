@@ -4,6 +4,7 @@
 // copies), the user's settings folder of the add-on (the user copies), and the add-on's name
 // for the titles of its messages.
 
+#include "framework/files/config_file.h"
 #include "platform/io/location.h"
 
 #include <string>
@@ -11,9 +12,10 @@
 namespace Archi_frame
 {
 
-inline constexpr const char* addon_folder_name = "VellacorTools";
-inline constexpr const char* company_folder_name = "Graphisoft";
-inline constexpr const char* host_folder_name = "ArchiCAD 14";
+// The configuration file's fixed names, the one place these folders are named.
+inline constexpr const char* addon_folder_name = Archi_config_file::folder_text;
+inline constexpr const char* company_folder_name = Archi_config_file::company_text;
+inline constexpr const char* host_folder_name = Archi_config_file::host_text;
 
 // The location of the add-on file with its last two names removed ("...\Add-Ons"); false and
 // the empty location when the host cannot say where the add-on lies.

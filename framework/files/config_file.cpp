@@ -1,11 +1,15 @@
 #include "framework/files/config_file.h"
 
+#include "framework/base/alert.h"
 #include "framework/base/string_util.h"
 #include "framework/base/text_convert.h"
 #include "framework/files/addon_folders.h"
 #include "framework/files/file.h"
 #include "framework/files/xml_document.h"
-#include "framework/base/alert.h"
+#include "framework/files/xml_text.h"
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace Archi_frame
 {
@@ -19,7 +23,7 @@ std::string path_in(IO::Location folder, bool have_folder, const char* sub_folde
         return {};
     if (sub_folder != nullptr)
         folder.AppendToLocal(IO::Name(sub_folder));
-    folder.AppendToLocal(IO::Name(Archi_config_file::file_name()));
+    folder.AppendToLocal(IO::Name(Archi_config_file::file_text));
     std::string path;
     folder.ToPath(&path);
     return path;
@@ -35,7 +39,7 @@ std::string Archi_config_file::installed_path() const
 {
     IO::Location folder;
     const bool found = addons_folder_location(folder);
-    return path_in(folder, found, addon_folder_name);
+    return path_in(folder, found, folder_text);
 }
 
 std::string Archi_config_file::user_path() const
@@ -91,23 +95,24 @@ bool Archi_config_file::write(bool show_errors)
     return false;
 }
 
-bool Archi_config_file::get_zone_category(const std::string& key, std::string& code) const
+bool Archi_config_file::get_zone_category(const std::u16string& key, std::string& code) const
 {
     if (!document)
         return false;
     const Archi_xml_node* roles = document->find_child(u"ZoneCategory");
     if (roles == nullptr)
         return false;
-    const Archi_xml_node* entry = roles->find_child(to_wstring(key));
+    const Archi_xml_node* entry = roles->find_child(key);
     if (entry == nullptr)
         return false;
-    code = trim(to_string(entry->get_text()), false);
+    code = to_string(trim(entry->get_text(), false));
     return true;
 }
 
-bool Archi_config_file::set_zone_category(const std::string& key, const std::string& code)
+bool Archi_config_file::set_zone_category(const std::u16string& key, const std::u16string& code)
 {
-    if (!document)
+    // Checked before anything is made, so a refused key leaves the document as it was.
+    if (!document || !is_xml_name(key))
         return false;
     Archi_xml_node* roles = document->find_child(u"ZoneCategory");
     if (roles == nullptr)
@@ -117,7 +122,7 @@ bool Archi_config_file::set_zone_category(const std::string& key, const std::str
         roles->set_kind(Archi_xml_node::kind_complete);
         document->add_child(roles);
     }
-    return roles->set_child_text(key, code, 1);
+    return roles->set_child_text(to_string(key), to_string(code), 1);
 }
 
 std::int32_t Archi_config_file::get_base_hotspots() const
@@ -127,19 +132,27 @@ std::int32_t Archi_config_file::get_base_hotspots() const
     const Archi_xml_node* node = document->find_child(u"BaseHotspots");
     if (node == nullptr)
         return 1;
-    // Whatever whitespace surrounds the number (a hand-edited file, or text beside child
-    // elements) is not part of it.
-    const std::string text = trim(to_string(node->get_text()), true);
-    if (text.empty() || !is_numeric(text, true))
+    const std::u16string text = node->get_text();
+    if (trim(text, false).empty())
         return 1;
-    return to_long(text);
+    // The integer test sees the text as it stands: " 5" is no integer.
+    const std::string narrow = to_string(text);
+    if (!is_numeric(narrow, true) || narrow == "-")
+        return 1;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(narrow.c_str(), &end, 10);
+    // Beyond 32 bits the text names no value this setting can hold.
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return 1;
+    return static_cast<std::int32_t>(value);
 }
 
-bool Archi_config_file::set_base_hotspots(std::uint32_t value)
+bool Archi_config_file::set_base_hotspots(std::int32_t value)
 {
     if (!document)
         return false;
-    return document->set_child_text("BaseHotspots", to_string(value), 1);
+    return document->set_child_text("BaseHotspots", std::to_string(value), 1);
 }
 
 } // namespace Archi_frame

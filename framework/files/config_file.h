@@ -22,8 +22,16 @@ class Archi_config_file
     Archi_config_file& operator=(const Archi_config_file&) = delete;
     ~Archi_config_file();
 
-    static std::string file_name() { return "VelsoraTools.xml"; }
-    static std::string folder_name() { return "VellacorTools"; }
+    // The fixed names: the file, its folder in both places, and the two folders of the user's
+    // copy below the user location ("Graphisoft" \ folder \ "ArchiCAD 14").
+    static constexpr const char* file_text = "VelsoraTools.xml";
+    static constexpr const char* folder_text = "VellacorTools";
+    static constexpr const char* company_text = "Graphisoft";
+    static constexpr const char* host_text = "ArchiCAD 14";
+    static std::string file_name() { return file_text; }
+    static std::string folder_name() { return folder_text; }
+    static std::string company_folder() { return company_text; }
+    static std::string host_folder() { return host_text; }
 
     // The installed copy (beside the add-on's folder) and the user's copy (its folders made
     // when missing); empty when the place cannot be had.
@@ -41,14 +49,17 @@ class Archi_config_file
     bool has_document() const { return document != nullptr; }
     const Archi_xml_node* get_document() const { return document.get(); }
 
-    // The code stored for a role key, trimmed of spaces, tabs, NULs and carriage returns.
-    bool get_zone_category(const std::string& key, std::string& code) const;
+    // The code stored for a role key (found without regard to case), trimmed of spaces, tabs,
+    // NULs and carriage returns; a line feed stays.
+    bool get_zone_category(const std::u16string& key, std::string& code) const;
     // Sets the child named by the key under "ZoneCategory" (made when missing); false without
-    // a document or for a key that is no XML name (nothing changes then).
-    bool set_zone_category(const std::string& key, const std::string& code);
-    // The number "BaseHotspots"; 1 when missing or not an integer.
+    // a document or for a key that is no XML name (nothing changes then, so the file written
+    // afterwards still reads).
+    bool set_zone_category(const std::u16string& key, const std::u16string& code);
+    // The number "BaseHotspots"; 1 when missing, blank, or when its text as it stands (spaces
+    // included) is no integer of 32 bits.
     std::int32_t get_base_hotspots() const;
-    bool set_base_hotspots(std::uint32_t value);
+    bool set_base_hotspots(std::int32_t value);
 
   private:
     std::unique_ptr<Archi_xml_node> document;

@@ -73,14 +73,14 @@ void migrate_settings(const std::string& folder)
         {
             const std::string role = safe_substr(name, 8);
             if (is_element_name(role))
-                config.set_zone_category(role, value);
+                config.set_zone_category(to_wstring(role), to_wstring(value));
         }
         else if (lower_copy(name) == "basehotspots")
         {
             // Not a number reads as 0; a count below 0 means nothing.
             const std::int32_t hotspots = long_from(value);
             if (hotspots >= 0)
-                config.set_base_hotspots(static_cast<std::uint32_t>(hotspots));
+                config.set_base_hotspots(hotspots);
         }
     }
     config.write(true);

@@ -53,6 +53,12 @@ TEST_F(Module_callbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamed
             EXPECT_EQ(host().undo_steps().size(), steps_before) << "nobody takes the item";
             continue;
         }
+        if (item == 12)
+        {
+            // The preferences open no step around their dialog; cancelled, they open none.
+            EXPECT_EQ(host().undo_steps().size(), steps_before);
+            continue;
+        }
         ASSERT_EQ(host().undo_steps().size(), steps_before + 1);
         EXPECT_EQ(host().undo_steps().back().name, tool->second);
         EXPECT_TRUE(host().undo_steps().back().closed);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string root_name = config.get_document()->get_name();
     const std::int32_t children = config.get_document()->child_count();
     FUZZ_CHECK(config.set_base_hotspots(7));
-    FUZZ_CHECK(config.set_zone_category("Site", "Lot"));
+    FUZZ_CHECK(config.set_zone_category(u"Site", u"Lot"));
     FUZZ_CHECK(config.write(false));
 
     Archi_frame::Archi_config_file again;
@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.get_document()->child_count() >= children);
     FUZZ_CHECK(again.get_base_hotspots() == 7);
     std::string code;
-    FUZZ_CHECK(again.get_zone_category("Site", code) && code == "Lot");
+    FUZZ_CHECK(again.get_zone_category(u"Site", code) && code == "Lot");
     return 0;
 }

@@ -91,6 +91,12 @@ TEST_F(Tools, EachToolTakesOnlyItsOwnCommandAndRunsItInAStepNamedByItsTitle)
                 EXPECT_TRUE(host().calls().empty());
                 continue;
             }
+            if (c.title == std::string("Preference Dialog"))
+            {
+                // The preferences open no step around their dialog; cancelled, they open none.
+                EXPECT_EQ(host().undo_steps().size(), steps);
+                continue;
+            }
             ASSERT_EQ(host().undo_steps().size(), steps + 1);
             EXPECT_EQ(host().undo_steps().back().name, c.title);
             EXPECT_TRUE(host().undo_steps().back().closed);

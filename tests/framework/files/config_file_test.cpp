@@ -42,10 +42,10 @@ TEST_F(Config_file, WithoutAnyFileANewDocumentIsWrittenToTheUserCopy)
     ASSERT_TRUE(config.has_document());
     EXPECT_EQ(config.get_document()->get_name(), u"Vellacor");
     std::string code;
-    EXPECT_FALSE(config.get_zone_category("Site", code));
+    EXPECT_FALSE(config.get_zone_category(u"Site", code));
     EXPECT_EQ(config.get_base_hotspots(), 1);
-    ASSERT_TRUE(config.set_zone_category("Site", "Lot"));
-    ASSERT_TRUE(config.set_zone_category("site", "Plot"));
+    ASSERT_TRUE(config.set_zone_category(u"Site", u"Lot"));
+    ASSERT_TRUE(config.set_zone_category(u"site", u"Plot"));
     ASSERT_TRUE(config.set_base_hotspots(3));
     ASSERT_TRUE(config.write(true));
     EXPECT_EQ(sandbox().read_posix(user_file),
@@ -63,9 +63,9 @@ TEST_F(Config_file, TheInstalledCopyIsReadUntilTheUserHasOne)
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
     std::string code;
-    ASSERT_TRUE(config.get_zone_category("building", code));
+    ASSERT_TRUE(config.get_zone_category(u"building", code));
     EXPECT_EQ(code, "Main");
-    ASSERT_TRUE(config.set_zone_category("Impermeable", "Paved"));
+    ASSERT_TRUE(config.set_zone_category(u"Impermeable", u"Paved"));
     ASSERT_TRUE(config.write(true));
     const std::string written = sandbox().read_posix(user_file);
     EXPECT_NE(written.find("<Settings>"), std::string::npos);
@@ -78,7 +78,7 @@ TEST_F(Config_file, TheInstalledCopyIsReadUntilTheUserHasOne)
     Archi_config_file again;
     ASSERT_TRUE(again.read(true));
     EXPECT_EQ(again.get_base_hotspots(), 1);
-    ASSERT_TRUE(again.get_zone_category("Impermeable", code));
+    ASSERT_TRUE(again.get_zone_category(u"Impermeable", code));
     EXPECT_EQ(code, "Paved");
 }
 
@@ -92,7 +92,7 @@ TEST_F(Config_file, AUserCopyThatDoesNotParseIsReportedAndNotReplacedByTheInstal
     Archi_config_file config;
     EXPECT_FALSE(config.read(true));
     EXPECT_FALSE(config.has_document());
-    EXPECT_FALSE(config.set_zone_category("Site", "x"));
+    EXPECT_FALSE(config.set_zone_category(u"Site", u"x"));
     EXPECT_FALSE(config.set_base_hotspots(2));
     ASSERT_EQ(alert_messages().size(), 1u);
     EXPECT_EQ(alert_messages()[0],
@@ -110,10 +110,26 @@ TEST_F(Config_file, BaseHotspotsMustBeAWholeNumber)
         const char* text;
         std::int32_t value;
     };
-    // Whitespace around the number is not part of it.
-    const Case cases[] = {{"-3", -3}, {"12", 12},     {"2.5", 1},    {"word", 1},
-                          {"", 1},    {" 5", 5},      {"7-", 1},     {"\t8\r\n ", 8},
-                          {"5 5", 1}, {"<a/> 6 ", 6}, {"4<a/>2", 42}};
+    // The integer test sees the text as it stands, so whitespace around the number makes it
+    // none; so does a value beyond 32 bits.
+    const Case cases[] = {{"-3", -3},
+                          {"12", 12},
+                          {"2.5", 1},
+                          {"word", 1},
+                          {"", 1},
+                          {" 5", 1},
+                          {"7-", 1},
+                          {"\t8\r\n ", 1},
+                          {"5 5", 1},
+                          {"<a/> 6 ", 1},
+                          {"4<a/>2", 42},
+                          {"-", 1},
+                          {"  ", 1},
+                          {"2147483647", 2147483647},
+                          {"-2147483648", -2147483647 - 1},
+                          {"2147483648", 1},
+                          {"-2147483649", 1},
+                          {"99999999999999999999", 1}};
     for (const Case& c : cases)
     {
         sandbox().write_posix(user_file,
@@ -149,14 +165,18 @@ TEST_F(Config_file, AKeyThatIsNoXmlNameIsRefusedAndTheFileStaysReadable)
 {
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
-    for (const char* key : {"", "two words", "<", "1st", "a>b", "x\"y"})
-        EXPECT_FALSE(config.set_zone_category(key, "code")) << key;
-    ASSERT_TRUE(config.set_zone_category("Site", "Lot"));
+    for (const char16_t* key : {u"", u"two words", u"<", u"1st", u"a>b", u"x\"y"})
+    {
+        EXPECT_FALSE(config.set_zone_category(key, u"code"));
+        // Nothing is made for a refused key, not even the roles' element.
+        EXPECT_EQ(config.get_document()->child_count(), 0);
+    }
+    ASSERT_TRUE(config.set_zone_category(u"Site", u"Lot"));
     ASSERT_TRUE(config.write(true));
     Archi_config_file again;
     ASSERT_TRUE(again.read(true));
     std::string code;
-    ASSERT_TRUE(again.get_zone_category("Site", code));
+    ASSERT_TRUE(again.get_zone_category(u"Site", code));
     EXPECT_EQ(code, "Lot");
     EXPECT_TRUE(host().alerts().empty());
 }
@@ -210,10 +230,104 @@ TEST_F(Config_file, ACodeAfterATabReadsWithoutIt)
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
     std::string code;
-    ASSERT_TRUE(config.get_zone_category("Site", code));
+    ASSERT_TRUE(config.get_zone_category(u"Site", code));
     EXPECT_EQ(code, "Site");
-    ASSERT_TRUE(config.get_zone_category("Building", code));
+    ASSERT_TRUE(config.get_zone_category(u"Building", code));
     EXPECT_EQ(code, "Main");
+}
+
+TEST_F(Config_file, TheFixedNamesAndASignedBaseHotspotsCount)
+{
+    EXPECT_EQ(Archi_config_file::file_name(), "VelsoraTools.xml");
+    EXPECT_EQ(Archi_config_file::folder_name(), "VellacorTools");
+    EXPECT_EQ(Archi_config_file::company_folder(), "Graphisoft");
+    EXPECT_EQ(Archi_config_file::host_folder(), "ArchiCAD 14");
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    ASSERT_TRUE(config.set_base_hotspots(-3));
+    ASSERT_TRUE(config.write(true));
+    Archi_config_file again;
+    ASSERT_TRUE(again.read(true));
+    EXPECT_EQ(again.get_base_hotspots(), -3);
+}
+
+TEST_F(Config_file, ATrailingLineFeedStaysInACodeAndKeysMatchWithoutRegardToCase)
+{
+    sandbox().write_posix(user_file, "<Vellacor><ZoneCategory><SITE> \tLot\r</SITE>"
+                                     "</ZoneCategory><Keep>1</Keep></Vellacor>");
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    std::string code;
+    ASSERT_TRUE(config.get_zone_category(u"site", code));
+    EXPECT_EQ(code, "Lot");
+    // The reader drops line ends from texts, so a line feed comes only from a set.
+    ASSERT_TRUE(config.set_zone_category(u"Building", u" Main\n\r "));
+    ASSERT_TRUE(config.get_zone_category(u"building", code));
+    EXPECT_EQ(code, "Main\n");
+    ASSERT_TRUE(config.set_zone_category(u"Site", u"Plot"));
+    ASSERT_TRUE(config.set_zone_category(u"Site", u"Plan"));
+    ASSERT_TRUE(config.write(true));
+    const std::string written = sandbox().read_posix(user_file);
+    EXPECT_NE(written.find("<SITE>Plan</SITE>"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Plot"), std::string::npos);
+    EXPECT_NE(written.find("<Keep>1</Keep>"), std::string::npos);
+}
+
+// Copies that do not read: the alert names the file, nothing is taken from it, and it is not
+// rewritten. Copies that read but hold a role in an unexpected shape answer the role missing.
+TEST_F(Config_file, BadCopiesAreReportedOrAnswerTheRoleMissingAndAreNeverRewritten)
+{
+    std::string nested;
+    for (int i = 0; i < 2000; ++i)
+        nested += "<a>";
+    const char* unreadable[] = {"not xml at all", "", "<Vellacor><ZoneCategory><Site>Lo",
+                                "<A/><B/>", "\xEF\xBB\xBF"};
+    for (const std::string text : unreadable)
+    {
+        SCOPED_TRACE(text);
+        host().clear_calls();
+        const std::size_t alerts_before = host().alerts().size();
+        sandbox().write_posix(user_file, text);
+        Archi_config_file config;
+        EXPECT_FALSE(config.read(true));
+        ASSERT_EQ(host().alerts().size(), alerts_before + 1);
+        EXPECT_EQ(host().alerts().back().alert.message,
+                  "An error has occurred while reading the configuration file '" + user_path +
+                      "'.");
+        std::string code;
+        EXPECT_FALSE(config.get_zone_category(u"Site", code));
+        EXPECT_TRUE(config.write(true));
+        EXPECT_EQ(sandbox().read_posix(user_file), text);
+    }
+    sandbox().write_posix(user_file, nested);
+    {
+        Archi_config_file config;
+        EXPECT_FALSE(config.read(false)) << "nested too deep";
+        EXPECT_EQ(sandbox().read_posix(user_file), nested);
+    }
+    const char* missing[] = {
+        "<V><ZoneCategory>Site</ZoneCategory></V>",
+        "<V><ZoneCategory site=\"Lot\"/></V>",
+        "<V><ZoneCategory><Other><Site>Lot</Site></Other></ZoneCategory></V>",
+        "<V><Site>Lot</Site></V>",
+    };
+    for (const char* text : missing)
+    {
+        SCOPED_TRACE(text);
+        sandbox().write_posix(user_file, text);
+        Archi_config_file config;
+        ASSERT_TRUE(config.read(true));
+        std::string code;
+        EXPECT_FALSE(config.get_zone_category(u"Site", code));
+    }
+    // A role element with markup inside answers its own text only.
+    sandbox().write_posix(user_file,
+                          "<V><ZoneCategory><Site>L<b>x</b>ot</Site></ZoneCategory></V>");
+    Archi_config_file config;
+    ASSERT_TRUE(config.read(true));
+    std::string code;
+    ASSERT_TRUE(config.get_zone_category(u"Site", code));
+    EXPECT_EQ(code.find('x'), std::string::npos) << code;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "files_fixture.h"
 #include "framework/app/application.h"
+#include "framework/base/text_convert.h"
 #include "framework/files/config_file.h"
 #include "platform/io/file_system.h"
 
@@ -36,7 +37,7 @@ class Migrate_settings : public Files_fixture
         Archi_config_file config;
         EXPECT_TRUE(config.read(false));
         std::string code = "(none)";
-        config.get_zone_category(key, code);
+        config.get_zone_category(Archi_frame::to_wstring(key), code);
         return code;
     }
     std::int32_t hotspots()
@@ -98,7 +99,7 @@ TEST_F(Migrate_settings, runs_once_and_never_over_newer_settings)
         // The user changes the setting afterwards.
         Archi_config_file config;
         ASSERT_TRUE(config.read(false));
-        config.set_zone_category("Building", "New");
+        config.set_zone_category(u"Building", u"New");
         config.set_base_hotspots(7);
         ASSERT_TRUE(config.write(false));
     }
