@@ -604,7 +604,7 @@ Element_changes Element_store::changes_since(std::size_t mark) const
     return changes;
 }
 
-std::optional<std::string> Element_store::undo_last()
+std::optional<std::size_t> Element_store::undo_last()
 {
     const std::size_t steps = current_step();
     for (std::size_t step = steps; step >= 1; --step)
@@ -634,7 +634,7 @@ std::optional<std::string> Element_store::undo_last()
             back.after = before;
             journal.push_back(std::move(back));
         }
-        return host.undo_steps()[step - 1].name;
+        return step;
     }
     return std::nullopt;
 }

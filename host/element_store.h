@@ -124,9 +124,9 @@ class Element_store
     void forget_journal() { journal.clear(); }
     std::size_t journal_mark() const { return journal.size(); }
     Element_changes changes_since(std::size_t mark) const;
-    // Rolls back the changes of the last step not yet undone; its name, or none when there is
-    // nothing to undo.
-    std::optional<std::string> undo_last();
+    // Rolls back the element changes of the last step not yet undone; its number (1-based), or
+    // none when every step is undone.
+    std::optional<std::size_t> undo_last();
 
   private:
     struct Slot_code

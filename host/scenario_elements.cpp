@@ -980,9 +980,16 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
         out["select"] = step.select_ids;
         return api::err_ok;
     }
-    const std::optional<std::string> undone = element_store(host).undo_last();
-    out["undone"] = undone ? ojson(CHANSIToUTF8(*undone)) : ojson(nullptr);
-    return undone ? api::err_ok : api::err_not_found;
+    // The step's elements and attributes go back together.
+    const std::optional<std::size_t> undone = element_store(host).undo_last();
+    if (!undone)
+    {
+        out["undone"] = nullptr;
+        return api::err_not_found;
+    }
+    project_store(host).undo_attribute_changes(*undone);
+    out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
+    return api::err_ok;
 }
 
 ojson elements_result(Host& host)

@@ -257,7 +257,7 @@ TEST_F(ElementSlots, UndoRollsTheLastStepBack)
     host().close_undo_step(fixture_context);
 
     const std::size_t mark = store().journal_mark();
-    ASSERT_EQ(store().undo_last(), std::optional<std::string>("Edit"));
+    ASSERT_EQ(store().undo_last(), std::optional<std::size_t>(1));
     EXPECT_EQ(store().find(added.header.guid), nullptr);
     ASSERT_NE(store().find(kept.header.guid), nullptr);
     EXPECT_EQ(store().find(kept.header.guid)->record.header.layer, 0);
