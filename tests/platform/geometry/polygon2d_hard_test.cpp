@@ -377,6 +377,30 @@ TEST(PolygonHardCases, OperandsFarApartKeepTheirDetail)
     }
 }
 
+// The library computes near a local origin; operand vertices still come back bit for bit.
+TEST(PolygonHardCases, OperandVerticesComeBackExactlyAtSurveyCoordinates)
+{
+    const double x = 2'600'123.456789;
+    const double y = 1'200'987.654321;
+    Record a({rectangle(x, y, x + 10.1, y + 20.3)});
+    Record b({polygon({{x + 5.05, y - 1}, {x + 30, y - 1}, {x + 30, y + 30}})});
+    Results results;
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(a.data, b.data, results.array), Geometry::NoError);
+    ASSERT_EQ(results.size(), 1);
+    const auto contours = contours_of(results[1]);
+    auto has = [&](double px, double py)
+    {
+        for (const Coord2D& p : contours[0])
+            if (p.x == px && p.y == py)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(x, y));
+    EXPECT_TRUE(has(x, y + 20.3));
+    EXPECT_TRUE(has(x + 30, y + 30));
+    EXPECT_TRUE(has(x + 30, y - 1));
+}
+
 // An arc of nearly a full turn between points a millimetre apart lies on a circle of 40,000 km
 // radius; within the sagitta it would need over a million chords.
 TEST(PolygonHardCases, ArcOfNearlyAFullTurnGivesABoundedNumberOfChords)
