@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 
+#include "host/element_services_store.h"
 #include "host/element_store.h"
 #include "host/environment_store.h"
 #include "host/project_store.h"
@@ -36,6 +37,7 @@ Host::Host() : alert_user(*this)
     install_picker_slots(*this);
     install_picture_slots(*this);
     install_element_slots(*this);
+    install_element_service_slots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

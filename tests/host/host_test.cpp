@@ -250,7 +250,7 @@ TEST(Host, TestsCanEmptyOrReplaceSlots)
     EXPECT_EQ(slot_of<api::host_register_start_fn>(h, api::slot_host_register_start)(4), 5u);
     h.set_slot(api::slot_count, nullptr); // past the table: ignored
     EXPECT_EQ(h.slot(api::slot_count), nullptr);
-    EXPECT_EQ(h.slot(200), nullptr) << "a slot no group fills";
+    EXPECT_EQ(h.slot(201), nullptr) << "a slot no group fills";
 }
 
 TEST(Host, TrampolinesWithoutAHostRefuse)

@@ -1,0 +1,32 @@
+#include "framework/database/crossing_record.h"
+
+#include <cmath>
+
+namespace Archi_frame
+{
+
+namespace
+{
+
+// The system's rounding of positions: 6 decimals, halves away from zero.
+double rounded_position(double position)
+{
+    return std::round(position * 1e6);
+}
+
+} // namespace
+
+bool crossing_record_less(const Archi_crossing_record& a, const Archi_crossing_record& b)
+{
+    if (a.key_b != b.key_b)
+        return a.key_b < b.key_b;
+    const double pa = rounded_position(a.position);
+    const double pb = rounded_position(b.position);
+    if (pa != pb)
+        return pa < pb;
+    if (a.key_a != b.key_a)
+        return a.key_a < b.key_a;
+    return a.key_c > b.key_c;
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the stand-in keeps for the element services: the watched elements (slots 139 to 141),
+// the locked ones (slot 130), the answers of the yes/no questions (slots 133 and 134, 0 unless
+// a test or the fixture sets one), the list entries of each element with their list data (slots
+// 146, 200, 202), and the edit notifications waiting for delivery after the callback that
+// caused them. Tests fill it through element_services_store(host).
+
+#include "host/host.h"
+#include "platform/api/records.h"
+#include "platform/api/slot_types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host
+{
+
+// One list entry of an element and the data slot 200 or 202 answers for it.
+struct Stored_list_entry
+{
+    platform::api::List_entry entry;
+    platform::api::List_data_record data;
+    platform::api::Host_result answer = 0; // what the data slot answers for it
+};
+
+// An edit notification: the element's header and the operation as slot 219 reports it.
+struct Pending_edit
+{
+    platform::api::Element_header header;
+    platform::api::Notification_edit_record operation;
+};
+
+struct Element_services_store
+{
+    std::vector<platform::api::Host_guid> watched;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> locked;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, platform::api::Host_result> answers_133;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, platform::api::Host_result> answers_134;
+    // By type and database index.
+    std::map<std::pair<std::uint32_t, std::int32_t>, std::vector<Stored_list_entry>> list_entries;
+    std::vector<Pending_edit> pending;
+    // Every notification delivered: the code and the element's GUID (null without a record).
+    std::vector<std::pair<std::int32_t, platform::api::Host_guid>> delivered;
+
+    bool is_watched(const platform::api::Host_guid& guid) const;
+    bool is_locked(const platform::api::Host_guid& guid) const;
+    void forget(const platform::api::Host_guid& guid);
+};
+
+inline std::pair<std::uint64_t, std::uint64_t> guid_key(const platform::api::Host_guid& guid)
+{
+    return {guid.first, guid.second};
+}
+
+Element_services_store& element_services_store(Host& host);
+void install_element_service_slots(Host& host);
+
+// Applies an edit (slot 129's record) to the element of the GUID: line ends, placements,
+// rotations, mirror flags and levels in the stored record. Queues notification 4 when the
+// element is watched. Refused: an unknown or locked element.
+platform::api::Host_result apply_element_edit(Host& host, const platform::api::Host_guid& guid,
+                                              const platform::api::Element_edit_record& edit,
+                                              const platform::api::Notification_edit_record& told);
+
+// Delivers the waiting edit notifications to the installed handler, each with its operation
+// current for slot 219, then one notification without a record; nothing when none wait.
+void deliver_edit_notifications(Host& host);
+
+} // namespace host
