@@ -199,8 +199,9 @@ TEST_F(Settings_file, AFailedWriteAnswersFalseAndLeavesTheOldFile)
     {
         write_posix("App/Add-Ons/s.ini", old_content);
         Archi_frame::Archi_settings_file file("s.ini");
-        for (int i = 0; i < 2000; ++i)
-            file.set_value("key" + std::to_string(i), std::string(40, 'v'));
+        // Long enough that a failing write stops half-way through it.
+        for (int i = 0; i < 20; ++i)
+            file.set_value("key" + std::to_string(i), std::string(10000, 'v'));
         IO::Faults::Inject(failure, IO::OutOfResources);
         EXPECT_FALSE(file.write()) << failure;
         IO::Faults::Clear();
