@@ -73,6 +73,9 @@ TEST_F(Language_file, ARootOfAnotherNameIsInvalidAndChangesNothing)
                                     "Invalid Language File. Language will Default to English."}));
     EXPECT_TRUE(file.get_current_language().empty());
     EXPECT_TRUE(file.get_languages().empty());
+    EXPECT_FALSE(sandbox().posix_exists(user_file));
+    EXPECT_FALSE(file.set_language(u"X"));
+    EXPECT_FALSE(sandbox().posix_exists(user_file));
 }
 
 TEST_F(Language_file, OnlyTheExactTextTrueShowsTheChoiceAtStart)
