@@ -28,9 +28,9 @@ constexpr std::int16_t details_field_item = 5;
 
 } // namespace
 
-using Module_callbacks = Module_fixture;
+using ModuleCallbacks = Module_fixture;
 
-TEST_F(Module_callbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamedByItsTitle)
+TEST_F(ModuleCallbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamedByItsTitle)
 {
     start();
     if (HasFatalFailure())
@@ -68,7 +68,7 @@ TEST_F(Module_callbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamed
 
 // The dispatcher names each listener in the tool title before offering it the event and stops
 // at the one that takes it; a fault at the start of the next callback shows the name left.
-TEST_F(Module_callbacks, TheToolTitleNamesTheLastListenerOfferedTheEvent)
+TEST_F(ModuleCallbacks, TheToolTitleNamesTheLastListenerOfferedTheEvent)
 {
     start();
     if (HasFatalFailure())
@@ -106,12 +106,12 @@ struct Failure_case
     std::string details;
 };
 
-class Module_failures : public Module_fixture, public ::testing::WithParamInterface<Failure_case>
+class ModuleFailures : public Module_fixture, public ::testing::WithParamInterface<Failure_case>
 {
 };
 
 // The Zuzi vo Vedev tool's host call fails inside its menu handler.
-TEST_P(Module_failures, AFailureInAToolEndsInTheInternalErrorDialogAndTheCallbackAnswers0)
+TEST_P(ModuleFailures, AFailureInAToolEndsInTheInternalErrorDialogAndTheCallbackAnswers0)
 {
     const Failure_case& c = GetParam();
     fail_call(Failing_slot::open_undo_step, c.failure);
@@ -146,7 +146,7 @@ TEST_P(Module_failures, AFailureInAToolEndsInTheInternalErrorDialogAndTheCallbac
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, Module_failures,
+    Failures, ModuleFailures,
     ::testing::Values(
         Failure_case{"an access violation",
                      {Host_failure::Kind::fault, 0xC0000005u, ""},
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(Module_callbacks, TheStepOfAFailingRunIsClosedOnceBeforeTheUserSeesTheDialog)
+TEST_F(ModuleCallbacks, TheStepOfAFailingRunIsClosedOnceBeforeTheUserSeesTheDialog)
 {
     fail_call(Failing_slot::close_undo_step, {Host_failure::Kind::throw_int, 0, ""});
     start();
@@ -200,7 +200,7 @@ TEST_F(Module_callbacks, TheStepOfAFailingRunIsClosedOnceBeforeTheUserSeesTheDia
     EXPECT_EQ(dialogs[0].result, close_item) << "Close ends the dialog";
 }
 
-TEST_F(Module_callbacks, TheUserCanUnfoldTheDetailsOfTheInternalErrorDialog)
+TEST_F(ModuleCallbacks, TheUserCanUnfoldTheDetailsOfTheInternalErrorDialog)
 {
     fail_call(Failing_slot::open_undo_step, {Host_failure::Kind::throw_int, 0, ""});
     start();
@@ -217,7 +217,7 @@ TEST_F(Module_callbacks, TheUserCanUnfoldTheDetailsOfTheInternalErrorDialog)
 
 // Each callback installs the framework's translator for its call and puts back the thread's
 // previous one when it returns, failing or not.
-TEST_F(Module_callbacks, TheCallbackRestoresTheThreadsPreviousFaultTranslator)
+TEST_F(ModuleCallbacks, TheCallbackRestoresTheThreadsPreviousFaultTranslator)
 {
     std::vector<_se_translator_function> seen;
     watch_calls(Failing_slot::open_undo_step,
@@ -247,7 +247,7 @@ TEST_F(Module_callbacks, TheCallbackRestoresTheThreadsPreviousFaultTranslator)
     _set_se_translator(before);
 }
 
-TEST_F(Module_callbacks, AnImportOfTheXyzTypeReachesTheWizard)
+TEST_F(ModuleCallbacks, AnImportOfTheXyzTypeReachesTheWizard)
 {
     start();
     if (HasFatalFailure())
@@ -273,7 +273,7 @@ TEST_F(Module_callbacks, AnImportOfTheXyzTypeReachesTheWizard)
     EXPECT_TRUE(internal_error_dialogs().empty());
 }
 
-TEST_F(Module_callbacks, NotificationsWithAndWithoutARecordPassQuietly)
+TEST_F(ModuleCallbacks, NotificationsWithAndWithoutARecordPassQuietly)
 {
     start();
     if (HasFatalFailure())

@@ -64,9 +64,9 @@ struct Expected_bytes
 
 } // namespace
 
-using Module_start = Module_fixture;
+using ModuleStart = Module_fixture;
 
-TEST_F(Module_start, TheExportRecordHoldsTheVersionTheFourEntryPointsAnd14000AndZeroElsewhere)
+TEST_F(ModuleStart, TheExportRecordHoldsTheVersionTheFourEntryPointsAnd14000AndZeroElsewhere)
 {
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
     ASSERT_EQ(loader().get_exports(), 0u);
@@ -100,7 +100,7 @@ TEST_F(Module_start, TheExportRecordHoldsTheVersionTheFourEntryPointsAnd14000And
     EXPECT_TRUE(host().calls().empty()) << "the export record needs no host call";
 }
 
-TEST_F(Module_start, BeforeTheTableTheEntryPointsAnswerWithoutDoingAnything)
+TEST_F(ModuleStart, BeforeTheTableTheEntryPointsAnswerWithoutDoingAnything)
 {
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
     ASSERT_EQ(loader().get_exports(), 0u);
@@ -121,7 +121,7 @@ TEST_F(Module_start, BeforeTheTableTheEntryPointsAnswerWithoutDoingAnything)
     EXPECT_EQ(loader().register_addon(), 0u);
 }
 
-TEST_F(Module_start, TheDescriptionGivesTheNameAndDescriptionFromStringList32000)
+TEST_F(ModuleStart, TheDescriptionGivesTheNameAndDescriptionFromStringList32000)
 {
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
     ASSERT_EQ(loader().get_exports(), 0u);
@@ -148,7 +148,7 @@ TEST_F(Module_start, TheDescriptionGivesTheNameAndDescriptionFromStringList32000
     EXPECT_EQ(bytes_of(other), before);
 }
 
-TEST_F(Module_start, TheRegistrationHandsOverTheMenuTheSubtypeAndTheFileTypeInThatOrder)
+TEST_F(ModuleStart, TheRegistrationHandsOverTheMenuTheSubtypeAndTheFileTypeInThatOrder)
 {
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
     ASSERT_EQ(loader().get_exports(), 0u);
@@ -217,7 +217,7 @@ TEST_F(Module_start, TheRegistrationHandsOverTheMenuTheSubtypeAndTheFileTypeInTh
     EXPECT_EQ(loader().module_string(32612, 1), "Boundary Element");
 }
 
-TEST_F(Module_start, TheRegistrationAnswersOnlyTheLastRegistrationsResult)
+TEST_F(ModuleStart, TheRegistrationAnswersOnlyTheLastRegistrationsResult)
 {
     struct Case
     {
@@ -244,7 +244,7 @@ TEST_F(Module_start, TheRegistrationAnswersOnlyTheLastRegistrationsResult)
     }
 }
 
-TEST_F(Module_start, AFailureDuringTheRegistrationIsAnsweredWithACodeNotThrown)
+TEST_F(ModuleStart, AFailureDuringTheRegistrationIsAnsweredWithACodeNotThrown)
 {
     host().set_slot_typed<api::slot_host_register_subtype>(
         +[](const api::Subtype_registration*) -> api::Host_result { throw 3; });
@@ -256,7 +256,7 @@ TEST_F(Module_start, AFailureDuringTheRegistrationIsAnsweredWithACodeNotThrown)
     EXPECT_EQ(answer, 0x81060001u);
 }
 
-TEST_F(Module_start, TheInitialisationSetsTheAddOnActiveAndInstallsTheThreeHandlersWithTheContext)
+TEST_F(ModuleStart, TheInitialisationSetsTheAddOnActiveAndInstallsTheThreeHandlersWithTheContext)
 {
     start();
     if (HasFatalFailure())
@@ -292,7 +292,7 @@ TEST_F(Module_start, TheInitialisationSetsTheAddOnActiveAndInstallsTheThreeHandl
     EXPECT_TRUE(undo_step_names().empty());
 }
 
-TEST_F(Module_start, TheInitialisationAnswersTheFileTypeHandlersResult)
+TEST_F(ModuleStart, TheInitialisationAnswersTheFileTypeHandlersResult)
 {
     host().set_slot(api::slot_host_install_file_type_handler, nullptr);
     ASSERT_TRUE(loader().load(LANDOVAR_MODULE_PATH)) << loader().error();
@@ -305,7 +305,7 @@ TEST_F(Module_start, TheInitialisationAnswersTheFileTypeHandlersResult)
 
 // The initialisation answers an error code instead of letting a failure reach the host; the
 // callbacks of an add-on that did not start are not installed.
-TEST_F(Module_start, AFailureDuringTheInitialisationIsAnsweredWithACodeNotThrown)
+TEST_F(ModuleStart, AFailureDuringTheInitialisationIsAnsweredWithACodeNotThrown)
 {
     struct Case
     {
@@ -336,7 +336,7 @@ TEST_F(Module_start, AFailureDuringTheInitialisationIsAnsweredWithACodeNotThrown
     }
 }
 
-TEST_F(Module_start, TheReleaseClearsTheContextSoUnloadingIsQuiet)
+TEST_F(ModuleStart, TheReleaseClearsTheContextSoUnloadingIsQuiet)
 {
     start();
     if (HasFatalFailure())
@@ -350,7 +350,7 @@ TEST_F(Module_start, TheReleaseClearsTheContextSoUnloadingIsQuiet)
         << "an unloaded module's callbacks are not called";
 }
 
-TEST_F(Module_start, UnloadingWithoutTheReleaseReportsAnAbnormalTermination)
+TEST_F(ModuleStart, UnloadingWithoutTheReleaseReportsAnAbnormalTermination)
 {
     start();
     if (HasFatalFailure())

@@ -4,9 +4,9 @@
 // This program counts and can fail the allocations of its own operator new, so that the tools'
 // creation can be made to run out of memory at every allocation it makes.
 
+#include "addon/tool_list.h"
 #include "framework/app/application.h"
 #include "platform/api/result_codes.h"
-#include "addon/tool_list.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ std::vector<std::string> listener_names(const Archi_frame::Archi_application& ap
     return names;
 }
 
-TEST(Tool_list, TheTenToolsAreListenersInTheirOrderAndTheDataLoaderIsNone)
+TEST(ToolList, TheTenToolsAreListenersInTheirOrderAndTheDataLoaderIsNone)
 {
     tool_list tools;
     Archi_frame::Archi_application application;
@@ -86,7 +86,7 @@ TEST(Tool_list, TheTenToolsAreListenersInTheirOrderAndTheDataLoaderIsNone)
 
 // Whichever allocation fails, the creation answers the host's out-of-memory code instead of
 // throwing, keeps the tools registered before in their order, and loses nothing.
-TEST(Tool_list, RunningOutOfMemoryAnywhereIsAnsweredWithACodeAndLeaksNothing)
+TEST(ToolList, RunningOutOfMemoryAnywhereIsAnsweredWithACodeAndLeaksNothing)
 {
     long failures = 0;
     for (long n = 0;; ++n)

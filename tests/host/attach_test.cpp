@@ -11,7 +11,7 @@
 
 // Loading the module registers its resources and leaves the active module alone; unloading it
 // (the release having run, or never having been initialised) removes them without a word.
-TEST(Module_attach, LoadingRegistersTheResourcesAndUnloadingRemovesThem)
+TEST(ModuleAttach, LoadingRegistersTheResourcesAndUnloadingRemovesThem)
 {
     const std::size_t modules = RSGetModuleCount();
     const GSResModule active = RSGetActiveModule();

@@ -21,7 +21,7 @@ using api::fourcc;
 namespace
 {
 
-class Environment_slots : public ::testing::Test
+class EnvironmentSlots : public ::testing::Test
 {
   protected:
     template <class Fn> Fn slot(std::size_t number)
@@ -46,7 +46,7 @@ class Environment_slots : public ::testing::Test
     host::Host host;
 };
 
-TEST_F(Environment_slots, a_new_host_has_a_fresh_environment)
+TEST_F(EnvironmentSlots, ANewHostHasAFreshEnvironment)
 {
     store().teamwork_connected = true;
     store().menu_items[{1, 1}] = {"x", 0};
@@ -55,7 +55,7 @@ TEST_F(Environment_slots, a_new_host_has_a_fresh_environment)
     EXPECT_TRUE(store().teamwork_connected);
 }
 
-TEST_F(Environment_slots, project_information_points_at_the_hosts_locations)
+TEST_F(EnvironmentSlots, ProjectInformationPointsAtTheHostsLocations)
 {
     env::Project_info info;
     ASSERT_EQ(call(api::slot_host_environment_call, "PROJ", &info), 0u);
@@ -73,7 +73,7 @@ TEST_F(Environment_slots, project_information_points_at_the_hosts_locations)
     EXPECT_EQ(call(api::slot_host_environment_call, "PROJ", nullptr), api::err_bad_argument);
 }
 
-TEST_F(Environment_slots, members_only_in_a_shared_project)
+TEST_F(EnvironmentSlots, MembersOnlyInASharedProject)
 {
     env::Sharing_info info;
     EXPECT_EQ(call(api::slot_host_environment_call, "SHAR", &info), api::err_not_found);
@@ -93,7 +93,7 @@ TEST_F(Environment_slots, members_only_in_a_shared_project)
     BMKillHandle(&info.members);
 }
 
-TEST_F(Environment_slots, library_folders_come_as_location_objects)
+TEST_F(EnvironmentSlots, LibraryFoldersComeAsLocationObjects)
 {
     env::Library_list list;
     EXPECT_EQ(call(api::slot_host_environment_call, "GLIB", &list), api::err_not_found);
@@ -112,7 +112,7 @@ TEST_F(Environment_slots, library_folders_come_as_location_objects)
     BMKillHandle(&list.locations);
 }
 
-TEST_F(Environment_slots, slot_130_toggles_suspend_groups_and_refuses_element_commands)
+TEST_F(EnvironmentSlots, Slot130TogglesSuspendGroupsAndRefusesElementCommands)
 {
     auto element_call = slot<env::host_element_call_130_fn>(api::slot_host_element_call_130);
     EXPECT_EQ(element_call(nullptr, 0, fourcc("SUSP"), 0), 0u);
@@ -130,7 +130,7 @@ TEST_F(Environment_slots, slot_130_toggles_suspend_groups_and_refuses_element_co
     EXPECT_EQ(host.count_calls(api::slot_host_element_call_130, fourcc("SUSP")), 3u);
 }
 
-TEST_F(Environment_slots, a_refused_code_changes_nothing)
+TEST_F(EnvironmentSlots, ARefusedCodeChangesNothing)
 {
     store().refused[fourcc("CDOP")] = 0x81060999;
     env::View_options options;
@@ -148,7 +148,7 @@ TEST_F(Environment_slots, a_refused_code_changes_nothing)
     EXPECT_EQ(read.option, 1) << "an index never changed has option 1";
 }
 
-TEST_F(Environment_slots, menu_items_the_host_does_not_know_are_refused)
+TEST_F(EnvironmentSlots, MenuItemsTheHostDoesNotKnowAreRefused)
 {
     api::Menu_item_ref item;
     item.menu_id = 32500;
@@ -164,7 +164,7 @@ TEST_F(Environment_slots, menu_items_the_host_does_not_know_are_refused)
     EXPECT_EQ(std::string(text), std::string(255, 'm')) << "a long text fits the buffer";
 }
 
-TEST_F(Environment_slots, input_answers_are_taken_in_order_and_a_mismatch_cancels)
+TEST_F(EnvironmentSlots, InputAnswersAreTakenInOrderAndAMismatchCancels)
 {
     store().inputs = {host::Input_answer::line_end(1, 2), host::Input_answer::point(3, 4)};
     env::Point_input point;
@@ -179,7 +179,7 @@ TEST_F(Environment_slots, input_answers_are_taken_in_order_and_a_mismatch_cancel
     EXPECT_EQ(store().input_log[0].answer, api::err_cancel);
 }
 
-TEST_F(Environment_slots, a_polygon_answer_in_the_hosts_form)
+TEST_F(EnvironmentSlots, APolygonAnswerInTheHostsForm)
 {
     store().inputs = {host::Input_answer::polygon({{2, 0}, {2, 2}})};
     env::Polygon_input polygon;
@@ -196,7 +196,7 @@ TEST_F(Environment_slots, a_polygon_answer_in_the_hosts_form)
     BMKillHandle(&polygon.coords);
 }
 
-TEST_F(Environment_slots, teamwork_state_and_reservations)
+TEST_F(EnvironmentSlots, TeamworkStateAndReservations)
 {
     const auto connected = slot<env::host_teamwork_281_fn>(api::slot_host_teamwork_281);
     const auto status = slot<env::host_teamwork_285_fn>(api::slot_host_teamwork_285);
@@ -221,7 +221,7 @@ TEST_F(Environment_slots, teamwork_state_and_reservations)
     EXPECT_EQ(conflicts, (env::Conflict_list{u"ann", u"bob"}));
 }
 
-TEST_F(Environment_slots, parameter_lists_of_a_loaded_part)
+TEST_F(EnvironmentSlots, ParameterListsOfALoadedPart)
 {
     host::Project_part part;
     part.name = u"vela_edit_mode";
@@ -263,7 +263,7 @@ TEST_F(Environment_slots, parameter_lists_of_a_loaded_part)
     EXPECT_EQ(list.parameters, nullptr);
 }
 
-TEST_F(Environment_slots, disposing_a_parameter_list_kills_its_array_values)
+TEST_F(EnvironmentSlots, DisposingAParameterListKillsItsArrayValues)
 {
     GSHandle list = BMAllocateHandle(2 * sizeof(env::Parameter_record), 2, 0);
     env::Parameter_record array;
@@ -278,7 +278,7 @@ TEST_F(Environment_slots, disposing_a_parameter_list_kills_its_array_values)
     dispose(nullptr);
 }
 
-TEST(Special_folders, are_settings_of_the_host)
+TEST(SpecialFolders, AreSettingsOfTheHost)
 {
     host::set_special_folder(IO::FileSystem::ApplicationFolder, "C:\\Programs\\Host");
     IO::Location location;

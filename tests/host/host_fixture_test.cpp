@@ -38,7 +38,7 @@ std::string messages(const ::testing::TestPartResultArray& results)
 
 } // namespace
 
-TEST(Host_fixture_check, ACleanTestPassesAndLeavesNothingBehind)
+TEST(HostFixtureCheck, ACleanTestPassesAndLeavesNothingBehind)
 {
     const std::int64_t handles = BMLiveHandleCount();
     Fixture_run f;
@@ -62,7 +62,7 @@ TEST(Host_fixture_check, ACleanTestPassesAndLeavesNothingBehind)
     EXPECT_EQ(BMLiveHandleCount(), handles);
 }
 
-TEST(Host_fixture_check, ATestThatLeaksAHandleFails)
+TEST(HostFixtureCheck, ATestThatLeaksAHandleFails)
 {
     GSHandle leaked = nullptr;
     Fixture_run f;
@@ -74,7 +74,7 @@ TEST(Host_fixture_check, ATestThatLeaksAHandleFails)
     BMKillHandle(&leaked);
 }
 
-TEST(Host_fixture_check, ATestThatLeaksAPointerBlockFails)
+TEST(HostFixtureCheck, ATestThatLeaksAPointerBlockFails)
 {
     void* leaked = nullptr;
     Fixture_run f;
@@ -85,7 +85,7 @@ TEST(Host_fixture_check, ATestThatLeaksAPointerBlockFails)
     GS_free(leaked);
 }
 
-TEST(Host_fixture_check, AnInjectedFailureDoesNotOutliveTheTest)
+TEST(HostFixtureCheck, AnInjectedFailureDoesNotOutliveTheTest)
 {
     Fixture_run f;
     ::testing::TestPartResultArray results;

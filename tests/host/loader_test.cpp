@@ -23,7 +23,7 @@ namespace api = platform::api;
 
 constexpr api::Host_context context = 0x1234;
 
-class Loader_test : public ::testing::Test
+class LoaderTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -34,7 +34,7 @@ class Loader_test : public ::testing::Test
     host::Host host;
 };
 
-TEST_F(Loader_test, AFileThatIsMissingOrNoAddOnIsRefusedAndLeavesNothingLoaded)
+TEST_F(LoaderTest, AFileThatIsMissingOrNoAddOnIsRefusedAndLeavesNothingLoaded)
 {
     host::Loader loader(host);
     EXPECT_FALSE(loader.load("/nonexistent/Vellacor Landovar.apx"));
@@ -57,7 +57,7 @@ TEST_F(Loader_test, AFileThatIsMissingOrNoAddOnIsRefusedAndLeavesNothingLoaded)
     EXPECT_TRUE(loader.error().empty());
 }
 
-TEST_F(Loader_test, StepsWithoutTheirModuleOrEntryPointAnswerNotFoundWithoutCalling)
+TEST_F(LoaderTest, StepsWithoutTheirModuleOrEntryPointAnswerNotFoundWithoutCalling)
 {
     host::Loader loader(host);
     api::Description_record description;
@@ -78,7 +78,7 @@ TEST_F(Loader_test, StepsWithoutTheirModuleOrEntryPointAnswerNotFoundWithoutCall
     EXPECT_TRUE(loader.unload());
 }
 
-TEST_F(Loader_test, TheStartStopsAtTheFirstStepThatFailsAndSaysWhich)
+TEST_F(LoaderTest, TheStartStopsAtTheFirstStepThatFailsAndSaysWhich)
 {
     host.set_slot(api::slot_host_install_file_type_handler, nullptr);
     host::Loader loader(host);
@@ -96,7 +96,7 @@ TEST_F(Loader_test, TheStartStopsAtTheFirstStepThatFailsAndSaysWhich)
 
 // A fresh load is a fresh module: the second start registers and installs anew, and the
 // module forgets the table and context of the first.
-TEST_F(Loader_test, TheModuleCanBeStartedAgainAfterItWasStopped)
+TEST_F(LoaderTest, TheModuleCanBeStartedAgainAfterItWasStopped)
 {
     for (int round = 0; round < 2; ++round)
     {
@@ -117,7 +117,7 @@ TEST_F(Loader_test, TheModuleCanBeStartedAgainAfterItWasStopped)
     EXPECT_TRUE(win_debug_output().empty());
 }
 
-TEST_F(Loader_test, TheLoaderReleasesAStartedModuleWhenItGoes)
+TEST_F(LoaderTest, TheLoaderReleasesAStartedModuleWhenItGoes)
 {
     {
         host::Loader loader(host);
@@ -127,7 +127,7 @@ TEST_F(Loader_test, TheLoaderReleasesAStartedModuleWhenItGoes)
     EXPECT_EQ(host.count_calls(api::slot_host_install_menu_handler), 1u);
 }
 
-TEST_F(Loader_test, TheModulesOwnStringsAreReadFromItsResourceModule)
+TEST_F(LoaderTest, TheModulesOwnStringsAreReadFromItsResourceModule)
 {
     host::Loader loader(host);
     ASSERT_TRUE(loader.load(LANDOVAR_MODULE_PATH)) << loader.error();

@@ -13,7 +13,7 @@
 #error "the module's path comes from the build"
 #endif
 
-TEST(Module_version, the_add_on_file_is_version_14_0_104_0)
+TEST(ModuleVersion, TheAddOnFileIsVersion1401040)
 {
     const std::filesystem::path module(LANDOVAR_MODULE_PATH);
     IO::Sandbox::SetDrive(u'M', module.parent_path().string());

@@ -114,7 +114,7 @@ class Pictures : public ::testing::Test
     std::int64_t handles_before = 0;
 };
 
-TEST_F(Pictures, a_gif_becomes_a_bmp_of_the_same_pixels)
+TEST_F(Pictures, AGifBecomesABmpOfTheSamePixels)
 {
     const int width = 7, height = 5;
     const std::vector<std::uint8_t> indices = pattern_indices(width, height);
@@ -131,7 +131,7 @@ TEST_F(Pictures, a_gif_becomes_a_bmp_of_the_same_pixels)
     }
 }
 
-TEST_F(Pictures, a_large_gif_runs_through_every_code_size)
+TEST_F(Pictures, ALargeGifRunsThroughEveryCodeSize)
 {
     // Noise-like indices over 256 colours fill the code table past 4096 entries, so the
     // reader goes through every code size up to 12 and beyond a full table.
@@ -152,7 +152,7 @@ TEST_F(Pictures, a_large_gif_runs_through_every_code_size)
     EXPECT_EQ(picture.pixels, colours_of(indices, palette));
 }
 
-TEST_F(Pictures, tiff_images_of_every_supported_kind_are_read)
+TEST_F(Pictures, TiffImagesOfEverySupportedKindAreRead)
 {
     struct Case
     {
@@ -203,7 +203,7 @@ TEST_F(Pictures, tiff_images_of_every_supported_kind_are_read)
     }
 }
 
-TEST_F(Pictures, a_bmp_is_normalised_to_24_bits)
+TEST_F(Pictures, ABmpIsNormalisedTo24Bits)
 {
     const std::vector<std::uint32_t> pixels = {0x112233, 0x445566, 0x778899,
                                                0xAABBCC, 0xDDEEFF, 0x000001};
@@ -212,7 +212,7 @@ TEST_F(Pictures, a_bmp_is_normalised_to_24_bits)
     EXPECT_EQ(picture.pixels, pixels);
 }
 
-TEST_F(Pictures, formats_without_a_reader_and_bad_records_are_refused)
+TEST_F(Pictures, FormatsWithoutAReaderAndBadRecordsAreRefused)
 {
     EXPECT_EQ(convert(picture_jpeg, "\xFF\xD8\xFF\xE0 jpeg"), api::err_bad_argument);
     EXPECT_EQ(convert(picture_pict, std::string(600, '\0')), api::err_bad_argument);
@@ -235,7 +235,7 @@ TEST_F(Pictures, formats_without_a_reader_and_bad_records_are_refused)
     EXPECT_EQ(target.data, nullptr);
 }
 
-TEST_F(Pictures, pictures_cut_short_anywhere_are_refused)
+TEST_F(Pictures, PicturesCutShortAnywhereAreRefused)
 {
     const std::string pictures[] = {
         ps::gif_file(7, 5, four_colours, pattern_indices(7, 5)),
@@ -264,7 +264,7 @@ TEST_F(Pictures, pictures_cut_short_anywhere_are_refused)
     }
 }
 
-TEST_F(Pictures, sizes_that_claim_more_than_the_data_holds_are_refused)
+TEST_F(Pictures, SizesThatClaimMoreThanTheDataHoldsAreRefused)
 {
     // A GIF claiming 65535 x 65535 pixels from a handful of bytes.
     std::string huge = ps::gif_file(1, 1, four_colours, {0});

@@ -23,7 +23,7 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Scenario_folder : public ::testing::Test
+class ScenarioFolder : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -54,7 +54,7 @@ class Scenario_folder : public ::testing::Test
     fs::path folder;
 };
 
-TEST_F(Scenario_folder, AScenarioIsReadWithItsProjectAndEveryKindOfStep)
+TEST_F(ScenarioFolder, AScenarioIsReadWithItsProjectAndEveryKindOfStep)
 {
     const json document = json::parse(R"({
         "title": "All of it",
@@ -109,7 +109,7 @@ TEST_F(Scenario_folder, AScenarioIsReadWithItsProjectAndEveryKindOfStep)
 }
 
 // Every malformed scenario is refused as a whole with a message naming where it goes wrong.
-TEST_F(Scenario_folder, MalformedScenariosAreRefusedWithTheirPlace)
+TEST_F(ScenarioFolder, MalformedScenariosAreRefusedWithTheirPlace)
 {
     struct Case
     {
@@ -180,7 +180,7 @@ TEST_F(Scenario_folder, MalformedScenariosAreRefusedWithTheirPlace)
     }
 }
 
-TEST_F(Scenario_folder, AScenarioFileThatCannotBeReadOrIsNoJsonIsRefused)
+TEST_F(ScenarioFolder, AScenarioFileThatCannotBeReadOrIsNoJsonIsRefused)
 {
     host::Scenario scenario;
     std::string error;
@@ -200,7 +200,7 @@ TEST_F(Scenario_folder, AScenarioFileThatCannotBeReadOrIsNoJsonIsRefused)
     EXPECT_EQ(error.rfind(path + ": step 1.dialogs: ", 0), 0u) << error;
 }
 
-TEST_F(Scenario_folder, PlayingAScenarioRecordsEachStepAndTheResultingProject)
+TEST_F(ScenarioFolder, PlayingAScenarioRecordsEachStepAndTheResultingProject)
 {
     const std::string path = write("play.json", R"({
         "title": "Play",
@@ -253,7 +253,7 @@ TEST_F(Scenario_folder, PlayingAScenarioRecordsEachStepAndTheResultingProject)
     EXPECT_TRUE(result["project"]["file"].is_null());
 }
 
-TEST_F(Scenario_folder, AMenuTextTheModuleDoesNotHaveStopsThePlayAtItsStep)
+TEST_F(ScenarioFolder, AMenuTextTheModuleDoesNotHaveStopsThePlayAtItsStep)
 {
     const std::string path = write("unknown.json", R"({"steps": [ { "menu": 8 },
                                                                   { "menu": "Make Coffee" },
@@ -269,7 +269,7 @@ TEST_F(Scenario_folder, AMenuTextTheModuleDoesNotHaveStopsThePlayAtItsStep)
     EXPECT_EQ(result["addon"]["unloaded"], true) << "the module is still released and unloaded";
 }
 
-TEST_F(Scenario_folder, AModuleThatCannotBeStartedIsReportedNotPlayed)
+TEST_F(ScenarioFolder, AModuleThatCannotBeStartedIsReportedNotPlayed)
 {
     const std::string path = write("any.json", R"({"steps": [ { "menu": 8 } ]})");
     host::Scenario scenario;
@@ -283,7 +283,7 @@ TEST_F(Scenario_folder, AModuleThatCannotBeStartedIsReportedNotPlayed)
 }
 
 // The command a user runs.
-class Host_command : public Scenario_folder
+class HostCommand : public ScenarioFolder
 {
   protected:
     // The exit status; standard output and error go to files of the folder.
@@ -305,7 +305,7 @@ class Host_command : public Scenario_folder
     }
 };
 
-TEST_F(Host_command, WithoutArgumentsItPlaysTheExample)
+TEST_F(HostCommand, WithoutArgumentsItPlaysTheExample)
 {
     const int status = run("");
     if (status == -1)
@@ -317,7 +317,7 @@ TEST_F(Host_command, WithoutArgumentsItPlaysTheExample)
     EXPECT_FALSE(result["undo_steps"].empty());
 }
 
-TEST_F(Host_command, ItWritesTheResultToAFileWhenAsked)
+TEST_F(HostCommand, ItWritesTheResultToAFileWhenAsked)
 {
     const std::string scenario = write("one.json", R"({"steps": [ { "menu": 10 } ]})");
     const std::string out = (folder / "result.json").string();
@@ -330,7 +330,7 @@ TEST_F(Host_command, ItWritesTheResultToAFileWhenAsked)
     EXPECT_FALSE(fs::exists(out + ".partial"));
 }
 
-TEST_F(Host_command, BadScenariosAndArgumentsGiveAMessageAndAFailingStatus)
+TEST_F(HostCommand, BadScenariosAndArgumentsGiveAMessageAndAFailingStatus)
 {
     struct Case
     {

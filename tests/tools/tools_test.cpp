@@ -152,7 +152,7 @@ TEST_F(Tools, TheWizardTakesUpImportsOfTheXyzTypeThatNameAFileAndPassesThemOn)
     EXPECT_EQ(host().undo_steps().size(), steps) << "nothing to import: no step";
 }
 
-TEST(Tool_construction, DialogsAreMadeOnTheirResourcesClosedAndNotAsPages)
+TEST(ToolConstruction, DialogsAreMadeOnTheirResourcesClosedAndNotAsPages)
 {
     const std::pair<std::unique_ptr<Archi_frame::Archi_dialog>, std::int16_t> dialogs[] = {
         {std::make_unique<boundary_dlg>(), 32503},
@@ -172,7 +172,7 @@ TEST(Tool_construction, DialogsAreMadeOnTheirResourcesClosedAndNotAsPages)
     EXPECT_EQ(floor_space_ratio_dlg().name(), "Floor Space Ratio Dialog");
 }
 
-TEST(Tool_construction, MembersStartAsTheToolsExpectThem)
+TEST(ToolConstruction, MembersStartAsTheToolsExpectThem)
 {
     const floor_space_ratio ratio_tool;
     const floor_space_ratio_dlg& ratio = ratio_tool.get_dialog();

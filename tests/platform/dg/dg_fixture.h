@@ -76,7 +76,7 @@ struct Probe
     }
 };
 
-class Dg_fixture : public ::testing::Test
+class DgFixture : public ::testing::Test
 {
   protected:
     void SetUp() override

@@ -11,15 +11,15 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 using dg_test::Probe;
 
-class Dg_items : public Dg_fixture
+class DgItems : public DgFixture
 {
   protected:
     void SetUp() override
     {
-        Dg_fixture::SetUp();
+        DgFixture::SetUp();
         id = DGModelessInit(100, &Probe::callback, probe.user_data(), 1);
         ASSERT_GT(id, 0);
     }
@@ -27,7 +27,7 @@ class Dg_items : public Dg_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Dg_items, LimitsKeepValuesInsideThemAndNumberEditsShowTheirValue)
+TEST_F(DgItems, LimitsKeepValuesInsideThemAndNumberEditsShowTheirValue)
 {
     // An integer edit starts at its minimum, and shows it.
     EXPECT_EQ(DGGetItemValLong(id, 8), 1);
@@ -56,7 +56,7 @@ TEST_F(Dg_items, LimitsKeepValuesInsideThemAndNumberEditsShowTheirValue)
     EXPECT_STREQ(text, "abc");
 }
 
-TEST_F(Dg_items, RadioGroupsHoldOneChoiceEach)
+TEST_F(DgItems, RadioGroupsHoldOneChoiceEach)
 {
     EXPECT_EQ(DGGetCheckedRadio(id, 1), 6); // checked in the resource
     DGSelectRadio(id, 5);
@@ -70,7 +70,7 @@ TEST_F(Dg_items, RadioGroupsHoldOneChoiceEach)
     EXPECT_EQ(DGGetItemValLong(id, 4), 0);
 }
 
-TEST_F(Dg_items, TextLengthQueriesCountTheTerminatorAndFillsAlwaysTerminate)
+TEST_F(DgItems, TextLengthQueriesCountTheTerminatorAndFillsAlwaysTerminate)
 {
     DGSetItemText(id, 7, "Hello");
     EXPECT_EQ(DGGetItemText(id, 7, nullptr, 0), 6);
@@ -100,7 +100,7 @@ TEST_F(Dg_items, TextLengthQueriesCountTheTerminatorAndFillsAlwaysTerminate)
     EXPECT_STREQ(buffer, "Pro");
 }
 
-TEST_F(Dg_items, StateFlagsFontsAndImages)
+TEST_F(DgItems, StateFlagsFontsAndImages)
 {
     EXPECT_FALSE(DGIsItemEnabled(id, 9));
     DGEnableItem(id, 9);
@@ -125,7 +125,7 @@ TEST_F(Dg_items, StateFlagsFontsAndImages)
     EXPECT_FALSE(DGGetMessageFlag(id, 2, 9));
 }
 
-TEST_F(Dg_items, RectanglesMoveAndGrowWithoutTurningInsideOut)
+TEST_F(DgItems, RectanglesMoveAndGrowWithoutTurningInsideOut)
 {
     std::int16_t l = 0, t = 0, r = 0, b = 0;
     ASSERT_TRUE(DGGetItemRect(id, 1, &l, &t, &r, &b));
@@ -144,7 +144,7 @@ TEST_F(Dg_items, RectanglesMoveAndGrowWithoutTurningInsideOut)
     EXPECT_EQ((std::vector<int>{l, t, r, b}), (std::vector<int>{0, 0, 0, 0}));
 }
 
-TEST_F(Dg_items, AppendedItemsFollowTheLastItem)
+TEST_F(DgItems, AppendedItemsFollowTheLastItem)
 {
     const std::int16_t first = DGAppendDialogItem(id, DG_item_static_text, 0, 0, 64, 10, 342, 50);
     const std::int16_t second = DGAppendDialogItem(id, DG_item_text_edit, 10, 0, 0, 71, 500, 139);
@@ -160,7 +160,7 @@ TEST_F(Dg_items, AppendedItemsFollowTheLastItem)
     EXPECT_EQ(DGAppendDialogItem(999, DG_item_button, 0, 0, 0, 0, 1, 1), 0);
 }
 
-TEST_F(Dg_items, TheMouseNamesTheTopmostVisibleItemUnderIt)
+TEST_F(DgItems, TheMouseNamesTheTopmostVisibleItemUnderIt)
 {
     DG_set_mouse_position(15, 75);
     DG_mouse_position where;
@@ -173,7 +173,7 @@ TEST_F(Dg_items, TheMouseNamesTheTopmostVisibleItemUnderIt)
     EXPECT_EQ(where.item, 0);
 }
 
-TEST_F(Dg_items, CallsForAMissingDialogChangeNothingAndAnswerZero)
+TEST_F(DgItems, CallsForAMissingDialogChangeNothingAndAnswerZero)
 {
     const std::int16_t none = 999;
     const std::vector<std::function<void()>> calls = {
@@ -200,7 +200,7 @@ TEST_F(Dg_items, CallsForAMissingDialogChangeNothingAndAnswerZero)
     EXPECT_EQ(DG_open_dialog_count(), 1);
 }
 
-TEST_F(Dg_items, EveryCallIsLogged)
+TEST_F(DgItems, EveryCallIsLogged)
 {
     DG_clear_logs();
     DGMoveItem(id, 3, 4, -5);

@@ -28,12 +28,12 @@ item 10 text "Label" 300 290 80 10
 end
 )";
 
-class Rows_test : public dg_test::Dg_fixture
+class RowsTest : public dg_test::DgFixture
 {
   protected:
     void SetUp() override
     {
-        Dg_fixture::SetUp();
+        DgFixture::SetUp();
         rows_module = RSAddModule(list_dialogs);
         ASSERT_NE(rows_module, rs_no_module);
         RSSetActiveModule(rows_module);
@@ -45,7 +45,7 @@ class Rows_test : public dg_test::Dg_fixture
         DGModelessClose(id);
         RSSetActiveModule(module);
         RSRemoveModule(rows_module);
-        Dg_fixture::TearDown();
+        DgFixture::TearDown();
     }
 
     std::string list_view_text(std::int16_t item, std::int16_t row) const
@@ -85,7 +85,7 @@ class Rows_test : public dg_test::Dg_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Rows_test, ListViewRowsAreInsertedDeletedAndReadByTheTextConvention)
+TEST_F(RowsTest, ListViewRowsAreInsertedDeletedAndReadByTheTextConvention)
 {
     EXPECT_EQ(list_view_texts(1), (std::vector<std::string>{"one", "two"}));
     ASSERT_TRUE(DGListViewInsertItem(id, 1, 1));
@@ -109,7 +109,7 @@ TEST_F(Rows_test, ListViewRowsAreInsertedDeletedAndReadByTheTextConvention)
     EXPECT_EQ(DGListViewGetItemCount(id, 1), 0);
 }
 
-TEST_F(Rows_test, ListViewSelectionIsSingleOrMultiple)
+TEST_F(RowsTest, ListViewSelectionIsSingleOrMultiple)
 {
     DGListViewSelectItem(id, 1, 1);
     DGListViewSelectItem(id, 1, 2);
@@ -132,7 +132,7 @@ TEST_F(Rows_test, ListViewSelectionIsSingleOrMultiple)
     EXPECT_EQ(DGListViewGetSelCount(id, 2), 0);
 }
 
-TEST_F(Rows_test, ARowHasOneImageFormAtATime)
+TEST_F(RowsTest, ARowHasOneImageFormAtATime)
 {
     DGListViewSetItemImage(id, 1, 1, 2, 0x1234);
     EXPECT_EQ(DGListViewGetItemImage(id, 1, 1), 0x1234);
@@ -149,7 +149,7 @@ TEST_F(Rows_test, ARowHasOneImageFormAtATime)
     EXPECT_FALSE(DG_list_view_row_image(id, 1, 5, &image));
 }
 
-TEST_F(Rows_test, CallsOnItemsOfAnotherKindChangeNothing)
+TEST_F(RowsTest, CallsOnItemsOfAnotherKindChangeNothing)
 {
     EXPECT_FALSE(DGListViewInsertItem(id, 3, -1));
     EXPECT_EQ(DGListViewGetItemCount(id, 3), 0);
@@ -166,7 +166,7 @@ TEST_F(Rows_test, CallsOnItemsOfAnotherKindChangeNothing)
     EXPECT_EQ(popup_texts(3), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(Rows_test, APopupsSelectionStaysOnItsEntry)
+TEST_F(RowsTest, APopupsSelectionStaysOnItsEntry)
 {
     // A pop-up with entries shows the first one.
     EXPECT_EQ(DGPopUpGetSelected(id, 3), 1);
@@ -203,7 +203,7 @@ TEST_F(Rows_test, APopupsSelectionStaysOnItsEntry)
     EXPECT_EQ(DGPushMenuGetSelected(id, 4), 2);
 }
 
-TEST_F(Rows_test, TreeItemsGoFirstLastOrAfterASibling)
+TEST_F(RowsTest, TreeItemsGoFirstLastOrAfterASibling)
 {
     const std::int32_t b = DGTreeViewInsertItem(id, 5, 0, DG_tree_last);
     const std::int32_t a = DGTreeViewInsertItem(id, 5, 0, DG_tree_first);
@@ -232,7 +232,7 @@ TEST_F(Rows_test, TreeItemsGoFirstLastOrAfterASibling)
     EXPECT_EQ(DGTreeViewGetItemCount(id, 5), 0);
 }
 
-TEST_F(Rows_test, TreeSelectionsAreReadInTreeOrder)
+TEST_F(RowsTest, TreeSelectionsAreReadInTreeOrder)
 {
     const std::int32_t p = DGTreeViewInsertItem(id, 6, 0, DG_tree_last);
     const std::int32_t q = DGTreeViewInsertItem(id, 6, 0, DG_tree_last);
@@ -263,7 +263,7 @@ TEST_F(Rows_test, TreeSelectionsAreReadInTreeOrder)
     EXPECT_EQ(DGTreeViewGetItemIconId(id, 5, y, 2), 0);
 }
 
-TEST_F(Rows_test, ListBoxTabsAreCopiedAndBoundTheCells)
+TEST_F(RowsTest, ListBoxTabsAreCopiedAndBoundTheCells)
 {
     EXPECT_EQ(DGListGetItemWidth(id, 8), 250);
     EXPECT_EQ(DGListGetTabFieldCount(id, 8), 1);
@@ -296,7 +296,7 @@ TEST_F(Rows_test, ListBoxTabsAreCopiedAndBoundTheCells)
     EXPECT_EQ(DGListGetTabFieldCount(id, 8), 2);
 }
 
-TEST_F(Rows_test, ListBoxRowsAndSelections)
+TEST_F(RowsTest, ListBoxRowsAndSelections)
 {
     EXPECT_EQ(DGListGetItemCount(id, 8), 2);
     DGListInsertItem(id, 8, 1);
@@ -325,7 +325,7 @@ TEST_F(Rows_test, ListBoxRowsAndSelections)
     EXPECT_EQ(DGListGetDialItemOnTabField(id, 7, 1), 10);
 }
 
-TEST_F(Rows_test, APickerShowsOneOfItsChoices)
+TEST_F(RowsTest, APickerShowsOneOfItsChoices)
 {
     EXPECT_EQ(DG_user_control_type(id, 9), -1);
     DGSetItemValLong(id, 9, 7);

@@ -10,7 +10,7 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 using dg_test::Probe;
 using dg_test::Received;
 using Action = DG_user_action;
@@ -26,7 +26,7 @@ std::vector<std::int16_t> clicked_items(const Probe& probe)
     return items;
 }
 
-TEST_F(Dg_fixture, ARunSendsInitialiseTheUsersActionsAndClose)
+TEST_F(DgFixture, ARunSendsInitialiseTheUsersActionsAndClose)
 {
     std::int16_t values_seen = 0;
     probe.answer = [&](const Received& r) -> std::int16_t
@@ -72,7 +72,7 @@ TEST_F(Dg_fixture, ARunSendsInitialiseTheUsersActionsAndClose)
     EXPECT_TRUE(messages[4].answered);
 }
 
-TEST_F(Dg_fixture, ValuesAndTextsTheUserEntersStayWithinTheLimits)
+TEST_F(DgFixture, ValuesAndTextsTheUserEntersStayWithinTheLimits)
 {
     double real = 0.0;
     std::string text;
@@ -102,7 +102,7 @@ struct Cancel_case
     std::int16_t result;
 };
 
-TEST_F(Dg_fixture, ARunWhoseScriptRunsOutIsCancelled)
+TEST_F(DgFixture, ARunWhoseScriptRunsOutIsCancelled)
 {
     const Cancel_case cases[] = {
         {"the cancel item ends it", 100, 3, 2, {3}, 3},
@@ -129,7 +129,7 @@ TEST_F(Dg_fixture, ARunWhoseScriptRunsOutIsCancelled)
     }
 }
 
-TEST_F(Dg_fixture, WithoutAUserEveryRunIsCancelledAtOnce)
+TEST_F(DgFixture, WithoutAUserEveryRunIsCancelledAtOnce)
 {
     user.uninstall();
     probe.answer = [](const Received& r) -> std::int16_t
@@ -139,7 +139,7 @@ TEST_F(Dg_fixture, WithoutAUserEveryRunIsCancelledAtOnce)
               (std::vector<std::int16_t>{DG_msg_init, DG_msg_click, DG_msg_close}));
 }
 
-TEST_F(Dg_fixture, ActionsOnDisabledHiddenOrMissingItemsAreRefused)
+TEST_F(DgFixture, ActionsOnDisabledHiddenOrMissingItemsAreRefused)
 {
     run(100, {Action::click_on(9), Action::click_on(20),
               Action::look([](std::int16_t id) { DGHideItem(id, 4); }), Action::click_on(4),
@@ -156,7 +156,7 @@ TEST_F(Dg_fixture, ActionsOnDisabledHiddenOrMissingItemsAreRefused)
     EXPECT_TRUE(actions[2].applied);
 }
 
-TEST_F(Dg_fixture, ACallbackCanAbortTheRun)
+TEST_F(DgFixture, ACallbackCanAbortTheRun)
 {
     probe.answer = [](const Received& r) -> std::int16_t
     {
@@ -171,7 +171,7 @@ TEST_F(Dg_fixture, ACallbackCanAbortTheRun)
     EXPECT_FALSE(DG_dialog_log().back().cancelled);
 }
 
-TEST_F(Dg_fixture, ModalRunsNestAndEachPlaysItsOwnScript)
+TEST_F(DgFixture, ModalRunsNestAndEachPlaysItsOwnScript)
 {
     Probe inner;
     inner.answer = [](const Received& r) -> std::int16_t
@@ -206,7 +206,7 @@ TEST_F(Dg_fixture, ModalRunsNestAndEachPlaysItsOwnScript)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
-TEST_F(Dg_fixture, NestedRunsAreToldTheirDepth)
+TEST_F(DgFixture, NestedRunsAreToldTheirDepth)
 {
     struct Depth_user : DG_dialog_user
     {
@@ -233,7 +233,7 @@ TEST_F(Dg_fixture, NestedRunsAreToldTheirDepth)
     EXPECT_EQ(depth_user.depths, (std::vector<std::int32_t>{2, 1, 1}));
 }
 
-TEST_F(Dg_fixture, AThrowingCallbackLeavesNoDialogBehind)
+TEST_F(DgFixture, AThrowingCallbackLeavesNoDialogBehind)
 {
     probe.answer = [](const Received& r) -> std::int16_t
     {
@@ -253,7 +253,7 @@ TEST_F(Dg_fixture, AThrowingCallbackLeavesNoDialogBehind)
     EXPECT_TRUE(user.runs().back().scripted);
 }
 
-TEST_F(Dg_fixture, ClicksToggleCheckBoxesAndSelectRadioButtonsWithinTheirGroup)
+TEST_F(DgFixture, ClicksToggleCheckBoxesAndSelectRadioButtonsWithinTheirGroup)
 {
     std::int16_t group_1 = 0;
     std::int16_t group_2 = 0;
@@ -272,7 +272,7 @@ TEST_F(Dg_fixture, ClicksToggleCheckBoxesAndSelectRadioButtonsWithinTheirGroup)
     EXPECT_EQ(group_2, 10);
 }
 
-TEST(Dg_action, DescribesItself)
+TEST(DgAction, DescribesItself)
 {
     EXPECT_EQ(DG_user_action::set_value_of(2, 8.5).describe(), "set_value 2 8.5");
     EXPECT_EQ(DG_user_action::set_text_of(4, "ab").describe(), "set_text 4 \"ab\"");

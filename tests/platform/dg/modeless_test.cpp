@@ -10,7 +10,7 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 using dg_test::Probe;
 using dg_test::Received;
 using Action = DG_user_action;
@@ -22,7 +22,7 @@ GS::Guid some_guid()
     return guid;
 }
 
-TEST_F(Dg_fixture, AModelessDialogStaysOpenUntilClosed)
+TEST_F(DgFixture, AModelessDialogStaysOpenUntilClosed)
 {
     probe.answer = [](const Received& r) -> std::int16_t
     { return r.message == DG_msg_click ? 1 : 0; };
@@ -55,7 +55,7 @@ TEST_F(Dg_fixture, AModelessDialogStaysOpenUntilClosed)
     EXPECT_EQ(DG_action_log().back().refusal, "no such dialog");
 }
 
-TEST_F(Dg_fixture, ADialogMayCloseItselfFromItsOwnCallback)
+TEST_F(DgFixture, ADialogMayCloseItselfFromItsOwnCallback)
 {
     probe.answer = [](const Received& r) -> std::int16_t
     {
@@ -85,14 +85,14 @@ TEST_F(Dg_fixture, ADialogMayCloseItselfFromItsOwnCallback)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
-TEST_F(Dg_fixture, AModelessDialogWhoseInitialisationThrowsIsNotLeftOpen)
+TEST_F(DgFixture, AModelessDialogWhoseInitialisationThrowsIsNotLeftOpen)
 {
     probe.answer = [](const Received&) -> std::int16_t { throw std::runtime_error("init"); };
     EXPECT_THROW(DGModelessInit(100, &Probe::callback, probe.user_data(), 1), std::runtime_error);
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
-TEST_F(Dg_fixture, AModalDialogIsNotClosedAsAModelessOne)
+TEST_F(DgFixture, AModalDialogIsNotClosedAsAModelessOne)
 {
     bool open_after_close = false;
     probe.answer = [&](const Received& r) -> std::int16_t
@@ -108,7 +108,7 @@ TEST_F(Dg_fixture, AModalDialogIsNotClosedAsAModelessOne)
     EXPECT_TRUE(open_after_close);
 }
 
-TEST_F(Dg_fixture, PalettesNeedAGuidAndStartHidden)
+TEST_F(DgFixture, PalettesNeedAGuidAndStartHidden)
 {
     EXPECT_EQ(DGCreateDockablePalette(100, &Probe::callback, probe.user_data(), GS::Guid()), 0);
     EXPECT_TRUE(probe.received.empty());
@@ -130,7 +130,7 @@ TEST_F(Dg_fixture, PalettesNeedAGuidAndStartHidden)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
-TEST_F(Dg_fixture, TabPagesAreDialogsOfTheirOwnInsideTheirParent)
+TEST_F(DgFixture, TabPagesAreDialogsOfTheirOwnInsideTheirParent)
 {
     const std::int16_t id = DGModelessInit(102, &Probe::callback, probe.user_data(), 1);
     ASSERT_GT(id, 0);

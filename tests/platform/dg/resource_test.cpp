@@ -11,7 +11,7 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 
 const DG_item_template* item_of(const DG_dialog_template& dialog, std::int16_t id)
 {
@@ -23,7 +23,7 @@ const DG_item_template* item_of(const DG_dialog_template& dialog, std::int16_t i
     return nullptr;
 }
 
-class Addon_dialogs : public ::testing::Test
+class AddonDialogs : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -55,7 +55,7 @@ struct Dialog_case
     bool has_position;
 };
 
-TEST_F(Addon_dialogs, EveryDialogReadsWithItsTitleSizeAndItems)
+TEST_F(AddonDialogs, EveryDialogReadsWithItsTitleSizeAndItems)
 {
     const Dialog_case cases[] = {
         {32500, "XYZ File Import Wizard", 565, 548, 51, 51, false},
@@ -82,7 +82,7 @@ TEST_F(Addon_dialogs, EveryDialogReadsWithItsTitleSizeAndItems)
     }
 }
 
-TEST_F(Addon_dialogs, ItemsCarryTypesTextsLimitsAndRectangles)
+TEST_F(AddonDialogs, ItemsCarryTypesTextsLimitsAndRectangles)
 {
     const DG_dialog_template envelope = load(32505);
     const DG_item_template* height = item_of(envelope, 2);
@@ -122,7 +122,7 @@ TEST_F(Addon_dialogs, ItemsCarryTypesTextsLimitsAndRectangles)
     EXPECT_EQ(load(32517).items[0].text, "Calculating envelope, please wait...");
 }
 
-TEST_F(Dg_fixture, LiteralCharactersAndEscapesBecomeCodePageBytes)
+TEST_F(DgFixture, LiteralCharactersAndEscapesBecomeCodePageBytes)
 {
     DG_dialog_template dialog;
     std::string error;
@@ -143,7 +143,7 @@ struct Bad_block
     const char* says;
 };
 
-TEST_F(Dg_fixture, MalformedBlocksAreRefusedWithTheLineNamed)
+TEST_F(DgFixture, MalformedBlocksAreRefusedWithTheLineNamed)
 {
     const Bad_block cases[] = {
         {"Untitled 10 10", {}, "header"},
@@ -177,7 +177,7 @@ TEST_F(Dg_fixture, MalformedBlocksAreRefusedWithTheLineNamed)
     }
 }
 
-TEST_F(Dg_fixture, CommentsAndEmptyLinesInsideABlockAreSkipped)
+TEST_F(DgFixture, CommentsAndEmptyLinesInsideABlockAreSkipped)
 {
     DG_dialog_template dialog;
     std::string error;
@@ -187,7 +187,7 @@ TEST_F(Dg_fixture, CommentsAndEmptyLinesInsideABlockAreSkipped)
     EXPECT_EQ(dialog.items.size(), 1u);
 }
 
-TEST_F(Dg_fixture, AMissingResourceOpensNothing)
+TEST_F(DgFixture, AMissingResourceOpensNothing)
 {
     EXPECT_EQ(run(999, {}), 0);
     EXPECT_TRUE(probe.received.empty());
@@ -200,7 +200,7 @@ TEST_F(Dg_fixture, AMissingResourceOpensNothing)
     EXPECT_TRUE(probe.received.empty());
 }
 
-TEST_F(Dg_fixture, DialogsComeFromTheActiveModule)
+TEST_F(DgFixture, DialogsComeFromTheActiveModule)
 {
     RSSetActiveModule(previous);
     EXPECT_EQ(run(100, {}), 0);
@@ -210,7 +210,7 @@ TEST_F(Dg_fixture, DialogsComeFromTheActiveModule)
     EXPECT_FALSE(probe.received.empty());
 }
 
-TEST_F(Dg_fixture, ResourceZeroIsTheEmptyDialog)
+TEST_F(DgFixture, ResourceZeroIsTheEmptyDialog)
 {
     std::int16_t appended = 0;
     probe.answer = [&](const dg_test::Received& r) -> std::int16_t

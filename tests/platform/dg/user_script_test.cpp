@@ -9,12 +9,12 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 using dg_test::Probe;
 using dg_test::Received;
 using Action = DG_user_action;
 
-TEST_F(Dg_fixture, EachRunTakesTheFirstScriptMeantForItsDialog)
+TEST_F(DgFixture, EachRunTakesTheFirstScriptMeantForItsDialog)
 {
     probe.answer = [](const Received& r) -> std::int16_t
     { return r.message == DG_msg_click ? r.item : 0; };
@@ -38,7 +38,7 @@ TEST_F(Dg_fixture, EachRunTakesTheFirstScriptMeantForItsDialog)
     EXPECT_EQ(runs[3].title, "Probe");
 }
 
-TEST_F(Dg_fixture, UninstallingPutsThePreviousUserBack)
+TEST_F(DgFixture, UninstallingPutsThePreviousUserBack)
 {
     host::Dialog_user second;
     second.install();
@@ -52,7 +52,7 @@ TEST_F(Dg_fixture, UninstallingPutsThePreviousUserBack)
     EXPECT_EQ(DG_get_dialog_user(), &user);
 }
 
-TEST_F(Dg_fixture, ScriptsAreReadFromAScenario)
+TEST_F(DgFixture, ScriptsAreReadFromAScenario)
 {
     const auto runs = nlohmann::json::parse(R"([
         {"dialog": 100, "actions": [{"set_value": [2, 8.5]}, {"set_text": [8, "7"]},
@@ -74,7 +74,7 @@ TEST_F(Dg_fixture, ScriptsAreReadFromAScenario)
     EXPECT_EQ(DG_action_log()[3].refusal, "no such tab page");
 }
 
-TEST_F(Dg_fixture, MalformedScenarioScriptsQueueNothing)
+TEST_F(DgFixture, MalformedScenarioScriptsQueueNothing)
 {
     const char* cases[][2] = {
         {R"({"dialog": 1})", "an array of runs"},

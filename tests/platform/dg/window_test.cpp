@@ -7,15 +7,15 @@
 namespace
 {
 
-using dg_test::Dg_fixture;
+using dg_test::DgFixture;
 using dg_test::Probe;
 
-class Dg_window : public Dg_fixture
+class DgWindow : public DgFixture
 {
   protected:
     void SetUp() override
     {
-        Dg_fixture::SetUp();
+        DgFixture::SetUp();
         id = DGModelessInit(100, &Probe::callback, probe.user_data(), 1);
         ASSERT_GT(id, 0);
     }
@@ -36,7 +36,7 @@ class Dg_window : public Dg_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Dg_window, ClientAndFrameSizesDifferByTheFrame)
+TEST_F(DgWindow, ClientAndFrameSizesDifferByTheFrame)
 {
     EXPECT_EQ(size(1), (std::vector<int>{200, 100}));
     EXPECT_EQ(size(3), (std::vector<int>{200, 100}));
@@ -45,7 +45,7 @@ TEST_F(Dg_window, ClientAndFrameSizesDifferByTheFrame)
     EXPECT_EQ(size(1), (std::vector<int>{300, 200}));
 }
 
-TEST_F(Dg_window, TheMinimumSizeHoldsAndTheAnchorStays)
+TEST_F(DgWindow, TheMinimumSizeHoldsAndTheAnchorStays)
 {
     DGSetDialogMinSize(id, 1, 250, 50);
     EXPECT_EQ(size(1), (std::vector<int>{250, 100})); // raised at once
@@ -59,7 +59,7 @@ TEST_F(Dg_window, TheMinimumSizeHoldsAndTheAnchorStays)
     EXPECT_EQ(position(1), (std::vector<int>{30 - 50, 40 - 50}));
 }
 
-TEST_F(Dg_window, PositionsOfTheClientAreaAndTheFrame)
+TEST_F(DgWindow, PositionsOfTheClientAreaAndTheFrame)
 {
     EXPECT_EQ(position(1), (std::vector<int>{30, 40})); // from the resource
     const std::vector<int> frame = position(0);
@@ -83,7 +83,7 @@ TEST_F(Dg_window, PositionsOfTheClientAreaAndTheFrame)
     EXPECT_EQ(v, (1080 - 50) / 2);
 }
 
-TEST_F(Dg_window, TheMonitorIsTheOneHoldingTheRectanglesCentre)
+TEST_F(DgWindow, TheMonitorIsTheOneHoldingTheRectanglesCentre)
 {
     DG_set_monitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
     std::int16_t l = 2000, t = 10, r = 2100, b = 50;
@@ -94,7 +94,7 @@ TEST_F(Dg_window, TheMonitorIsTheOneHoldingTheRectanglesCentre)
     EXPECT_EQ((std::vector<int>{l, t, r, b}), (std::vector<int>{0, 0, 1920, 1080}));
 }
 
-TEST_F(Dg_window, UnitSettingsAndLengthTexts)
+TEST_F(DgWindow, UnitSettingsAndLengthTexts)
 {
     DG_unit_record unit;
     DGGetUnit(&unit);

@@ -132,11 +132,11 @@ const Boolean_case boolean_cases[] = {
      {{1, 0}, {1, 0}, {0.5, 0}}},
 };
 
-class Boolean_operation : public ::testing::TestWithParam<Boolean_case>
+class BooleanOperation : public ::testing::TestWithParam<Boolean_case>
 {
 };
 
-TEST_P(Boolean_operation, gives_the_expected_pieces_in_order)
+TEST_P(BooleanOperation, GivesTheExpectedPiecesInOrder)
 {
     const Boolean_case& c = GetParam();
     const std::int64_t live_before = BMLiveHandleCount();
@@ -162,7 +162,7 @@ TEST_P(Boolean_operation, gives_the_expected_pieces_in_order)
     EXPECT_EQ(BMLiveHandleCount(), live_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, Boolean_operation, ::testing::ValuesIn(boolean_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, BooleanOperation, ::testing::ValuesIn(boolean_cases),
                          [](const ::testing::TestParamInfo<Boolean_case>& info)
                          {
                              std::string name = info.param.name;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(cases, Boolean_operation, ::testing::ValuesIn(boolean_c
                              return name;
                          });
 
-TEST(Polygon_boolean, intersection_of_overlapping_squares_has_the_exact_corners)
+TEST(Polygon_boolean, IntersectionOfOverlappingSquaresHasTheExactCorners)
 {
     Record a({rectangle(0, 0, 2, 2)});
     Record b({reversed(rectangle(1, 1, 3, 3))});
@@ -190,7 +190,7 @@ TEST(Polygon_boolean, intersection_of_overlapping_squares_has_the_exact_corners)
 
 // The overlay itself moves computed corners by up to 1e-7 of the extent (150.4999994 for
 // 150.5); every corner must be exactly where the operand edges cross.
-TEST(Polygon_boolean, computed_corners_are_exact_crossings_of_the_operand_edges)
+TEST(Polygon_boolean, ComputedCornersAreExactCrossingsOfTheOperandEdges)
 {
     Record a({rectangle(100.1234567, 200.7654321, 150.5, 260.25)});
     Record b({rectangle(120.333333, 190.1, 170.777777, 230.9)});
@@ -219,7 +219,7 @@ TEST(Polygon_boolean, computed_corners_are_exact_crossings_of_the_operand_edges)
     EXPECT_EQ(corners_found, 2);
 }
 
-TEST(Polygon_boolean, empty_operands_are_the_empty_region)
+TEST(Polygon_boolean, EmptyOperandsAreTheEmptyRegion)
 {
     Polygon2DData empty;
     Geometry::InitPolygon2DData(&empty);
@@ -235,7 +235,7 @@ TEST(Polygon_boolean, empty_operands_are_the_empty_region)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST(Polygon_boolean, results_are_appended_after_what_the_array_holds)
+TEST(Polygon_boolean, ResultsAreAppendedAfterWhatTheArrayHolds)
 {
     Record a({rectangle(0, 0, 1, 1)});
     Record b({rectangle(2, 0, 3, 1)});
@@ -250,7 +250,7 @@ TEST(Polygon_boolean, results_are_appended_after_what_the_array_holds)
 
 // A disc of two half circles: the chords stay within the sagitta of the circle and the result
 // holds no arc.
-TEST(Polygon_boolean, arcs_are_flattened_within_the_sagitta)
+TEST(Polygon_boolean, ArcsAreFlattenedWithinTheSagitta)
 {
     const double r = 10.0;
     Record disc({Contour{{{r, 0}, {-r, 0}}, {pi, pi}}});
@@ -276,7 +276,7 @@ TEST(Polygon_boolean, arcs_are_flattened_within_the_sagitta)
     EXPECT_GT(area, pi * r * r - 2 * pi * r * Geometry::ArcSagitta);
 }
 
-TEST(Polygon_boolean, intersection_drops_pieces_thinner_than_the_tolerance)
+TEST(Polygon_boolean, IntersectionDropsPiecesThinnerThanTheTolerance)
 {
     Record a({rectangle(0, 0, 1, 1)});
     Record b({rectangle(1 - 1e-6, 0, 2, 1)});
@@ -296,7 +296,7 @@ TEST(Polygon_boolean, intersection_drops_pieces_thinner_than_the_tolerance)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST(Polygon_boolean, intersection_reports_how_the_operands_stand)
+TEST(Polygon_boolean, IntersectionReportsHowTheOperandsStand)
 {
     struct Case
     {
@@ -329,7 +329,7 @@ TEST(Polygon_boolean, intersection_reports_how_the_operands_stand)
     }
 }
 
-TEST(Polygon_boolean, large_counts_do_not_overflow_the_size_check)
+TEST(Polygon_boolean, LargeCountsDoNotOverflowTheSizeCheck)
 {
     Record square({rectangle(0, 0, 1, 1)});
     Polygon2DData huge = square.data;
@@ -370,7 +370,7 @@ double total_area(const Results& results)
 // Pairs sharing vertices and nearly sharing edges (a star and its copy squeezed towards the y
 // axis) are where a plain floating-point overlay traces wrong outlines; every answer must still
 // satisfy |a ∪ b| + |a ∩ b| = |a| + |b| and |a − b| + |a ∩ b| = |a|.
-TEST(Polygon_boolean, near_degenerate_pairs_keep_the_area_identities)
+TEST(Polygon_boolean, NearDegeneratePairsKeepTheAreaIdentities)
 {
     std::mt19937 generator(42);
     int checked = 0;

@@ -16,7 +16,7 @@ namespace
 
 constexpr double pi = std::numbers::pi;
 
-class Polygon_offset : public ::testing::Test
+class PolygonOffset : public ::testing::Test
 {
   protected:
     void SetUp() override { live_before = BMLiveHandleCount(); }
@@ -35,7 +35,7 @@ void expect_outline(const Polygon2DData& record, const std::vector<Coord2D>& exp
     }
 }
 
-TEST_F(Polygon_offset, resize_moves_the_outline_with_mitred_corners)
+TEST_F(PolygonOffset, ResizeMovesTheOutlineWithMitredCorners)
 {
     struct Case
     {
@@ -62,7 +62,7 @@ TEST_F(Polygon_offset, resize_moves_the_outline_with_mitred_corners)
     }
 }
 
-TEST_F(Polygon_offset, resize_that_vanishes_gives_no_result)
+TEST_F(PolygonOffset, ResizeThatVanishesGivesNoResult)
 {
     Record square({rectangle(0, 0, 2, 2)});
     Results results;
@@ -70,7 +70,7 @@ TEST_F(Polygon_offset, resize_that_vanishes_gives_no_result)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST_F(Polygon_offset, resize_keeps_holes_and_lets_them_cut_a_shrunk_outline)
+TEST_F(PolygonOffset, ResizeKeepsHolesAndLetsThemCutAShrunkOutline)
 {
     Record holed({rectangle(0, 0, 4, 4), rectangle(1, 1, 3, 3)});
     Results results;
@@ -98,7 +98,7 @@ TEST_F(Polygon_offset, resize_keeps_holes_and_lets_them_cut_a_shrunk_outline)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST_F(Polygon_offset, resize_of_a_dumbbell_can_give_several_pieces)
+TEST_F(PolygonOffset, ResizeOfADumbbellCanGiveSeveralPieces)
 {
     // Two 2 x 2 squares joined by a 0.2-wide neck: shrinking by 0.2 cuts the neck.
     Record dumbbell({Contour{{{0, 0},
@@ -121,7 +121,7 @@ TEST_F(Polygon_offset, resize_of_a_dumbbell_can_give_several_pieces)
     EXPECT_NEAR(region_area(results[2]), 1.6 * 1.6, 1e-9);
 }
 
-TEST_F(Polygon_offset, resize_refuses_bad_arguments)
+TEST_F(PolygonOffset, ResizeRefusesBadArguments)
 {
     Record square({rectangle(0, 0, 2, 2)});
     Polygon2DData empty;
@@ -138,7 +138,7 @@ TEST_F(Polygon_offset, resize_refuses_bad_arguments)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST_F(Polygon_offset, resize_flattens_arcs_first)
+TEST_F(PolygonOffset, ResizeFlattensArcsFirst)
 {
     Record disc({Contour{{{1, 0}, {-1, 0}}, {pi, pi}}});
     Results results;
@@ -202,11 +202,11 @@ const Edge_case edge_cases[] = {
      16.0 - 1.5},
 };
 
-class Edge_offset : public ::testing::TestWithParam<Edge_case>
+class EdgeOffset : public ::testing::TestWithParam<Edge_case>
 {
 };
 
-TEST_P(Edge_offset, moves_one_edge_along_its_normal)
+TEST_P(EdgeOffset, MovesOneEdgeAlongItsNormal)
 {
     const Edge_case& c = GetParam();
     const std::int64_t live_before = BMLiveHandleCount();
@@ -223,7 +223,7 @@ TEST_P(Edge_offset, moves_one_edge_along_its_normal)
     EXPECT_EQ(BMLiveHandleCount(), live_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, Edge_offset, ::testing::ValuesIn(edge_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeOffset, ::testing::ValuesIn(edge_cases),
                          [](const ::testing::TestParamInfo<Edge_case>& info)
                          {
                              std::string name = info.param.name;
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(cases, Edge_offset, ::testing::ValuesIn(edge_cases),
                              return name;
                          });
 
-TEST_F(Polygon_offset, edge_offset_refuses_what_it_cannot_move)
+TEST_F(PolygonOffset, EdgeOffsetRefusesWhatItCannotMove)
 {
     Record square({rectangle(0, 0, 2, 2), rectangle(0.5, 0.5, 1, 1)});
     Record arc({Contour{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0.5, 0, 0, 0}}});
@@ -267,7 +267,7 @@ TEST_F(Polygon_offset, edge_offset_refuses_what_it_cannot_move)
     EXPECT_EQ(results.size(), 1);
 }
 
-TEST_F(Polygon_offset, moving_an_edge_into_a_hole_cuts_it_open)
+TEST_F(PolygonOffset, MovingAnEdgeIntoAHoleCutsItOpen)
 {
     // Moving the bottom edge up past the hole's bottom: the hole becomes a notch.
     Record holed({rectangle(0, 0, 4, 4), rectangle(1, 1, 2, 2)});

@@ -17,7 +17,7 @@ namespace
 
 constexpr double pi = std::numbers::pi;
 
-class Polygon_record : public ::testing::Test
+class PolygonRecord : public ::testing::Test
 {
   protected:
     void SetUp() override { live_before = BMLiveHandleCount(); }
@@ -29,7 +29,7 @@ class Polygon_record : public ::testing::Test
     std::int64_t live_before = 0;
 };
 
-TEST_F(Polygon_record, init_gives_an_empty_record_and_free_may_run_twice)
+TEST_F(PolygonRecord, InitGivesAnEmptyRecordAndFreeMayRunTwice)
 {
     Polygon2DData record;
     std::memset(&record, 0x5A, sizeof record);
@@ -52,7 +52,7 @@ TEST_F(Polygon_record, init_gives_an_empty_record_and_free_may_run_twice)
     Geometry::FreePolygon2DData(nullptr);
 }
 
-TEST_F(Polygon_record, library_works_without_init_and_free_is_idempotent)
+TEST_F(PolygonRecord, LibraryWorksWithoutInitAndFreeIsIdempotent)
 {
     Geometry::Free();
     Record a({rectangle(0, 0, 2, 2)});
@@ -70,7 +70,7 @@ TEST_F(Polygon_record, library_works_without_init_and_free_is_idempotent)
 }
 
 // A square with a square hole, as a difference hands it back: the layout every result has.
-TEST_F(Polygon_record, result_records_have_the_documented_layout)
+TEST_F(PolygonRecord, ResultRecordsHaveTheDocumentedLayout)
 {
     Record outer({rectangle(0, 0, 4, 4)});
     Record inner({rectangle(1, 1, 2, 2)});
@@ -117,7 +117,7 @@ TEST_F(Polygon_record, result_records_have_the_documented_layout)
     EXPECT_EQ(r.boundBox.yMax, 4.0);
 }
 
-TEST_F(Polygon_record, bound_box_covers_the_bulge_of_arcs)
+TEST_F(PolygonRecord, BoundBoxCoversTheBulgeOfArcs)
 {
     struct Case
     {
@@ -153,7 +153,7 @@ TEST_F(Polygon_record, bound_box_covers_the_bulge_of_arcs)
     EXPECT_EQ(box.xMax, 0.0);
 }
 
-TEST_F(Polygon_record, orient_turns_outer_counter_clockwise_and_holes_clockwise_with_their_arcs)
+TEST_F(PolygonRecord, OrientTurnsOuterCounterClockwiseAndHolesClockwiseWithTheirArcs)
 {
     // Clockwise outer whose first edge is an arc bulging outwards (negative on a clockwise
     // contour), and a counter-clockwise hole.
@@ -187,7 +187,7 @@ TEST_F(Polygon_record, orient_turns_outer_counter_clockwise_and_holes_clockwise_
     EXPECT_FALSE(reversed);
 }
 
-TEST_F(Polygon_record, orient_refuses_a_degenerate_contour_and_leaves_it_untouched)
+TEST_F(PolygonRecord, OrientRefusesADegenerateContourAndLeavesItUntouched)
 {
     Record line({Contour{{{0, 0}, {1, 1}, {2, 2}}}});
     const Coord2D before = coords(line.data)[2];
@@ -206,11 +206,11 @@ struct Malformation
     bool structural = true;
 };
 
-class Malformed_record : public ::testing::TestWithParam<Malformation>
+class MalformedRecord : public ::testing::TestWithParam<Malformation>
 {
 };
 
-TEST_P(Malformed_record, is_refused_by_every_function)
+TEST_P(MalformedRecord, IsRefusedByEveryFunction)
 {
     const std::int64_t live_before = BMLiveHandleCount();
     {
@@ -328,7 +328,7 @@ const Malformation malformations[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(all, Malformed_record, ::testing::ValuesIn(malformations),
+INSTANTIATE_TEST_SUITE_P(All, MalformedRecord, ::testing::ValuesIn(malformations),
                          [](const ::testing::TestParamInfo<Malformation>& info)
                          {
                              std::string name = info.param.name;
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(all, Malformed_record, ::testing::ValuesIn(malformation
                              return name;
                          });
 
-TEST_F(Polygon_record, invalid_polygons_answer_the_invalid_polygon_code)
+TEST_F(PolygonRecord, InvalidPolygonsAnswerTheInvalidPolygonCode)
 {
     Record bow_tie({Contour{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}}});
     Record square({rectangle(0, 0, 1, 1)});
@@ -351,7 +351,7 @@ TEST_F(Polygon_record, invalid_polygons_answer_the_invalid_polygon_code)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST_F(Polygon_record, allocation_failure_appends_nothing_and_leaks_nothing)
+TEST_F(PolygonRecord, AllocationFailureAppendsNothingAndLeaksNothing)
 {
     Record a({rectangle(0, 0, 3, 1)});
     Record b({rectangle(1, -1, 2, 2)});

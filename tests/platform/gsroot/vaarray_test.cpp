@@ -23,7 +23,7 @@ void expect_wrong_index(const std::function<void()>& access)
     }
 }
 
-TEST(VAArray, is_indexed_from_one)
+TEST(VAArray, IsIndexedFromOne)
 {
     GS::VAArray<int> array(50);
     EXPECT_TRUE(array.IsEmpty());
@@ -38,7 +38,7 @@ TEST(VAArray, is_indexed_from_one)
     EXPECT_EQ(constant[2], 21);
 }
 
-TEST(VAArray, outside_one_to_size_throws_the_wrong_index_exception)
+TEST(VAArray, OutsideOneToSizeThrowsTheWrongIndexException)
 {
     GS::VAArray<int> array;
     expect_wrong_index([&] { (void)array[1]; });
@@ -62,7 +62,7 @@ TEST(VAArray, outside_one_to_size_throws_the_wrong_index_exception)
     }
 }
 
-TEST(VAArray, insert_and_delete_keep_the_order)
+TEST(VAArray, InsertAndDeleteKeepTheOrder)
 {
     GS::VAArray<int> array;
     array.Push(1);

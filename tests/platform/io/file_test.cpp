@@ -11,7 +11,7 @@
 namespace
 {
 
-using File_test = Io_sandbox;
+using FileTest = Io_sandbox;
 
 const IO::Location settings("C:\\App\\Add-Ons\\settings.txt");
 
@@ -26,7 +26,7 @@ std::string read_all(IO::File& file)
     return data;
 }
 
-TEST_F(File_test, StatusTellsAMissingFileFromAPresentOne)
+TEST_F(FileTest, StatusTellsAMissingFileFromAPresentOne)
 {
     EXPECT_EQ(IO::File(settings).GetStatus(), IO::FileNotFound);
     write_posix("App/Add-Ons/settings.txt", "a=1");
@@ -37,7 +37,7 @@ TEST_F(File_test, StatusTellsAMissingFileFromAPresentOne)
     EXPECT_EQ(IO::File(IO::Location()).GetStatus(), IO::FileNotFound);
 }
 
-TEST_F(File_test, CreateMakesAnEmptyFileOnlyInAnExistingFolder)
+TEST_F(FileTest, CreateMakesAnEmptyFileOnlyInAnExistingFolder)
 {
     IO::File file(settings, IO::File::Create);
     EXPECT_EQ(file.GetStatus(), IO::NoError);
@@ -49,7 +49,7 @@ TEST_F(File_test, CreateMakesAnEmptyFileOnlyInAnExistingFolder)
               IO::FileNotFound);
 }
 
-TEST_F(File_test, WholeContentWriteLeavesNoTailOfLongerContent)
+TEST_F(FileTest, WholeContentWriteLeavesNoTailOfLongerContent)
 {
     write_posix("App/Add-Ons/settings.txt", "a much longer old content");
     IO::File file(settings);
@@ -74,7 +74,7 @@ TEST_F(File_test, WholeContentWriteLeavesNoTailOfLongerContent)
     EXPECT_EQ(read_posix("App/Add-Ons/settings.txt"), "<r/>");
 }
 
-TEST_F(File_test, MovingToTheEndAppendsWithoutCutting)
+TEST_F(FileTest, MovingToTheEndAppendsWithoutCutting)
 {
     write_posix("App/Add-Ons/settings.txt", "line1\r\n");
     IO::File file(settings);
@@ -88,7 +88,7 @@ TEST_F(File_test, MovingToTheEndAppendsWithoutCutting)
     EXPECT_EQ(read_posix("App/Add-Ons/settings.txt"), "line1\r\nline2\r\nline3");
 }
 
-TEST_F(File_test, ReadsGiveTheBytesAndAShortReadFails)
+TEST_F(FileTest, ReadsGiveTheBytesAndAShortReadFails)
 {
     write_posix("App/Add-Ons/settings.txt", "0123456789");
     IO::File file(settings);
@@ -112,7 +112,7 @@ TEST_F(File_test, ReadsGiveTheBytesAndAShortReadFails)
     EXPECT_EQ(file.ReadBin(buffer, 1, &got), IO::NotOpen);
 }
 
-TEST_F(File_test, InjectedOpenAndReadErrorsAreAnsweredOnce)
+TEST_F(FileTest, InjectedOpenAndReadErrorsAreAnsweredOnce)
 {
     write_posix("App/Add-Ons/settings.txt", "abc");
     write_posix("App/Add-Ons/other.txt", "xyz");
@@ -138,7 +138,7 @@ TEST_F(File_test, InjectedOpenAndReadErrorsAreAnsweredOnce)
     EXPECT_EQ(IO::File(other).Open(IO::File::ReadMode), IO::OutOfResources);
 }
 
-TEST_F(File_test, WriteProtectionDeniesWritingUntilCleared)
+TEST_F(FileTest, WriteProtectionDeniesWritingUntilCleared)
 {
     write_posix("App/Add-Ons/settings.txt", "keep");
     IO::File file(settings);
@@ -157,7 +157,7 @@ TEST_F(File_test, WriteProtectionDeniesWritingUntilCleared)
     EXPECT_EQ(file.WriteBin("new", 3), IO::NoError);
 }
 
-TEST_F(File_test, TypeFollowsTheExtensionUntilCodesAreSet)
+TEST_F(FileTest, TypeFollowsTheExtensionUntilCodesAreSet)
 {
     write_posix("App/Add-Ons/VelsoraTools.xml", "<x/>");
     write_posix("App/Add-Ons/noextension", "");
@@ -177,7 +177,7 @@ TEST_F(File_test, TypeFollowsTheExtensionUntilCodesAreSet)
               IO::FileNotFound);
 }
 
-TEST_F(File_test, NamesCrossToTheSystemAsUtf8)
+TEST_F(FileTest, NamesCrossToTheSystemAsUtf8)
 {
     IO::Location location("C:\\App");
     location.AppendToLocal(IO::Name(std::u16string_view(u"caf\u00E9 \u0416.txt")));
@@ -186,7 +186,7 @@ TEST_F(File_test, NamesCrossToTheSystemAsUtf8)
     EXPECT_TRUE(posix_exists("App/caf\xC3\xA9 \xD0\x96.txt"));
 }
 
-TEST_F(File_test, InjectedWriteSyncAndShortReadAnswers)
+TEST_F(FileTest, InjectedWriteSyncAndShortReadAnswers)
 {
     write_posix("App/Add-Ons/settings.txt", "");
     IO::File file(settings);

@@ -16,7 +16,7 @@
 namespace
 {
 
-class Folder_identity : public Io_sandbox
+class FolderIdentities : public Io_sandbox
 {
   protected:
     void link(const std::string& target, const std::string& relative)
@@ -31,7 +31,7 @@ class Folder_identity : public Io_sandbox
     }
 };
 
-TEST_F(Folder_identity, LocationsThroughLinksReachTheSameFolder)
+TEST_F(FolderIdentities, LocationsThroughLinksReachTheSameFolder)
 {
     write_posix("Tree/Sub/a.txt", "a");
     make_posix_folder("Tree/Other");
@@ -47,7 +47,7 @@ TEST_F(Folder_identity, LocationsThroughLinksReachTheSameFolder)
     EXPECT_EQ(IO::GetFolderIdentity(IO::Location(), nullptr), IO::BadName);
 }
 
-TEST_F(Folder_identity, LinksShowAsWhatTheyLeadToAndNotAtAllWhenThatIsOffTheDrive)
+TEST_F(FolderIdentities, LinksShowAsWhatTheyLeadToAndNotAtAllWhenThatIsOffTheDrive)
 {
     write_posix("Tree/Sub/a.txt", "a");
     char outside_template[] = "/tmp/identity-outside-XXXXXX";

@@ -14,7 +14,7 @@
 namespace
 {
 
-using Folder_test = Io_sandbox;
+using FolderTest = Io_sandbox;
 
 const IO::Location addons("C:\\App\\Add-Ons");
 
@@ -30,7 +30,7 @@ std::vector<std::pair<std::string, bool>> entries(const IO::Folder& folder)
     return seen;
 }
 
-TEST_F(Folder_test, StatusTypeAndCreatedFiles)
+TEST_F(FolderTest, StatusTypeAndCreatedFiles)
 {
     IO::Folder folder(addons);
     EXPECT_EQ(folder.GetStatus(), IO::NoError);
@@ -52,7 +52,7 @@ TEST_F(Folder_test, StatusTypeAndCreatedFiles)
     EXPECT_EQ(folder.GetType(IO::Name("absent"), &type), IO::FileNotFound);
 }
 
-TEST_F(Folder_test, EnumerateWalksInNameOrderAndStopsWhenAsked)
+TEST_F(FolderTest, EnumerateWalksInNameOrderAndStopsWhenAsked)
 {
     write_posix("App/Add-Ons/b.xml", "");
     write_posix("App/Add-Ons/A.XML", "");
@@ -71,7 +71,7 @@ TEST_F(Folder_test, EnumerateWalksInNameOrderAndStopsWhenAsked)
         IO::FileNotFound);
 }
 
-TEST_F(Folder_test, DeleteTakesFilesAndFoldersButOnlyEmptyOnesUnlessAsked)
+TEST_F(FolderTest, DeleteTakesFilesAndFoldersButOnlyEmptyOnesUnlessAsked)
 {
     write_posix("App/Add-Ons/f.txt", "");
     make_posix_folder("App/Add-Ons/full/deeper");
@@ -90,7 +90,7 @@ TEST_F(Folder_test, DeleteTakesFilesAndFoldersButOnlyEmptyOnesUnlessAsked)
     EXPECT_TRUE(posix_exists("App/Add-Ons"));
 }
 
-TEST_F(Folder_test, CopyMakesANewEntryAndNeverOverwrites)
+TEST_F(FolderTest, CopyMakesANewEntryAndNeverOverwrites)
 {
     write_posix("App/Add-Ons/source.txt", "payload");
     make_posix_folder("App/Add-Ons/tree/inner");
@@ -110,9 +110,9 @@ TEST_F(Folder_test, CopyMakesANewEntryAndNeverOverwrites)
     EXPECT_FALSE(posix_exists("App/Add-Ons/tree/again"));
 }
 
-using File_system_test = Io_sandbox;
+using FileSystemTest = Io_sandbox;
 
-TEST_F(File_system_test, SpecialFoldersAreTheHostsSettings)
+TEST_F(FileSystemTest, SpecialFoldersAreTheHostsSettings)
 {
     IO::Location location;
     ASSERT_EQ(IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFolder, &location),
@@ -133,7 +133,7 @@ TEST_F(File_system_test, SpecialFoldersAreTheHostsSettings)
               IO::NotFound);
 }
 
-TEST_F(File_system_test, CreateFolderAnswersExistsAndTreeMakesTheChain)
+TEST_F(FileSystemTest, CreateFolderAnswersExistsAndTreeMakesTheChain)
 {
     EXPECT_EQ(IO::fileSystem.CreateFolder(IO::Location("C:\\User\\Graphisoft")), IO::NoError);
     EXPECT_EQ(IO::fileSystem.CreateFolder(IO::Location("C:\\User\\Graphisoft")), IO::FolderExists);
@@ -153,7 +153,7 @@ TEST_F(File_system_test, CreateFolderAnswersExistsAndTreeMakesTheChain)
 namespace
 {
 
-TEST_F(Folder_test, ReplaceRenamesOverAFileInOneStep)
+TEST_F(FolderTest, ReplaceRenamesOverAFileInOneStep)
 {
     write_posix("App/Add-Ons/new.tmp", "new");
     write_posix("App/Add-Ons/target.xml", "old");

@@ -137,9 +137,9 @@ TEST(Location, ComparesWithoutRegardToCaseAndCopiesIndependently)
     EXPECT_EQ(path_of(b), "C:\\App\\Add-Ons\\x");
 }
 
-using Module_location = Io_sandbox;
+using ModuleLocation = Io_sandbox;
 
-TEST_F(Module_location, TakesTheHostFormOrAPosixPathBelowAMappedDrive)
+TEST_F(ModuleLocation, TakesTheHostFormOrAPosixPathBelowAMappedDrive)
 {
     EXPECT_EQ(path_of(IO::Location::FromModulePath(
                   "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx")),
@@ -156,7 +156,7 @@ TEST_F(Module_location, TakesTheHostFormOrAPosixPathBelowAMappedDrive)
     EXPECT_EQ(path_of(IO::Location::FromModulePath(long_path.c_str())), long_path.substr(0, 260));
 }
 
-TEST_F(Module_location, SandboxPathsMatchNamesWithoutRegardToCase)
+TEST_F(ModuleLocation, SandboxPathsMatchNamesWithoutRegardToCase)
 {
     write_posix("App/Add-Ons/VelsoraTools.ini", "x");
     auto posix = IO::Sandbox::ToPosix(IO::Location("C:\\app\\ADD-ONS\\velsoratools.INI"));

@@ -42,7 +42,7 @@ std::vector<std::uint32_t> pixels(const std::string& bmp)
     return out;
 }
 
-TEST(Dib, pixels_of_every_bit_count_read_as_their_colours)
+TEST(Dib, PixelsOfEveryBitCountReadAsTheirColours)
 {
     const std::vector<std::uint32_t> two = {0x000000, 0xFFFFFF};
     const std::vector<std::uint32_t> four = {0x111111, 0x222222, 0x333333, 0x444444};
@@ -72,7 +72,7 @@ TEST(Dib, pixels_of_every_bit_count_read_as_their_colours)
               (std::vector<std::uint32_t>{0x010203}));
 }
 
-TEST(Dib, the_layout_places_masks_colours_and_rows)
+TEST(Dib, TheLayoutPlacesMasksColoursAndRows)
 {
     const std::string bmp = bitmap(5, 3, 8, {1, 2, 3}, std::string(24, '\0'));
     DIB_layout layout;
@@ -113,7 +113,7 @@ TEST(Dib, the_layout_places_masks_colours_and_rows)
         EXPECT_FALSE(DIB_check(v4.data(), n, layout)) << n;
 }
 
-TEST(Dib, stretching_records_the_call_and_the_source_pixels)
+TEST(Dib, StretchingRecordsTheCallAndTheSourcePixels)
 {
     const std::string bmp =
         bitmap(2, 2, 24, {}, std::string("\1\0\0\2\0\0\0\0\3\0\0\4\0\0\0\0", 16));

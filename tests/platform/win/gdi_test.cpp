@@ -11,7 +11,7 @@
 namespace
 {
 
-class Gdi_test : public ::testing::Test
+class GdiTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -24,7 +24,7 @@ class Gdi_test : public ::testing::Test
     HDC dc = nullptr;
 };
 
-TEST_F(Gdi_test, SelectingAnswersThePreviousObjectOfItsKind)
+TEST_F(GdiTest, SelectingAnswersThePreviousObjectOfItsKind)
 {
     const HGDIOBJ null_pen = GetStockObject(NULL_PEN);
     EXPECT_EQ(SelectObject(dc, null_pen), GetStockObject(BLACK_PEN));
@@ -48,7 +48,7 @@ TEST_F(Gdi_test, SelectingAnswersThePreviousObjectOfItsKind)
     EXPECT_EQ(GetStockObject(99), nullptr);
 }
 
-TEST_F(Gdi_test, DrawingCallsCarryWhatWasSelected)
+TEST_F(GdiTest, DrawingCallsCarryWhatWasSelected)
 {
     const HBRUSH brush = CreateSolidBrush(0xABCDEF);
     SelectObject(dc, brush);
@@ -72,7 +72,7 @@ TEST_F(Gdi_test, DrawingCallsCarryWhatWasSelected)
     EXPECT_EQ(GDI_calls(dc).back().function, "StretchDIBits");
 }
 
-TEST_F(Gdi_test, TextIsMeasuredInFixedCells)
+TEST_F(GdiTest, TextIsMeasuredInFixedCells)
 {
     char text[] = "Header";
     RECT rect{10, 5, 300, 19};
@@ -89,7 +89,7 @@ TEST_F(Gdi_test, TextIsMeasuredInFixedCells)
     EXPECT_EQ(GrayString(dc, GetStockObject(NULL_PEN), nullptr, 0, 0, 0, 0, 0, 0), 0);
 }
 
-TEST_F(Gdi_test, IconsAreFoundInWhicheverModuleHoldsThem)
+TEST_F(GdiTest, IconsAreFoundInWhicheverModuleHoldsThem)
 {
     const GSResModule icons = RSAddModule("icon 700 16 16\nend\n");
     ASSERT_NE(icons, rs_no_module);
@@ -119,7 +119,7 @@ TEST_F(Gdi_test, IconsAreFoundInWhicheverModuleHoldsThem)
     EXPECT_FALSE(RSSearchResource(RT_GROUP_ICON_ID, 700, &found));
 }
 
-TEST_F(Gdi_test, SystemColoursAreSettings)
+TEST_F(GdiTest, SystemColoursAreSettings)
 {
     EXPECT_EQ(GetSysColor(20), 0xFFFFFFu);
     GDI_set_sys_color(20, 0x123456);

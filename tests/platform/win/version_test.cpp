@@ -18,14 +18,14 @@ std::string bytes_of(const Win_version_resource& block)
     return std::string(reinterpret_cast<const char*>(&block), sizeof block);
 }
 
-class Version_reader : public Io_sandbox
+class VersionReader : public Io_sandbox
 {
   protected:
     const char* const path = "C:\\App\\module.apx";
     void write(const std::string& content) { write_posix("App/module.apx", content); }
 };
 
-TEST_F(Version_reader, finds_the_block_among_other_bytes)
+TEST_F(VersionReader, FindsTheBlockAmongOtherBytes)
 {
     write(std::string("\x7f"
                       "ELF\0\0code",
@@ -51,7 +51,7 @@ TEST_F(Version_reader, finds_the_block_among_other_bytes)
     EXPECT_FALSE(GetFileVersionInfoA(path, 0, size - 1, buffer.data())) << "too small a buffer";
 }
 
-TEST_F(Version_reader, a_key_without_its_fixed_record_is_passed_over)
+TEST_F(VersionReader, AKeyWithoutItsFixedRecordIsPassedOver)
 {
     Win_version_resource broken = win_version_resource(1, 2, 3, 4);
     broken.value.dwSignature = 0;
@@ -65,7 +65,7 @@ TEST_F(Version_reader, a_key_without_its_fixed_record_is_passed_over)
     EXPECT_EQ(static_cast<const VS_FIXEDFILEINFO*>(fixed)->dwFileVersionMS, (5u << 16) | 6u);
 }
 
-TEST_F(Version_reader, files_without_a_block)
+TEST_F(VersionReader, FilesWithoutABlock)
 {
     EXPECT_EQ(GetFileVersionInfoSizeA(path, nullptr), 0u) << "no file";
     write("");
