@@ -166,17 +166,22 @@ bool Stored_memo::to(el::Memo_record& memo) const
     }
     if (!whole)
     {
-        if (memo.parameters != nullptr)
-            dispose_parameter_handle(&memo.parameters);
-        for (std::size_t k = 0; k < el::memo_field_count; ++k)
-            if (k != el::memo_pointer_field)
-                BMKillHandle(field_of(memo, k));
-        memo = el::Memo_record{};
+        dispose_memo_record(memo);
         return false;
     }
     if (memo.coordinates != nullptr)
         memo.cut_line = *memo.coordinates;
     return true;
+}
+
+void dispose_memo_record(el::Memo_record& memo)
+{
+    if (memo.parameters != nullptr)
+        dispose_parameter_handle(&memo.parameters);
+    for (std::size_t k = 0; k < el::memo_field_count; ++k)
+        if (k != el::memo_pointer_field)
+            BMKillHandle(field_of(memo, k));
+    memo = el::Memo_record{};
 }
 
 bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* memo,

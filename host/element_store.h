@@ -158,6 +158,10 @@ class Element_store
 Element_store& element_store(Host& host);
 void reset_element_store(Host& host);
 
+// Kills every handle of the memo (the parameter records' array values first, not the pointer at
+// 192) and zeroes it; a second call finds nothing to kill.
+void dispose_memo_record(el::Memo_record& memo);
+
 // Checks a memo against the counts its record gives (polygon outline, mesh levels): false with
 // why when a handle cannot hold what the counts say.
 bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* memo,

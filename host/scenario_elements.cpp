@@ -84,10 +84,6 @@ std::string type_name(std::uint32_t type)
     return std::to_string(type);
 }
 
-// Part-reference kinds by element type (as the host's selection holds them).
-constexpr std::uint32_t part_kinds[27] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
-                                          30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
-
 template <class T> void put(el::Element_record& record, std::size_t offset, const T& value)
 {
     std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
@@ -614,7 +610,7 @@ bool ids(const json& value, const std::string& place, Scenario_reading& reading,
             }
         if (!found)
             return reading.problem.fail(at, "names no element of the project");
-        if (type >= std::size(part_kinds) || part_kinds[type] == 0)
+        if (el::part_reference_kind_of(type) == 0)
             return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
         if (std::find(out.begin(), out.end(), id) != out.end())
             return reading.problem.fail(at, "\"" + id + "\" is selected twice");
@@ -637,7 +633,7 @@ void select_ids(Host& host, const std::vector<std::string>& chosen)
         if (element == nullptr)
             continue;
         pr::Part_reference reference;
-        reference.kind = part_kinds[element->record.header.type];
+        reference.kind = el::part_reference_kind_of(element->record.header.type);
         reference.guid = guid->second;
         reference.from_type = 1;
         selection.push_back(reference);
@@ -774,10 +770,7 @@ ojson element_json(Host& host, const Stored_element& element,
             if (element.memo.to(memo))
             {
                 out["parameters"] = scenario_parameters_json(memo.parameters);
-                dispose_parameter_handle(&memo.parameters);
-                for (std::size_t k = 0; k < el::memo_field_count; ++k)
-                    if (k != el::memo_pointer_field)
-                        BMKillHandle(reinterpret_cast<GSHandle*>(&memo) + k);
+                dispose_memo_record(memo);
             }
         }
         break;
@@ -959,13 +952,7 @@ void set_up_elements(Host& host, const Element_fixture& fixture)
                         api::err_ok)
             store.named[element.id] = record.header.guid;
         if (made)
-        {
-            if (memo.parameters != nullptr)
-                dispose_parameter_handle(&memo.parameters);
-            for (std::size_t k = 0; k < el::memo_field_count; ++k)
-                if (k != el::memo_pointer_field)
-                    BMKillHandle(reinterpret_cast<GSHandle*>(&memo) + k);
-        }
+            dispose_memo_record(memo);
     }
     select_ids(host, fixture.selection);
     // The fixture is the project as it was opened: nothing of it can be undone.

@@ -30,18 +30,9 @@ using api::Host_guid;
 namespace
 {
 
-constexpr std::uint32_t part_kinds[27] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
-                                          30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
-
-// The element type of a part-reference kind; 0 for none.
 std::uint32_t type_of_kind(std::uint32_t kind)
 {
-    if (kind == 0)
-        return 0;
-    for (std::uint32_t type = 0; type < std::size(part_kinds); ++type)
-        if (part_kinds[type] == kind)
-            return type;
-    return 0;
+    return el::type_of_part_reference_kind(kind);
 }
 
 // The store of the current host after recording the call, with the code injected for the slot
@@ -277,15 +268,8 @@ Host_result element_call_134b(const Element_header* header)
 void dispose_memo(el::Memo_record* memo)
 {
     record_slot_call(api::slot_host_dispose_memo, "host_dispose_memo");
-    if (memo == nullptr)
-        return;
-    if (memo->parameters != nullptr)
-        dispose_parameter_handle(&memo->parameters);
-    auto* fields = reinterpret_cast<GSHandle*>(memo);
-    for (std::size_t k = 0; k < el::memo_field_count; ++k)
-        if (k != el::memo_pointer_field)
-            BMKillHandle(&fields[k]);
-    *memo = el::Memo_record{};
+    if (memo != nullptr)
+        dispose_memo_record(*memo);
 }
 
 #undef ENTER

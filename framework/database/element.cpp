@@ -57,9 +57,6 @@ constexpr Type_name type_names[] = {
     {0, ""},
 };
 
-constexpr std::uint32_t part_kinds[27] = {0,  1,  5,  0,  9,  11, 13, 14, 15, 17, 20, 26, 27, 28,
-                                          30, 31, 32, 35, 38, 40, 42, 44, 46, 48, 49, 51, 52};
-
 // A list of one GUID for the teamwork questions; its handle is the caller's to kill.
 el::Guid_list one_guid(const Host_guid& guid)
 {
@@ -415,7 +412,7 @@ std::string Archi_element::type_name_of(std::uint32_t type)
 
 std::uint32_t Archi_element::part_reference_kind(std::uint32_t type)
 {
-    return type < std::size(part_kinds) ? part_kinds[type] : 0;
+    return el::part_reference_kind_of(type);
 }
 
 std::uint32_t Archi_element::type_of_part_reference(std::uint32_t kind)

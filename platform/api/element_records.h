@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace platform::api
 {
@@ -143,6 +144,30 @@ static_assert(record_part_size(28) == 232 && record_part_size(29) == 168);
 static_assert(record_part_size(30) == 896 && record_part_size(32) == 1360);
 static_assert(record_part_size(33) == 1496 && record_part_size(35) == 1360);
 static_assert(record_part_size(27) == 0 && record_part_size(31) == 0 && record_part_size(34) == 0);
+
+// The part-reference kind of each element type (0: none); the host's selection holds these
+// kinds and 'NTOE' answers their inverse.
+inline constexpr std::uint32_t part_reference_kinds[27] = {0,  1,  5,  0,  9,  11, 13, 14, 15,
+                                                           17, 20, 26, 27, 28, 30, 31, 32, 35,
+                                                           38, 40, 42, 44, 46, 48, 49, 51, 52};
+
+constexpr std::uint32_t part_reference_kind_of(std::uint32_t type)
+{
+    return type < std::size(part_reference_kinds) ? part_reference_kinds[type] : 0;
+}
+
+// The element type of a kind; 0 for kind 0 and kinds no type has.
+constexpr std::uint32_t type_of_part_reference_kind(std::uint32_t kind)
+{
+    if (kind == 0)
+        return 0;
+    for (std::uint32_t type = 0; type < std::size(part_reference_kinds); ++type)
+        if (part_reference_kinds[type] == kind)
+            return type;
+    return 0;
+}
+static_assert(part_reference_kind_of(19) == 40 && type_of_part_reference_kind(40) == 19);
+static_assert(part_reference_kind_of(3) == 0 && part_reference_kind_of(27) == 0);
 
 // The counts that go with a polygon memo: points (closing points included), contours (1 + the
 // holes) and arcs.

@@ -171,6 +171,27 @@ TEST_F(Element, ReplacingAPlacedElementCarriesItsPlacedMemo)
     EXPECT_EQ(live_count(), 1u);
 }
 
+TEST_F(Element, StoreOfANewElementWithAMemoPlacesItWithItsMemo)
+{
+    // Read literally, the store of an unplaced element sends no memo, and the host cannot
+    // create a record that says it has one: the element could never be placed.
+    el::Element_record record;
+    record.header.type = 18;
+    record.header.has_memo = 1;
+    Archi_hatch hatch(record, plan.get(), nullptr);
+    el::Memo_record memo;
+    memo.text = BMAllocateHandle(4, 2, 0);
+    std::memcpy(*memo.text, "abc", 4);
+    Archi_element& element = hatch;
+    ASSERT_TRUE(element.store(record, nullptr, &memo));
+    Archi_frame::host_dispose_memo(memo);
+    ASSERT_TRUE(hatch.is_placed());
+    const host::Stored_element* placed = store().find(hatch.get_guid());
+    ASSERT_NE(placed, nullptr);
+    ASSERT_TRUE(placed->memo.fields[12].has_value());
+    EXPECT_EQ(*placed->memo.fields[12], std::string("abc", 4));
+}
+
 TEST_F(Element, StoreOfARecordThatHasAMemoRefusesToGoWithoutOne)
 {
     auto column = new_column(1);
