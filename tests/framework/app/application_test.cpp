@@ -18,7 +18,7 @@ using shell_test::Probe_task;
 namespace
 {
 
-class Registry_test : public ::testing::Test
+class RegistryTest : public ::testing::Test
 {
   protected:
     Archi_application application;
@@ -28,7 +28,7 @@ class Registry_test : public ::testing::Test
     Probe_task x{"x", log, &application};
     Probe_task y{"y", log, &application};
 
-    ~Registry_test() override
+    ~RegistryTest() override
     {
         // The listeners here live on the stack; the application must not delete them.
         while (!application.get_listeners().empty())
@@ -44,7 +44,7 @@ class Registry_test : public ::testing::Test
     std::vector<Archi_task*> listed() const { return application.get_listeners(); }
 };
 
-TEST_F(Registry_test, listeners_are_kept_in_registration_order)
+TEST_F(RegistryTest, ListenersAreKeptInRegistrationOrder)
 {
     application.add_listener(&a, false);
     application.add_listener(&b, false);
@@ -54,7 +54,7 @@ TEST_F(Registry_test, listeners_are_kept_in_registration_order)
     EXPECT_TRUE(log.calls.empty());
 }
 
-TEST_F(Registry_test, modal_listener_becomes_active_after_suspending_the_list)
+TEST_F(RegistryTest, ModalListenerBecomesActiveAfterSuspendingTheList)
 {
     // Each listed listener notes which listener is active when its flag is cleared.
     struct Watching : Probe_task
@@ -92,7 +92,7 @@ TEST_F(Registry_test, modal_listener_becomes_active_after_suspending_the_list)
     application.remove_listener(&second);
 }
 
-TEST_F(Registry_test, modal_listener_while_another_is_active_is_listed)
+TEST_F(RegistryTest, ModalListenerWhileAnotherIsActiveIsListed)
 {
     application.add_listener(&a, false);
     application.add_listener(&x, true);
@@ -105,7 +105,7 @@ TEST_F(Registry_test, modal_listener_while_another_is_active_is_listed)
     EXPECT_TRUE(log.calls.empty()) << "no listener is suspended a second time";
 }
 
-TEST_F(Registry_test, removing_the_active_listener_resumes_the_list)
+TEST_F(RegistryTest, RemovingTheActiveListenerResumesTheList)
 {
     application.add_listener(&a, false);
     application.add_listener(&b, false);
@@ -121,7 +121,7 @@ TEST_F(Registry_test, removing_the_active_listener_resumes_the_list)
     EXPECT_TRUE(b.is_flag_on());
 }
 
-TEST_F(Registry_test, removing_a_listener_listed_twice_leaves_one_entry)
+TEST_F(RegistryTest, RemovingAListenerListedTwiceLeavesOneEntry)
 {
     application.add_listener(&a, false);
     application.add_listener(&b, false);
@@ -132,7 +132,7 @@ TEST_F(Registry_test, removing_a_listener_listed_twice_leaves_one_entry)
     EXPECT_EQ(listed(), (std::vector<Archi_task*>{&b, &a}));
 }
 
-TEST_F(Registry_test, removing_an_unknown_listener_changes_nothing)
+TEST_F(RegistryTest, RemovingAnUnknownListenerChangesNothing)
 {
     application.add_listener(&a, false);
     application.add_listener(&x, true);
@@ -146,7 +146,7 @@ TEST_F(Registry_test, removing_an_unknown_listener_changes_nothing)
     EXPECT_TRUE(log.calls.empty());
 }
 
-TEST_F(Registry_test, listed_listener_may_also_be_the_active_one)
+TEST_F(RegistryTest, ListedListenerMayAlsoBeTheActiveOne)
 {
     application.add_listener(&a, false);
     application.add_listener(&a, true);
@@ -161,7 +161,7 @@ TEST_F(Registry_test, listed_listener_may_also_be_the_active_one)
     EXPECT_TRUE(listed().empty());
 }
 
-TEST_F(Registry_test, a_null_listener_is_not_registered)
+TEST_F(RegistryTest, ANullListenerIsNotRegistered)
 {
     application.add_listener(nullptr, false);
     application.add_listener(nullptr, true);
@@ -170,7 +170,7 @@ TEST_F(Registry_test, a_null_listener_is_not_registered)
     EXPECT_TRUE(log.calls.empty()) << "nothing was suspended for it";
 }
 
-TEST_F(Registry_test, tool_title_and_identity_texts)
+TEST_F(RegistryTest, ToolTitleAndIdentityTexts)
 {
     EXPECT_EQ(application.get_tool_title(), "");
     application.set_tool_title("Create Mesh");
@@ -190,7 +190,7 @@ TEST_F(Registry_test, tool_title_and_identity_texts)
     EXPECT_EQ(application.get_internal_name(), "Landovar");
 }
 
-TEST(Application_lifetime, deletes_a_listener_registered_twice_once)
+TEST(ApplicationLifetime, DeletesAListenerRegisteredTwiceOnce)
 {
     Probe_log log;
     auto* a = new Probe_task("a", log);
@@ -211,7 +211,7 @@ TEST(Application_lifetime, deletes_a_listener_registered_twice_once)
     EXPECT_EQ(log.calls, (std::vector<std::string>{"a:deleted", "b:deleted", "c:deleted"}));
 }
 
-TEST(Application_lifetime, a_listener_may_leave_the_application_while_it_is_deleted)
+TEST(ApplicationLifetime, AListenerMayLeaveTheApplicationWhileItIsDeleted)
 {
     Probe_log log;
     auto application = std::make_unique<Archi_application>();
@@ -230,7 +230,7 @@ TEST(Application_lifetime, a_listener_may_leave_the_application_while_it_is_dele
     EXPECT_EQ(log.calls, (std::vector<std::string>{"a:deleted", "b:deleted"}));
 }
 
-TEST(Application_instance, is_one_object)
+TEST(ApplicationInstance, IsOneObject)
 {
     EXPECT_EQ(&Archi_application::instance(), &Archi_application::instance());
 }

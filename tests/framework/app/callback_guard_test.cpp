@@ -60,7 +60,7 @@ class Failing_dialog : public Archi_frame::Archi_dialog
     void initialising(std::int64_t) override { throw std::length_error("no zones"); }
 };
 
-class Callback_guard : public Host_fixture
+class CallbackGuard : public Host_fixture
 {
   protected:
     void SetUp() override
@@ -106,7 +106,7 @@ class Callback_guard : public Host_fixture
     platform::api::Menu_record record;
 };
 
-TEST_F(Callback_guard, AHandledCommandAnswersTheEventsResultWord)
+TEST_F(CallbackGuard, AHandledCommandAnswersTheEventsResultWord)
 {
     tool.result = 77;
     EXPECT_EQ(Archi_frame::run_host_callback(&post_menu, &record), 77u);
@@ -117,7 +117,7 @@ TEST_F(Callback_guard, AHandledCommandAnswersTheEventsResultWord)
 
 // The run throws with its undoable step open: the step is closed on the way out, and only then
 // does the user see the dialog with the failure's text; the callback answers 0.
-TEST_F(Callback_guard, EveryKindOfFailureEndsInTheDialogAfterTheStepIsClosed)
+TEST_F(CallbackGuard, EveryKindOfFailureEndsInTheDialogAfterTheStepIsClosed)
 {
     struct Case
     {
@@ -160,7 +160,7 @@ TEST_F(Callback_guard, EveryKindOfFailureEndsInTheDialogAfterTheStepIsClosed)
     }
 }
 
-TEST_F(Callback_guard, TheTranslatorIsInstalledForTheCallAndThePreviousOnePutBack)
+TEST_F(CallbackGuard, TheTranslatorIsInstalledForTheCallAndThePreviousOnePutBack)
 {
     const auto previous = [](std::uint32_t, _EXCEPTION_POINTERS*) {};
     const _se_translator_function before = _set_se_translator(+previous);
@@ -178,7 +178,7 @@ TEST_F(Callback_guard, TheTranslatorIsInstalledForTheCallAndThePreviousOnePutBac
 
 // A palette failing between callbacks has nobody to tell at the time; the next callback shows
 // it, after its own work.
-TEST_F(Callback_guard, AFailureOfAModelessDialogBetweenCallbacksIsShownByTheNextCallback)
+TEST_F(CallbackGuard, AFailureOfAModelessDialogBetweenCallbacksIsShownByTheNextCallback)
 {
     Failing_palette palette;
     ASSERT_TRUE(palette.open_modeless(true));
@@ -197,7 +197,7 @@ TEST_F(Callback_guard, AFailureOfAModelessDialogBetweenCallbacksIsShownByTheNext
 
 // A failure inside a tool's modal dialog ends that dialog; the tool's run goes on failing once
 // the dialog manager has returned, and the callback shows it when no dialog is left open.
-TEST_F(Callback_guard, AFailureInsideAToolsDialogReachesTheInternalErrorDialogAfterTheDialogEnded)
+TEST_F(CallbackGuard, AFailureInsideAToolsDialogReachesTheInternalErrorDialogAfterTheDialogEnded)
 {
     std::int32_t open_while_shown = -1;
     user.expect(0, {DG_user_action::look([&](std::int16_t)
@@ -257,7 +257,7 @@ TEST(CallbackBody, FailuresGoToTheInstalledReporterOnly)
     EXPECT_EQ(Archi_frame::set_failure_reporter(before), &reports);
 }
 
-TEST(Describe_failure, NamesWhatItCanAndSaysSoWhenItCannot)
+TEST(DescribeFailure, NamesWhatItCanAndSaysSoWhenItCannot)
 {
     EXPECT_EQ(Archi_frame::describe_failure(nullptr),
               "No internal error information is available.");

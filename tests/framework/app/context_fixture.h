@@ -50,7 +50,7 @@ class Counting_loader : public Archi_frame::Archi_data_load
     std::int32_t loaded_nodes = -1;
 };
 
-class Context_fixture : public Host_fixture
+class ContextFixture : public Host_fixture
 {
   protected:
     host::Environment_store& env() { return host::environment_store(host()); }

@@ -15,7 +15,7 @@
 #include <string>
 
 using namespace Archi_frame;
-using context_test::Context_fixture;
+using context_test::ContextFixture;
 using context_test::Counting_loader;
 using host::Input_answer;
 using platform::api::fourcc;
@@ -28,7 +28,7 @@ namespace
 // ---------------------------------------------------------------------------------------------
 // The project and its members.
 
-class Project_test : public Context_fixture
+class ProjectTest : public ContextFixture
 {
   protected:
     void share(std::vector<host::Project_member> members, std::int16_t me)
@@ -39,13 +39,13 @@ class Project_test : public Context_fixture
     }
 };
 
-TEST_F(Project_test, an_untitled_project)
+TEST_F(ProjectTest, AnUntitledProject)
 {
     EXPECT_EQ(application->get_project_path(), "C:\\Untitled");
     EXPECT_EQ(application->get_project_name(), "Untitled");
 }
 
-TEST_F(Project_test, a_project_file_and_a_shared_project)
+TEST_F(ProjectTest, AProjectFileAndASharedProject)
 {
     env().open_project("C:\\Projects\\Site Plan.v2.pln");
     EXPECT_EQ(application->get_project_path(), "C:\\Projects\\Site Plan.v2.pln");
@@ -56,7 +56,7 @@ TEST_F(Project_test, a_project_file_and_a_shared_project)
     EXPECT_EQ(application->get_project_name(), "Plot Shared");
 }
 
-TEST_F(Project_test, a_refused_project_query_gives_empty_texts_and_id_0)
+TEST_F(ProjectTest, ARefusedProjectQueryGivesEmptyTextsAndId0)
 {
     env().open_project("C:\\Projects\\A.pln");
     env().user_id = 4;
@@ -67,7 +67,7 @@ TEST_F(Project_test, a_refused_project_query_gives_empty_texts_and_id_0)
     EXPECT_FALSE(application->is_teamwork_project());
 }
 
-TEST_F(Project_test, member_names_come_from_the_first_record_with_the_id)
+TEST_F(ProjectTest, MemberNamesComeFromTheFirstRecordWithTheId)
 {
     share({{u"jo", u"Jo Smith", 3, true},
            {u"ann", u"Ann Lee", 7, false},
@@ -84,7 +84,7 @@ TEST_F(Project_test, member_names_come_from_the_first_record_with_the_id)
     EXPECT_EQ(application->count_online_users(), 3);
 }
 
-TEST_F(Project_test, the_current_user_with_id_0_has_no_name_and_no_member_query)
+TEST_F(ProjectTest, TheCurrentUserWithId0HasNoNameAndNoMemberQuery)
 {
     share({{u"nobody", u"No Body", 0, true}}, 0);
     host().clear_calls();
@@ -93,7 +93,7 @@ TEST_F(Project_test, the_current_user_with_id_0_has_no_name_and_no_member_query)
     EXPECT_EQ(calls(api::slot_host_environment_call, "SHAR"), 0u);
 }
 
-TEST_F(Project_test, a_refused_member_query_gives_nothing)
+TEST_F(ProjectTest, ARefusedMemberQueryGivesNothing)
 {
     // Outside a shared project the host has no members.
     env().open_project("C:\\Projects\\A.pln");
@@ -101,7 +101,7 @@ TEST_F(Project_test, a_refused_member_query_gives_nothing)
     EXPECT_EQ(application->count_online_users(), 0);
 }
 
-TEST_F(Project_test, a_member_list_shorter_than_its_count_is_read_as_far_as_it_goes)
+TEST_F(ProjectTest, AMemberListShorterThanItsCountIsReadAsFarAsItGoes)
 {
     host().register_code(api::slot_host_environment_call, fourcc("SHAR"),
                          [](void* p1, void*, void*) -> api::Host_result
@@ -122,7 +122,7 @@ TEST_F(Project_test, a_member_list_shorter_than_its_count_is_read_as_far_as_it_g
 // ---------------------------------------------------------------------------------------------
 // Switches, printing and the view option.
 
-TEST_F(Context_fixture, suspend_groups_is_toggled_only_when_it_differs)
+TEST_F(ContextFixture, SuspendGroupsIsToggledOnlyWhenItDiffers)
 {
     EXPECT_FALSE(application->is_suspend_groups());
     EXPECT_TRUE(application->set_suspend_groups(false));
@@ -138,7 +138,7 @@ TEST_F(Context_fixture, suspend_groups_is_toggled_only_when_it_differs)
     EXPECT_TRUE(env().suspend_groups);
 }
 
-TEST_F(Context_fixture, print_passes_its_arguments)
+TEST_F(ContextFixture, PrintPassesItsArguments)
 {
     EXPECT_TRUE(application->print(3, true, false));
     ASSERT_EQ(env().prints.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(Context_fixture, print_passes_its_arguments)
     EXPECT_FALSE(application->print(1, false, true));
 }
 
-TEST_F(Context_fixture, the_view_option_answers_true_on_success)
+TEST_F(ContextFixture, TheViewOptionAnswersTrueOnSuccess)
 {
     // Only 1 and 2 are values of the option; anything else is refused without a host call.
     for (std::int8_t refused : {std::int8_t(0), std::int8_t(3), std::int8_t(-1)})
@@ -164,7 +164,7 @@ TEST_F(Context_fixture, the_view_option_answers_true_on_success)
     EXPECT_EQ(env().view_options[0].option, 2);
 }
 
-TEST_F(Context_fixture, the_view_option_answers_false_when_the_host_refuses)
+TEST_F(ContextFixture, TheViewOptionAnswersFalseWhenTheHostRefuses)
 {
     env().refused[fourcc("CDOP")] = api::err_not_found;
     EXPECT_FALSE(application->set_view_option(2));
@@ -179,7 +179,7 @@ TEST_F(Context_fixture, the_view_option_answers_false_when_the_host_refuses)
 // ---------------------------------------------------------------------------------------------
 // Interactive input.
 
-using Input_test = Context_fixture;
+using InputTest = ContextFixture;
 
 template <class Record> Record sent(const host::Input_request& request)
 {
@@ -189,7 +189,7 @@ template <class Record> Record sent(const host::Input_request& request)
     return record;
 }
 
-TEST_F(Input_test, a_point_with_its_prompt_cursors_and_neighbour)
+TEST_F(InputTest, APointWithItsPromptCursorsAndNeighbour)
 {
     Input_answer answer = Input_answer::point(1.5, -2.0, 0.25);
     answer.neighbour.kind = 13;
@@ -214,7 +214,7 @@ TEST_F(Input_test, a_point_with_its_prompt_cursors_and_neighbour)
     EXPECT_EQ(std::memcmp(record.cursors, cursors, sizeof cursors), 0);
 }
 
-TEST_F(Input_test, a_cancelled_or_unanswered_input_throws_user_abort)
+TEST_F(InputTest, ACancelledOrUnansweredInputThrowsUserAbort)
 {
     env().inputs.push_back(Input_answer::cancelled(fourcc("IPOI")));
     EXPECT_THROW(input_point("Click", nullptr), User_abort_err);
@@ -229,7 +229,7 @@ TEST_F(Input_test, a_cancelled_or_unanswered_input_throws_user_abort)
     EXPECT_THROW(input_point("Click", nullptr), User_abort_err);
 }
 
-TEST_F(Input_test, a_line_from_two_clicks_or_from_a_start)
+TEST_F(InputTest, ALineFromTwoClicksOrFromAStart)
 {
     env().inputs = {Input_answer::point(1, 2), Input_answer::line_end(4, 6, 1)};
     const Archi_segment line = input_line("Start", "End");
@@ -255,7 +255,7 @@ TEST_F(Input_test, a_line_from_two_clicks_or_from_a_start)
     EXPECT_THROW(input_line("Start", "End"), User_abort_err);
 }
 
-TEST_F(Input_test, an_arc_gives_its_signed_central_angle)
+TEST_F(InputTest, AnArcGivesItsSignedCentralAngle)
 {
     for (const bool reverse : {false, true})
     {
@@ -281,7 +281,7 @@ TEST_F(Input_test, an_arc_gives_its_signed_central_angle)
     EXPECT_THROW(input_arc("C", "S", "E"), User_abort_err);
 }
 
-TEST_F(Input_test, a_polygon_from_its_first_point)
+TEST_F(InputTest, APolygonFromItsFirstPoint)
 {
     env().inputs = {Input_answer::point(0, 0, 7),
                     Input_answer::polygon({{4, 0}, {4, 0}, {4, 3}, {0, 3}})};
@@ -305,7 +305,7 @@ TEST_F(Input_test, a_polygon_from_its_first_point)
     EXPECT_THROW(input_polygon("First", "Polygon"), User_abort_err);
 }
 
-TEST_F(Input_test, a_polygon_answer_of_one_coordinate_is_empty)
+TEST_F(InputTest, APolygonAnswerOfOneCoordinateIsEmpty)
 {
     env().inputs = {Input_answer::point(0, 0)};
     host().register_code(api::slot_host_interface_call, fourcc("IPOL"),
@@ -319,7 +319,7 @@ TEST_F(Input_test, a_polygon_answer_of_one_coordinate_is_empty)
     EXPECT_EQ(input_polygon("First", "Polygon").vertex_count(0), 0);
 }
 
-TEST_F(Input_test, a_polygon_count_past_its_handle_reads_what_the_handle_holds)
+TEST_F(InputTest, APolygonCountPastItsHandleReadsWhatTheHandleHolds)
 {
     env().inputs = {Input_answer::point(0, 0)};
     host().register_code(api::slot_host_interface_call, fourcc("IPOL"),
@@ -338,12 +338,12 @@ TEST_F(Input_test, a_polygon_count_past_its_handle_reads_what_the_handle_holds)
 // ---------------------------------------------------------------------------------------------
 // The project-data reader.
 
-class Reader_test : public Context_fixture
+class ReaderTest : public ContextFixture
 {
   protected:
     void SetUp() override
     {
-        Context_fixture::SetUp();
+        ContextFixture::SetUp();
         loader.declare = [](Archi_data_tree& tree)
         {
             tree.set_text("Site\\Plot\\Name", "North Lot");
@@ -371,7 +371,7 @@ class Reader_test : public Context_fixture
     void TearDown() override
     {
         kill();
-        Context_fixture::TearDown();
+        ContextFixture::TearDown();
     }
 
     std::int32_t code(std::int32_t i) const
@@ -397,7 +397,7 @@ class Reader_test : public Context_fixture
     GSHandle texts = nullptr;
 };
 
-TEST_F(Reader_test, before_the_tree_was_got_it_answers_minus_one)
+TEST_F(ReaderTest, BeforeTheTreeWasGotItAnswersMinusOne)
 {
     EXPECT_EQ(read("Site", "Plot", "Name"), -1);
     EXPECT_EQ(count, -5) << "the count is written only on success";
@@ -406,7 +406,7 @@ TEST_F(Reader_test, before_the_tree_was_got_it_answers_minus_one)
     EXPECT_EQ(texts, nullptr);
 }
 
-TEST_F(Reader_test, a_text_a_number_and_a_field)
+TEST_F(ReaderTest, ATextANumberAndAField)
 {
     application->get_context(0)->get_data_tree();
 
@@ -440,7 +440,7 @@ TEST_F(Reader_test, a_text_a_number_and_a_field)
     EXPECT_EQ(BMGetHandleSize(codes), 0);
 }
 
-TEST_F(Reader_test, null_out_pointers_or_no_loader)
+TEST_F(ReaderTest, NullOutPointersOrNoLoader)
 {
     application->get_context(0)->get_data_tree();
     EXPECT_EQ(read_project_data(*application, "Site", nullptr, "Count", 0, nullptr, &codes, &reals,
@@ -452,7 +452,7 @@ TEST_F(Reader_test, null_out_pointers_or_no_loader)
     EXPECT_EQ(std::uint16_t(read("Site", nullptr, "Count")), 0xFFFF);
 }
 
-TEST_F(Context_fixture, the_reader_asks_the_add_ons_own_application_object)
+TEST_F(ContextFixture, TheReaderAsksTheAddOnsOwnApplicationObject)
 {
     Archi_application& addon = Archi_application::instance();
     Counting_loader loader(0, 100);

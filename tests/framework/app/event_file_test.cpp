@@ -15,14 +15,14 @@ namespace api = platform::api;
 namespace
 {
 
-TEST(Event_file, an_import_without_a_record_or_location_gives_the_empty_file)
+TEST(EventFile, AnImportWithoutARecordOrLocationGivesTheEmptyFile)
 {
     EXPECT_FALSE(Archi_import_event().get_file().has_location());
     api::Import_record record;
     EXPECT_FALSE(Archi_import_event(&record).get_file().has_location());
 }
 
-TEST(Event_file, the_import_file_keeps_its_own_copy_of_the_location)
+TEST(EventFile, TheImportFileKeepsItsOwnCopyOfTheLocation)
 {
     auto location = std::make_unique<IO::Location>("C:\\Survey\\points.xyz");
     api::Import_record record;
@@ -38,7 +38,7 @@ TEST(Event_file, the_import_file_keeps_its_own_copy_of_the_location)
     EXPECT_EQ(file.get_name(), "points");
 }
 
-TEST(Event_file, a_kind_1_record_names_its_file_at_byte_16)
+TEST(EventFile, AKind1RecordNamesItsFileAtByte16)
 {
     EXPECT_FALSE(Archi_event_1().get_location_file().has_location());
 

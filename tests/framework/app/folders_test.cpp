@@ -17,19 +17,19 @@
 #include <string>
 
 using namespace Archi_frame;
-using context_test::Context_fixture;
+using context_test::ContextFixture;
 namespace api = platform::api;
 
 namespace
 {
 
 // The sandbox as drive C:, the module at C:\App\Add-Ons\VellacorTools\Vellacor Landovar.apx.
-class Folders_test : public Context_fixture
+class FoldersTest : public ContextFixture
 {
   protected:
     void SetUp() override
     {
-        Context_fixture::SetUp();
+        ContextFixture::SetUp();
         sandbox = std::make_unique<Temporary_sandbox>();
         sandbox->make_posix_folder("App/Add-Ons/VellacorTools");
         host_detach_module();
@@ -41,7 +41,7 @@ class Folders_test : public Context_fixture
     void TearDown() override
     {
         sandbox.reset();
-        Context_fixture::TearDown();
+        ContextFixture::TearDown();
     }
 
     // The add-on file with a version block among other bytes, as a module carries it.
@@ -58,14 +58,14 @@ class Folders_test : public Context_fixture
     std::unique_ptr<Temporary_sandbox> sandbox;
 };
 
-TEST_F(Folders_test, the_addons_folder_and_the_addon_file_path)
+TEST_F(FoldersTest, TheAddonsFolderAndTheAddonFilePath)
 {
     EXPECT_EQ(application->get_addons_folder(), "C:\\App\\Add-Ons");
     EXPECT_EQ(application->get_addon_file_path(),
               "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx");
 }
 
-TEST_F(Folders_test, without_a_complete_add_on_location_the_folder_is_empty)
+TEST_F(FoldersTest, WithoutACompleteAddOnLocationTheFolderIsEmpty)
 {
     host_detach_module();
     host_attach_module(nullptr, "Vellacor Landovar.apx", landovar_embedded_resources());
@@ -73,7 +73,7 @@ TEST_F(Folders_test, without_a_complete_add_on_location_the_folder_is_empty)
     EXPECT_EQ(application->get_file_version(), "");
 }
 
-TEST_F(Folders_test, a_file_name_that_is_not_one_name_gives_no_path)
+TEST_F(FoldersTest, AFileNameThatIsNotOneNameGivesNoPath)
 {
     application->init("Landovar", "Vellacor Landovar", "..\\..\\User\\Evil.apx", "1");
     EXPECT_EQ(application->get_addon_file_path(), "");
@@ -83,7 +83,7 @@ TEST_F(Folders_test, a_file_name_that_is_not_one_name_gives_no_path)
     EXPECT_EQ(application->get_file_version(), "");
 }
 
-TEST_F(Folders_test, the_file_version_of_the_add_on_file)
+TEST_F(FoldersTest, TheFileVersionOfTheAddOnFile)
 {
     struct Case
     {
@@ -99,7 +99,7 @@ TEST_F(Folders_test, the_file_version_of_the_add_on_file)
     }
 }
 
-TEST_F(Folders_test, no_version_without_the_file_or_its_resource)
+TEST_F(FoldersTest, NoVersionWithoutTheFileOrItsResource)
 {
     EXPECT_EQ(application->get_file_version(), "") << "no file";
     sandbox->write_posix(module_file, "a file without a version block");
@@ -112,7 +112,7 @@ TEST_F(Folders_test, no_version_without_the_file_or_its_resource)
     EXPECT_EQ(application->get_file_version(), "");
 }
 
-TEST_F(Folders_test, the_add_on_name_leaves_the_active_module_alone)
+TEST_F(FoldersTest, TheAddOnNameLeavesTheActiveModuleAlone)
 {
     const GSResModule before = RSGetActiveModule();
     char expected[rs_string_size] = {};
@@ -122,7 +122,7 @@ TEST_F(Folders_test, the_add_on_name_leaves_the_active_module_alone)
     EXPECT_EQ(RSGetActiveModule(), before);
 }
 
-TEST_F(Folders_test, the_language_file_is_made_once_and_loaded)
+TEST_F(FoldersTest, TheLanguageFileIsMadeOnceAndLoaded)
 {
     sandbox->write_posix("App/Add-Ons/VellacorTools/Vellacor_Language.xml",
                          "<?xml version=\"1.0\"?>\r\n<Language_File>\r\n"
@@ -137,12 +137,12 @@ TEST_F(Folders_test, the_language_file_is_made_once_and_loaded)
 // ---------------------------------------------------------------------------------------------
 // Library folders.
 
-class Library_folder_test : public Folders_test
+class LibraryFolderTest : public FoldersTest
 {
   protected:
     void SetUp() override
     {
-        Folders_test::SetUp();
+        FoldersTest::SetUp();
         sandbox->make_posix_folder("Lib/Main");
         sandbox->make_posix_folder("Lib/Other");
         env().library_folders = {"C:\\Lib\\Other", "C:\\Lib\\Main"};
@@ -160,7 +160,7 @@ class Library_folder_test : public Folders_test
     }
 };
 
-TEST_F(Library_folder_test, a_chain_of_folders_in_the_chosen_library)
+TEST_F(LibraryFolderTest, AChainOfFoldersInTheChosenLibrary)
 {
     EXPECT_EQ(made("A:B:C"), "C:\\Lib\\Main\\A\\B\\C");
     EXPECT_TRUE(sandbox->posix_exists("Lib/Main/A/B/C"));
@@ -173,7 +173,7 @@ TEST_F(Library_folder_test, a_chain_of_folders_in_the_chosen_library)
     EXPECT_EQ(made(""), "C:\\Lib\\Main");
 }
 
-TEST_F(Library_folder_test, names_cannot_leave_the_library_folder)
+TEST_F(LibraryFolderTest, NamesCannotLeaveTheLibraryFolder)
 {
     for (const char* path :
          {"..:..:Escaped", "A:..:..:Escaped", "A\\..\\..\\Escaped", "A/../Escaped", "C:\\Escaped"})
@@ -186,7 +186,7 @@ TEST_F(Library_folder_test, names_cannot_leave_the_library_folder)
     EXPECT_FALSE(sandbox->posix_exists("Lib/Main/Escaped"));
 }
 
-TEST_F(Library_folder_test, no_library_or_a_folder_that_cannot_be_made)
+TEST_F(LibraryFolderTest, NoLibraryOrAFolderThatCannotBeMade)
 {
     // A name under a file cannot be a folder.
     sandbox->write_posix("Lib/Main/File", "x");

@@ -10,16 +10,16 @@
 #include <vector>
 
 using namespace Archi_frame;
-using context_test::Context_fixture;
+using context_test::ContextFixture;
 using platform::api::fourcc;
 namespace api = platform::api;
 
 namespace
 {
 
-using Progress_test = Context_fixture;
+using ProgressTest = ContextFixture;
 
-TEST_F(Progress_test, open_step_and_close)
+TEST_F(ProgressTest, OpenStepAndClose)
 {
     Archi_progress progress;
     EXPECT_FALSE(progress.is_open());
@@ -36,7 +36,7 @@ TEST_F(Progress_test, open_step_and_close)
                                                             "IPRV 40", "CANC", "CPWD"}));
 }
 
-TEST_F(Progress_test, the_prefix_goes_in_front_of_every_phase_text)
+TEST_F(ProgressTest, ThePrefixGoesInFrontOfEveryPhaseText)
 {
     Archi_progress progress;
     progress.set_prefix("Mesh");
@@ -54,7 +54,7 @@ TEST_F(Progress_test, the_prefix_goes_in_front_of_every_phase_text)
     EXPECT_EQ(env().progress.phase_text, "Saving");
 }
 
-TEST_F(Progress_test, only_the_hosts_cancel_answer_means_cancelled)
+TEST_F(ProgressTest, OnlyTheHostsCancelAnswerMeansCancelled)
 {
     Archi_progress progress;
     env().progress.cancel_requested = true;
@@ -69,7 +69,7 @@ TEST_F(Progress_test, only_the_hosts_cancel_answer_means_cancelled)
     EXPECT_FALSE(progress.is_cancelled());
 }
 
-TEST_F(Progress_test, the_window_is_closed_at_destruction_only_when_asked)
+TEST_F(ProgressTest, TheWindowIsClosedAtDestructionOnlyWhenAsked)
 {
     {
         Archi_progress progress;
@@ -90,7 +90,7 @@ TEST_F(Progress_test, the_window_is_closed_at_destruction_only_when_asked)
     EXPECT_EQ(calls(api::slot_host_interface_call, "CPWD"), 1u);
 }
 
-TEST_F(Progress_test, the_application_makes_one_progress_window)
+TEST_F(ProgressTest, TheApplicationMakesOneProgressWindow)
 {
     Archi_progress* progress = application->get_progress();
     ASSERT_NE(progress, nullptr);

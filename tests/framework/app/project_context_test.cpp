@@ -17,7 +17,7 @@
 #include <string>
 
 using namespace Archi_frame;
-using context_test::Context_fixture;
+using context_test::ContextFixture;
 using context_test::Counting_loader;
 using platform::api::fourcc;
 namespace api = platform::api;
@@ -28,7 +28,7 @@ namespace
 // ---------------------------------------------------------------------------------------------
 // Managers.
 
-TEST_F(Context_fixture, the_plan_is_made_once_with_the_first_arguments)
+TEST_F(ContextFixture, ThePlanIsMadeOnceWithTheFirstArguments)
 {
     Archi_project_context context(0);
     Archi_plan* plan = context.get_plan(7, true);
@@ -38,7 +38,7 @@ TEST_F(Context_fixture, the_plan_is_made_once_with_the_first_arguments)
     EXPECT_EQ(plan->get_owner(), &context);
 }
 
-TEST_F(Context_fixture, every_manager_is_made_on_first_use_and_kept)
+TEST_F(ContextFixture, EveryManagerIsMadeOnFirstUseAndKept)
 {
     Archi_project_context context(0);
     EXPECT_EQ(context.get_specification(), context.get_specification());
@@ -57,7 +57,7 @@ TEST_F(Context_fixture, every_manager_is_made_on_first_use_and_kept)
     EXPECT_EQ(calls(api::slot_host_environment_call, "GSTO"), 1u) << "read once";
 }
 
-TEST_F(Context_fixture, refresh_drops_the_plans_selection_cache)
+TEST_F(ContextFixture, RefreshDropsThePlansSelectionCache)
 {
     api::project::Part_reference picked;
     picked.kind = 13;
@@ -72,7 +72,7 @@ TEST_F(Context_fixture, refresh_drops_the_plans_selection_cache)
 // ---------------------------------------------------------------------------------------------
 // The context inside the application object.
 
-TEST_F(Context_fixture, the_application_makes_one_context_with_the_first_id)
+TEST_F(ContextFixture, TheApplicationMakesOneContextWithTheFirstId)
 {
     EXPECT_FALSE(application->has_context());
     Archi_project_context* context = application->get_context(5);
@@ -80,7 +80,7 @@ TEST_F(Context_fixture, the_application_makes_one_context_with_the_first_id)
     EXPECT_EQ(context->get_id(), 5u);
 }
 
-TEST_F(Context_fixture, the_data_loader_reaches_the_context_made_before_and_after)
+TEST_F(ContextFixture, TheDataLoaderReachesTheContextMadeBeforeAndAfter)
 {
     Counting_loader first(1, 100);
     Counting_loader second(1, 100);
@@ -91,7 +91,7 @@ TEST_F(Context_fixture, the_data_loader_reaches_the_context_made_before_and_afte
     application->set_data_loader(nullptr);
 }
 
-TEST_F(Context_fixture, project_events_keep_refresh_or_drop_the_context)
+TEST_F(ContextFixture, ProjectEventsKeepRefreshOrDropTheContext)
 {
     // 64 leaves everything alone: no context is made.
     application->post_project_event(64, 0);
@@ -118,7 +118,7 @@ TEST_F(Context_fixture, project_events_keep_refresh_or_drop_the_context)
     EXPECT_TRUE(context->get_plan()->is_list_mode());
 }
 
-TEST_F(Context_fixture, a_reopened_project_is_read_again)
+TEST_F(ContextFixture, AReopenedProjectIsReadAgain)
 {
     project().set_stories({{0, 0.0, "Ground"}}, 0);
     EXPECT_EQ(application->get_context(0)->get_stories()->get_count(), 1);
@@ -131,7 +131,7 @@ TEST_F(Context_fixture, a_reopened_project_is_read_again)
     EXPECT_EQ(calls(api::slot_host_environment_call, "GSTO"), 1u);
 }
 
-TEST_F(Context_fixture, the_listeners_go_before_the_context)
+TEST_F(ContextFixture, TheListenersGoBeforeTheContext)
 {
     auto* owner = new Archi_application;
     shell_test::Probe_log log;
@@ -148,7 +148,7 @@ TEST_F(Context_fixture, the_listeners_go_before_the_context)
 // ---------------------------------------------------------------------------------------------
 // The data tree.
 
-TEST_F(Context_fixture, a_query_before_the_tree_was_got_answers_minus_one)
+TEST_F(ContextFixture, AQueryBeforeTheTreeWasGotAnswersMinusOne)
 {
     Counting_loader loader(0, 100);
     loader.declare = [](Archi_data_tree& tree) { tree.set_text("Settings\\Name", "Plot"); };
@@ -168,7 +168,7 @@ TEST_F(Context_fixture, a_query_before_the_tree_was_got_answers_minus_one)
     EXPECT_EQ(missing.answer_count(), 0);
 }
 
-TEST_F(Context_fixture, without_a_loader_there_is_no_tree)
+TEST_F(ContextFixture, WithoutALoaderThereIsNoTree)
 {
     Archi_project_context context(0);
     const Archi_data_ref tree = context.get_data_tree();
@@ -178,7 +178,7 @@ TEST_F(Context_fixture, without_a_loader_there_is_no_tree)
     EXPECT_EQ(context.query_data_tree(&request), 0);
 }
 
-TEST_F(Context_fixture, a_loader_kept_out_of_the_project_never_asks_the_host)
+TEST_F(ContextFixture, ALoaderKeptOutOfTheProjectNeverAsksTheHost)
 {
     Counting_loader loader(0, 100);
     Archi_project_context context(0, &loader);
@@ -197,7 +197,7 @@ TEST_F(Context_fixture, a_loader_kept_out_of_the_project_never_asks_the_host)
     EXPECT_EQ(loader.after_loads, 0);
 }
 
-TEST_F(Context_fixture, a_tree_stored_in_the_project_is_loaded_after_the_project_reopens)
+TEST_F(ContextFixture, ATreeStoredInTheProjectIsLoadedAfterTheProjectReopens)
 {
     Counting_loader loader(1, 100);
     loader.declare = [](Archi_data_tree& tree) { tree.set_text("Project Settings\\Grid", "On"); };
@@ -225,7 +225,7 @@ TEST_F(Context_fixture, a_tree_stored_in_the_project_is_loaded_after_the_project
     application->set_data_loader(nullptr);
 }
 
-TEST_F(Context_fixture, stored_data_of_another_version_or_a_refusal_is_not_loaded)
+TEST_F(ContextFixture, StoredDataOfAnotherVersionOrARefusalIsNotLoaded)
 {
     struct Case
     {
@@ -252,12 +252,12 @@ TEST_F(Context_fixture, stored_data_of_another_version_or_a_refusal_is_not_loade
 // ---------------------------------------------------------------------------------------------
 // The edit-mode writer.
 
-class Edit_mode_test : public Context_fixture
+class EditModeTest : public ContextFixture
 {
   protected:
     void SetUp() override
     {
-        Context_fixture::SetUp();
+        ContextFixture::SetUp();
         part = add_part(u"vela_edit_mode");
         env().part_parameters[part] = {
             {"EditModeName", 12, 0.0, u""},   {"EditModeType", 12, 0.0, u""},
@@ -277,7 +277,7 @@ class Edit_mode_test : public Context_fixture
     Archi_project_context context{0};
 };
 
-TEST_F(Edit_mode_test, each_kind_of_value_reaches_the_part)
+TEST_F(EditModeTest, EachKindOfValueReachesThePart)
 {
     EXPECT_EQ(context.set_edit_mode("Offset", std::int32_t(42)), 0u);
     EXPECT_EQ(parameter("EditModeName").text, u"Offset");
@@ -302,7 +302,7 @@ TEST_F(Edit_mode_test, each_kind_of_value_reaches_the_part)
         EXPECT_EQ(change.answer, 0u) << change.name;
 }
 
-TEST_F(Edit_mode_test, a_text_longer_than_the_value_field_is_cut_to_255_bytes)
+TEST_F(EditModeTest, ATextLongerThanTheValueFieldIsCutTo255Bytes)
 {
     const std::string long_text(300, 'w');
     const Archi_edit_mode mode = Archi_edit_mode::text(u"Long", long_text);
@@ -313,7 +313,7 @@ TEST_F(Edit_mode_test, a_text_longer_than_the_value_field_is_cut_to_255_bytes)
     EXPECT_EQ(parameter("EditModeStrVal").text, std::u16string(255, u'w'));
 }
 
-TEST_F(Edit_mode_test, the_view_is_rebuilt_as_the_window_asks)
+TEST_F(EditModeTest, TheViewIsRebuiltAsTheWindowAsks)
 {
     struct Case
     {
@@ -333,7 +333,7 @@ TEST_F(Edit_mode_test, the_view_is_rebuilt_as_the_window_asks)
     }
 }
 
-TEST_F(Edit_mode_test, the_window_querys_answer_is_the_result)
+TEST_F(EditModeTest, TheWindowQuerysAnswerIsTheResult)
 {
     env().refused[fourcc("GWIN")] = api::err_not_found;
     EXPECT_EQ(context.set_edit_mode("Mode", 1.0), api::err_not_found);
@@ -341,7 +341,7 @@ TEST_F(Edit_mode_test, the_window_querys_answer_is_the_result)
     EXPECT_EQ(parameter("EditModeSet").number, 1.0) << "the mode was written all the same";
 }
 
-TEST_F(Edit_mode_test, the_changes_own_errors_are_not_reported)
+TEST_F(EditModeTest, TheChangesOwnErrorsAreNotReported)
 {
     // Without its set switch the part's list is not read a second time.
     env().part_parameters[part].pop_back();
@@ -352,7 +352,7 @@ TEST_F(Edit_mode_test, the_changes_own_errors_are_not_reported)
     EXPECT_EQ(env().parameter_changes.back().answer, api::err_not_found);
 }
 
-TEST_F(Context_fixture, without_the_edit_mode_part_nothing_is_changed)
+TEST_F(ContextFixture, WithoutTheEditModePartNothingIsChanged)
 {
     Archi_project_context context(0);
     add_part(u"Some Other Part");
@@ -369,7 +369,7 @@ TEST_F(Context_fixture, without_the_edit_mode_part_nothing_is_changed)
     EXPECT_EQ(host().count_calls(api::slot_host_automate_call), 0u);
 }
 
-TEST_F(Edit_mode_test, a_refused_open_changes_nothing_but_still_rebuilds)
+TEST_F(EditModeTest, ARefusedOpenChangesNothingButStillRebuilds)
 {
     env().refused[fourcc("OPAR")] = api::err_not_found;
     EXPECT_EQ(context.set_edit_mode("Mode", 1.0), 0u);

@@ -11,7 +11,7 @@
 #include <string>
 
 using namespace Archi_frame;
-using context_test::Context_fixture;
+using context_test::ContextFixture;
 using platform::api::fourcc;
 namespace api = platform::api;
 
@@ -26,7 +26,7 @@ std::string key_of(std::uint32_t code)
 // ---------------------------------------------------------------------------------------------
 // Rights.
 
-TEST(Right_guid, codes_name_their_components)
+TEST(RightGuid, CodesNameTheirComponents)
 {
     EXPECT_EQ(Archi_application::get_right_guid(1001).ToString(),
               "702A8569-EA8F-4DE8-900C-696980FB13D6");
@@ -40,19 +40,19 @@ TEST(Right_guid, codes_name_their_components)
         EXPECT_TRUE(Archi_application::get_right_guid(none).IsNull()) << none;
 }
 
-class Teamwork_test : public Context_fixture
+class TeamworkTest : public ContextFixture
 {
   protected:
     void SetUp() override
     {
-        Context_fixture::SetUp();
+        ContextFixture::SetUp();
         env().open_project("C:\\Local\\Plot.pln", "C:\\Server\\Plot.pln");
         env().teamwork_connected = true;
         env().teamwork_online = true;
     }
 };
 
-TEST_F(Context_fixture, outside_teamwork_every_right_is_held)
+TEST_F(ContextFixture, OutsideTeamworkEveryRightIsHeld)
 {
     env().teamwork_connected = false;
     for (std::uint32_t code : {999u, 1001u, 1002u, 1030u, 1061u, 2000u})
@@ -62,14 +62,14 @@ TEST_F(Context_fixture, outside_teamwork_every_right_is_held)
     EXPECT_EQ(host().count_calls(api::slot_host_teamwork_283), 0u);
 }
 
-TEST_F(Teamwork_test, without_a_connection_no_right_is_held)
+TEST_F(TeamworkTest, WithoutAConnectionNoRightIsHeld)
 {
     env().teamwork_connected = false;
     for (std::uint32_t code : {999u, 1001u, 1023u, 2000u})
         EXPECT_FALSE(application->has_right(code)) << code;
 }
 
-TEST_F(Teamwork_test, each_code_asks_its_test)
+TEST_F(TeamworkTest, EachCodeAsksItsTest)
 {
     struct Case
     {
@@ -97,7 +97,7 @@ TEST_F(Teamwork_test, each_code_asks_its_test)
     }
 }
 
-TEST_F(Teamwork_test, codes_without_a_component_are_granted_without_asking)
+TEST_F(TeamworkTest, CodesWithoutAComponentAreGrantedWithoutAsking)
 {
     for (std::uint32_t code : {1023u, 1059u, 999u})
         EXPECT_TRUE(application->has_right(code)) << code;
@@ -105,7 +105,7 @@ TEST_F(Teamwork_test, codes_without_a_component_are_granted_without_asking)
     EXPECT_EQ(host().count_calls(api::slot_host_teamwork_284), 0u);
 }
 
-TEST_F(Teamwork_test, connection_and_online_state)
+TEST_F(TeamworkTest, ConnectionAndOnlineState)
 {
     EXPECT_TRUE(application->is_teamwork_project());
     EXPECT_TRUE(application->is_teamwork_connected());
@@ -115,7 +115,7 @@ TEST_F(Teamwork_test, connection_and_online_state)
     EXPECT_TRUE(application->is_teamwork_offline());
 }
 
-TEST_F(Teamwork_test, reserving_and_releasing_a_component)
+TEST_F(TeamworkTest, ReservingAndReleasingAComponent)
 {
     env().rights_a.insert(key_of(1001));
     EXPECT_EQ(application->get_right_status(1001, nullptr), 1);
@@ -134,7 +134,7 @@ TEST_F(Teamwork_test, reserving_and_releasing_a_component)
     EXPECT_EQ(env().release_count, 1u);
 }
 
-TEST_F(Teamwork_test, a_component_held_by_another_user_is_not_reserved)
+TEST_F(TeamworkTest, AComponentHeldByAnotherUserIsNotReserved)
 {
     env().rights_a.insert(key_of(1003));
     host::Teamwork_component& held = env().components[key_of(1003)];
@@ -149,7 +149,7 @@ TEST_F(Teamwork_test, a_component_held_by_another_user_is_not_reserved)
     EXPECT_EQ(env().release_count, 0u);
 }
 
-TEST_F(Teamwork_test, a_refused_reserve_or_a_missing_right)
+TEST_F(TeamworkTest, ARefusedReserveOrAMissingRight)
 {
     env().rights_a.insert(key_of(1005));
     env().reserve_answer = api::err_not_found;
@@ -160,7 +160,7 @@ TEST_F(Teamwork_test, a_refused_reserve_or_a_missing_right)
     EXPECT_EQ(env().reserve_count, 1u);
 }
 
-TEST_F(Teamwork_test, empty_teamwork_slots)
+TEST_F(TeamworkTest, EmptyTeamworkSlots)
 {
     for (std::size_t slot = api::slot_host_teamwork_281; slot <= api::slot_host_teamwork_288;
          ++slot)
@@ -179,19 +179,19 @@ TEST_F(Teamwork_test, empty_teamwork_slots)
 // ---------------------------------------------------------------------------------------------
 // Menu items.
 
-class Menu_test : public Context_fixture
+class MenuTest : public ContextFixture
 {
   protected:
     void SetUp() override
     {
-        Context_fixture::SetUp();
+        ContextFixture::SetUp();
         env().menu_items[{32500, 3}] = {"Create Mesh from Boundary", 0};
     }
     host::Menu_item& item() { return env().menu_items[{32500, 3}]; }
     std::uint32_t flags() { return item().flags; }
 };
 
-TEST_F(Menu_test, flags_are_read_bit_by_bit)
+TEST_F(MenuTest, FlagsAreReadBitByBit)
 {
     EXPECT_TRUE(application->is_menu_item_enabled(32500, 3));
     EXPECT_FALSE(application->is_menu_item_checked(32500, 3));
@@ -205,7 +205,7 @@ TEST_F(Menu_test, flags_are_read_bit_by_bit)
     EXPECT_FALSE(application->is_menu_item_checked(32500, 4));
 }
 
-TEST_F(Menu_test, setting_a_bit_keeps_the_other)
+TEST_F(MenuTest, SettingABitKeepsTheOther)
 {
     item().flags = 2;
     application->set_menu_item_enabled(32500, 3, false);
@@ -218,7 +218,7 @@ TEST_F(Menu_test, setting_a_bit_keeps_the_other)
     EXPECT_EQ(flags(), 2u);
 }
 
-TEST_F(Menu_test, enable_and_disable_answer_true_on_success)
+TEST_F(MenuTest, EnableAndDisableAnswerTrueOnSuccess)
 {
     EXPECT_TRUE(application->disable_menu_item(32500, 3));
     EXPECT_EQ(flags(), 1u);
@@ -234,7 +234,7 @@ TEST_F(Menu_test, enable_and_disable_answer_true_on_success)
     EXPECT_EQ(flags(), 0u);
 }
 
-TEST_F(Menu_test, item_texts)
+TEST_F(MenuTest, ItemTexts)
 {
     EXPECT_EQ(application->get_menu_item_text(32500, 3), "Create Mesh from Boundary");
     application->set_menu_item_text(32500, 3, "Mesh from Boundary");
@@ -246,7 +246,7 @@ TEST_F(Menu_test, item_texts)
 // ---------------------------------------------------------------------------------------------
 // The current database and window.
 
-TEST_F(Context_fixture, database_and_window_checks)
+TEST_F(ContextFixture, DatabaseAndWindowChecks)
 {
     EXPECT_TRUE(application->is_floor_plan());
     EXPECT_TRUE(application->is_current_database(1));
@@ -268,7 +268,7 @@ TEST_F(Context_fixture, database_and_window_checks)
     EXPECT_FALSE(application->is_current_window(10));
 }
 
-TEST_F(Context_fixture, stvs_passes_its_value)
+TEST_F(ContextFixture, StvsPassesItsValue)
 {
     EXPECT_TRUE(application->stvs_on());
     EXPECT_TRUE(env().stvs);
@@ -281,7 +281,7 @@ TEST_F(Context_fixture, stvs_passes_its_value)
 // ---------------------------------------------------------------------------------------------
 // UUIDs.
 
-TEST(Uuid_text, is_36_characters_in_the_windows_form)
+TEST(UuidText, Is36CharactersInTheWindowsForm)
 {
     const std::int64_t live = win_live_rpc_strings();
     std::string first;
@@ -294,7 +294,7 @@ TEST(Uuid_text, is_36_characters_in_the_windows_form)
     EXPECT_EQ(win_live_rpc_strings(), live) << "the Windows text is freed";
 }
 
-TEST(Uuid_text, a_local_only_uuid_is_accepted_and_other_failures_are_not)
+TEST(UuidText, ALocalOnlyUuidIsAcceptedAndOtherFailuresAreNot)
 {
     std::string text = "kept";
     win_set_next_uuid_status(RPC_S_UUID_LOCAL_ONLY);

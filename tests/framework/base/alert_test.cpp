@@ -29,7 +29,7 @@ struct Button_case
     int shown;
 };
 
-TEST_F(Alert, blank_button_texts_leave_their_buttons_out)
+TEST_F(Alert, BlankButtonTextsLeaveTheirButtonsOut)
 {
     const Button_case cases[] = {
         {"OK", "", "", 1},
@@ -52,7 +52,7 @@ TEST_F(Alert, blank_button_texts_leave_their_buttons_out)
     EXPECT_EQ(last_alert().button_count(), 1);
 }
 
-TEST_F(Alert, alert_shows_its_texts_and_answers_the_button_pressed)
+TEST_F(Alert, AlertShowsItsTextsAndAnswersTheButtonPressed)
 {
     host().push_alert_answer(2);
     const std::int32_t answer =
@@ -69,7 +69,7 @@ TEST_F(Alert, alert_shows_its_texts_and_answers_the_button_pressed)
     EXPECT_TRUE(host().alerts().back().scripted);
 }
 
-TEST_F(Alert, optional_texts_are_passed_untrimmed_and_title_and_message_as_they_are)
+TEST_F(Alert, OptionalTextsArePassedUntrimmedAndTitleAndMessageAsTheyAre)
 {
     host().push_alert_answer(1);
     show_alert(-1, "  Title ", " message\r\n", " sub ", " OK ", "", "");
@@ -87,7 +87,7 @@ TEST_F(Alert, optional_texts_are_passed_untrimmed_and_title_and_message_as_they_
     EXPECT_EQ(last_alert().sub_message, "");
 }
 
-TEST_F(Alert, a_notify_shows_its_code_and_title_with_one_ok_button)
+TEST_F(Alert, ANotifyShowsItsCodeAndTitleWithOneOkButton)
 {
     Archi_notify notify(0xFFFF, "Import XYZ File");
     EXPECT_EQ(notify.name(), "Notify");
@@ -101,7 +101,7 @@ TEST_F(Alert, a_notify_shows_its_code_and_title_with_one_ok_button)
     EXPECT_EQ(shown.button_count(), 1);
 }
 
-TEST_F(Alert, a_message_is_a_notify_of_the_message_type)
+TEST_F(Alert, AMessageIsANotifyOfTheMessageType)
 {
     Archi_message message("Information");
     EXPECT_EQ(message.get_code(), 0xFFFD);
@@ -119,7 +119,7 @@ TEST_F(Alert, a_message_is_a_notify_of_the_message_type)
     EXPECT_EQ(shown.button_count(), 1);
 }
 
-TEST_F(Alert, confirm_is_true_only_for_the_first_button)
+TEST_F(Alert, ConfirmIsTrueOnlyForTheFirstButton)
 {
     Archi_message message("Information");
     host().push_alert_answer(1);
@@ -131,7 +131,7 @@ TEST_F(Alert, confirm_is_true_only_for_the_first_button)
     EXPECT_FALSE(message.confirm("Continue?"));
 }
 
-TEST_F(Alert, an_object_plays_no_part_in_a_static_alert)
+TEST_F(Alert, AnObjectPlaysNoPartInAStaticAlert)
 {
     Archi_message message("Information");
     host().push_alert_answer(3);

@@ -30,7 +30,7 @@ namespace
 // ---------------------------------------------------------------------------------------------
 // Kinds and payloads.
 
-TEST(Event_kinds, every_constructor_sets_its_kind_and_a_zero_result)
+TEST(EventKinds, EveryConstructorSetsItsKindAndAZeroResult)
 {
     struct Case
     {
@@ -69,7 +69,7 @@ TEST(Event_kinds, every_constructor_sets_its_kind_and_a_zero_result)
     }
 }
 
-TEST(Event_kinds, default_payloads)
+TEST(EventKinds, DefaultPayloads)
 {
     EXPECT_EQ(Archi_project_event().get_code(), 64u);
     EXPECT_EQ(Archi_project_event().get_parameter(), 0u);
@@ -92,7 +92,7 @@ TEST(Event_kinds, default_payloads)
               0u);
 }
 
-TEST(Event_kinds, payload_values_are_kept_in_order)
+TEST(EventKinds, PayloadValuesAreKeptInOrder)
 {
     const Archi_event_4 four(1, 2, 3, 4, 5);
     EXPECT_EQ(four.get_word_1(), 1u);
@@ -124,7 +124,7 @@ TEST(Event_kinds, payload_values_are_kept_in_order)
     EXPECT_EQ(project.get_parameter(), 11u);
 }
 
-TEST(Event_kinds, copies_keep_kind_result_and_payload)
+TEST(EventKinds, CopiesKeepKindResultAndPayload)
 {
     platform::api::Menu_record record;
     record.menu_list_id = 32500;
@@ -153,7 +153,7 @@ TEST(Event_kinds, copies_keep_kind_result_and_payload)
 // ---------------------------------------------------------------------------------------------
 // Record accessors.
 
-TEST(Event_records, import_record)
+TEST(EventRecords, ImportRecord)
 {
     const char16_t name[] = u"survey.xyz";
     platform::api::Import_record record;
@@ -174,7 +174,7 @@ TEST(Event_records, import_record)
     EXPECT_EQ(none.get_file_name(), u"");
 }
 
-TEST(Event_records, menu_record)
+TEST(EventRecords, MenuRecord)
 {
     platform::api::Menu_record record;
     record.menu_list_id = 32500;
@@ -188,7 +188,7 @@ TEST(Event_records, menu_record)
     EXPECT_EQ(none.get_menu_item(), 0);
 }
 
-TEST(Event_records, notification_record)
+TEST(EventRecords, NotificationRecord)
 {
     platform::api::Notification_record record;
     record.code = 4;
@@ -206,7 +206,7 @@ TEST(Event_records, notification_record)
     EXPECT_EQ(event.get_notify_param(), 0x0102030405060708ull);
 }
 
-TEST(Event_records, notification_without_a_record)
+TEST(EventRecords, NotificationWithoutARecord)
 {
     const Archi_notification_event none;
     EXPECT_EQ(none.get_notify_code(), -1);
@@ -218,7 +218,7 @@ TEST(Event_records, notification_without_a_record)
     EXPECT_EQ(none.get_notify_param(), 0u);
 }
 
-TEST(Event_records, code_and_value_records_of_kinds_7_and_10)
+TEST(EventRecords, CodeAndValueRecordsOfKinds7And10)
 {
     unsigned char record[16] = {};
     const std::uint32_t code = fourcc("ABCD");
@@ -234,7 +234,7 @@ TEST(Event_records, code_and_value_records_of_kinds_7_and_10)
     EXPECT_EQ(Archi_event_10(record).get_kind(), 10u);
 }
 
-TEST(Event_records, guid_record_of_kind_9)
+TEST(EventRecords, GuidRecordOfKind9)
 {
     unsigned char record[24] = {};
     const platform::api::Host_guid guid{5, 6};
@@ -242,7 +242,7 @@ TEST(Event_records, guid_record_of_kind_9)
     EXPECT_EQ(Archi_event_9(record).get_guid(), guid);
 }
 
-TEST(Event_records, generic_accessors_answer_zero_without_a_record)
+TEST(EventRecords, GenericAccessorsAnswerZeroWithoutARecord)
 {
     EXPECT_EQ(Archi_event_7().get_code(), 0u);
     EXPECT_EQ(Archi_event_7().get_value(), 0);
@@ -279,11 +279,11 @@ struct Edit_case
     double origin_x, origin_y, begin_x, begin_y, end_x, end_y, end_z;
 };
 
-class Edit_mapping : public ::testing::TestWithParam<Edit_case>
+class EditMapping : public ::testing::TestWithParam<Edit_case>
 {
 };
 
-TEST_P(Edit_mapping, maps_the_hosts_report_to_an_edit_request)
+TEST_P(EditMapping, MapsTheHostsReportToAnEditRequest)
 {
     const Edit_case& c = GetParam();
     char code[5] = {};
@@ -308,7 +308,7 @@ TEST_P(Edit_mapping, maps_the_hosts_report_to_an_edit_request)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, Edit_mapping,
+    Codes, EditMapping,
     ::testing::Values(Edit_case{"DRAG", fourcc("DRAG"), 0, 0, 0, 0, 8, 16, 72},
                       Edit_case{"ROTZ", fourcc("ROTZ"), 40, 48, 41, 48, 96, 112, 0},
                       Edit_case{"MIRR", fourcc("MIRR"), 0, 0, 40, 48, 64, 80, 0},
@@ -322,11 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Edit_case{"SPLT", 0, 0, 0, 0, 0, 0, 0, 0},
                       Edit_case{"\0\0\0\0", 0, 0, 0, 0, 0, 0, 0, 0}));
 
-class Event_host_test : public Host_fixture
+class EventHostTest : public Host_fixture
 {
 };
 
-TEST_F(Event_host_test, edit_operation_rotation_about_an_origin)
+TEST_F(EventHostTest, EditOperationRotationAboutAnOrigin)
 {
     platform::api::Notification_edit_record host_record;
     host_record.operation = fourcc("ROTZ");
@@ -349,7 +349,7 @@ TEST_F(Event_host_test, edit_operation_rotation_about_an_origin)
     EXPECT_EQ(edit.end_y, 3.0);
 }
 
-TEST_F(Event_host_test, edit_operation_refused_leaves_the_record_zero)
+TEST_F(EventHostTest, EditOperationRefusedLeavesTheRecordZero)
 {
     host().clear_edit_operation();
     Archi_edit_record edit;
@@ -361,7 +361,7 @@ TEST_F(Event_host_test, edit_operation_refused_leaves_the_record_zero)
     EXPECT_EQ(std::memcmp(&edit, &zero, sizeof edit), 0);
 }
 
-TEST_F(Event_host_test, menu_item_flags_are_read_changed_and_written_back)
+TEST_F(EventHostTest, MenuItemFlagsAreReadChangedAndWrittenBack)
 {
     std::uint32_t host_flags = 0;
     platform::api::Menu_item_ref seen_read;
@@ -407,7 +407,7 @@ TEST_F(Event_host_test, menu_item_flags_are_read_changed_and_written_back)
     EXPECT_EQ(host().count_calls(platform::api::slot_host_interface_call, fourcc("SMIF")), 4u);
 }
 
-TEST_F(Event_host_test, menu_item_flags_refused_read_writes_only_the_bit)
+TEST_F(EventHostTest, MenuItemFlagsRefusedReadWritesOnlyTheBit)
 {
     std::uint32_t written = 99;
     host().register_code(platform::api::slot_host_interface_call, fourcc("GMIF"),
@@ -432,7 +432,7 @@ TEST_F(Event_host_test, menu_item_flags_refused_read_writes_only_the_bit)
     EXPECT_EQ(host().count_calls(platform::api::slot_host_interface_call), 0u);
 }
 
-TEST_F(Event_host_test, part_reference_element_type)
+TEST_F(EventHostTest, PartReferenceElementType)
 {
     host().register_code(platform::api::slot_host_goodies_call, fourcc("NTOE"),
                          [](void* p1, void* p2, void*) -> Host_result
@@ -455,7 +455,7 @@ TEST_F(Event_host_test, part_reference_element_type)
 // ---------------------------------------------------------------------------------------------
 // Dispatch through the add-on's application object.
 
-class Dispatch_test : public Host_fixture
+class DispatchTest : public Host_fixture
 {
   protected:
     Archi_application& application = Archi_application::instance();
@@ -533,7 +533,7 @@ class Dispatch_test : public Host_fixture
     }
 };
 
-TEST_F(Dispatch_test, listeners_are_offered_the_event_in_order_until_one_takes_it)
+TEST_F(DispatchTest, ListenersAreOfferedTheEventInOrderUntilOneTakesIt)
 {
     std::vector<Probe_task*> tools = add_tools();
     tools[3]->takes = {3};
@@ -550,7 +550,7 @@ TEST_F(Dispatch_test, listeners_are_offered_the_event_in_order_until_one_takes_i
     EXPECT_EQ(application.get_tool_title(), "Create Mesh");
 }
 
-TEST_F(Dispatch_test, an_event_nobody_takes_is_seen_by_every_listener_once)
+TEST_F(DispatchTest, AnEventNobodyTakesIsSeenByEveryListenerOnce)
 {
     std::vector<Probe_task*> tools = add_tools();
 
@@ -565,7 +565,7 @@ TEST_F(Dispatch_test, an_event_nobody_takes_is_seen_by_every_listener_once)
     EXPECT_EQ(application.get_tool_title(), "Update Area Stamps");
 }
 
-TEST_F(Dispatch_test, the_active_listener_receives_events_alone)
+TEST_F(DispatchTest, TheActiveListenerReceivesEventsAlone)
 {
     add_tools();
     application.set_tool_title("Create Mesh");
@@ -584,7 +584,7 @@ TEST_F(Dispatch_test, the_active_listener_receives_events_alone)
     EXPECT_EQ(application.get_tool_title(), "Create Mesh");
 }
 
-TEST_F(Dispatch_test, dialog_messages_inside_a_running_tool_keep_the_tools_title)
+TEST_F(DispatchTest, DialogMessagesInsideARunningToolKeepTheToolsTitle)
 {
     Probe_task& first = add("Boundary Dialog");
     Probe_task& tool = add("North Update");
@@ -615,7 +615,7 @@ TEST_F(Dispatch_test, dialog_messages_inside_a_running_tool_keep_the_tools_title
     (void)after;
 }
 
-TEST_F(Dispatch_test, dialog_message_values_are_widened_with_their_sign)
+TEST_F(DispatchTest, DialogMessageValuesAreWidenedWithTheirSign)
 {
     struct Dialog : Probe_task
     {
@@ -639,7 +639,7 @@ TEST_F(Dispatch_test, dialog_message_values_are_widened_with_their_sign)
     EXPECT_EQ(dialog.seen.get_extra_value(), 0x7FFFFFFFull);
 }
 
-TEST_F(Dispatch_test, every_entry_point_reaches_its_handler_and_answers_the_result)
+TEST_F(DispatchTest, EveryEntryPointReachesItsHandlerAndAnswersTheResult)
 {
     Probe_task& passer = add("Passer");
     Probe_task& taker = add("Taker");
@@ -701,7 +701,7 @@ TEST_F(Dispatch_test, every_entry_point_reaches_its_handler_and_answers_the_resu
     (void)never;
 }
 
-TEST_F(Dispatch_test, no_listener_leaves_the_result_zero)
+TEST_F(DispatchTest, NoListenerLeavesTheResultZero)
 {
     platform::api::Notification_record notification;
     EXPECT_EQ(application.post_notification(&notification), 0u);
@@ -709,7 +709,7 @@ TEST_F(Dispatch_test, no_listener_leaves_the_result_zero)
     EXPECT_EQ(application.post_project_event(64, 0), 0u);
 }
 
-TEST_F(Dispatch_test, a_throwing_handler_ends_the_dispatch)
+TEST_F(DispatchTest, AThrowingHandlerEndsTheDispatch)
 {
     Probe_task& first = add("First");
     Probe_task& thrower = add("Thrower");
@@ -724,7 +724,7 @@ TEST_F(Dispatch_test, a_throwing_handler_ends_the_dispatch)
     (void)first;
 }
 
-TEST_F(Dispatch_test, a_listener_may_leave_or_join_while_an_event_is_offered)
+TEST_F(DispatchTest, AListenerMayLeaveOrJoinWhileAnEventIsOffered)
 {
     Probe_task& leaver = add("Leaver");
     Probe_task& joiner = make("Joiner");

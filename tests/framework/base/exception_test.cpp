@@ -32,7 +32,7 @@ class Null_what : public std::exception
     const char* what() const noexcept override { return nullptr; }
 };
 
-TEST(Exception, every_class_builds_its_exact_message)
+TEST(Exception, EveryClassBuildsItsExactMessage)
 {
     Message_case cases[] = {
         {"param default", std::make_unique<Archi_except_param>(), ""},
@@ -73,7 +73,7 @@ TEST(Exception, every_class_builds_its_exact_message)
     }
 }
 
-TEST(Exception, base_constructors_and_copies_keep_code_and_texts)
+TEST(Exception, BaseConstructorsAndCopiesKeepCodeAndTexts)
 {
     const Archi_exception empty;
     EXPECT_EQ(empty.get_code(), 0u);
@@ -96,7 +96,7 @@ TEST(Exception, base_constructors_and_copies_keep_code_and_texts)
     EXPECT_EQ(geo_copy.get_message(), geo.get_message());
 }
 
-TEST(Exception, subclasses_are_caught_as_the_family_root)
+TEST(Exception, SubclassesAreCaughtAsTheFamilyRoot)
 {
     try
     {
@@ -139,7 +139,7 @@ const Fault_case fault_cases[] = {
 };
 
 // Sets the current tool title for one test and puts the previous one back.
-class Fault_translation : public ::testing::Test
+class FaultTranslation : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -152,7 +152,7 @@ class Fault_translation : public ::testing::Test
     std::string saved_title;
 };
 
-TEST_F(Fault_translation, each_of_the_eighteen_codes_names_the_fault_and_the_tool)
+TEST_F(FaultTranslation, EachOfTheEighteenCodesNamesTheFaultAndTheTool)
 {
     for (const Fault_case& c : fault_cases)
     {
@@ -171,7 +171,7 @@ TEST_F(Fault_translation, each_of_the_eighteen_codes_names_the_fault_and_the_too
     }
 }
 
-TEST_F(Fault_translation, unknown_codes_pass_on_untranslated)
+TEST_F(FaultTranslation, UnknownCodesPassOnUntranslated)
 {
     const std::uint32_t unknown[] = {0u, 0xC0000006u, 0xC0000096u, 0x80000003u, 0xFFFFFFFFu};
     for (std::uint32_t code : unknown)
@@ -184,7 +184,7 @@ TEST_F(Fault_translation, unknown_codes_pass_on_untranslated)
     }
 }
 
-TEST_F(Fault_translation, installed_as_the_thread_translator_it_turns_a_fault_into_an_exception)
+TEST_F(FaultTranslation, InstalledAsTheThreadTranslatorItTurnsAFaultIntoAnException)
 {
     const _se_translator_function before = _set_se_translator(&translate_se_exception);
     try
@@ -201,7 +201,7 @@ TEST_F(Fault_translation, installed_as_the_thread_translator_it_turns_a_fault_in
     _set_se_translator(before);
 }
 
-TEST(Fault_text, the_message_follows_the_current_title)
+TEST(FaultText, TheMessageFollowsTheCurrentTitle)
 {
     Archi_exception error;
     ASSERT_TRUE(make_se_exception(0xC0000094u, "", error));

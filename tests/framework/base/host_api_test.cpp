@@ -121,13 +121,13 @@ std::vector<Wrapper_case> wrapper_cases()
     };
 }
 
-class Host_api : public Host_fixture
+class HostApi : public Host_fixture
 {
 };
 
 } // namespace
 
-TEST_F(Host_api, EveryWrapperAnswersEmptySlotWhileItsSlotIsNull)
+TEST_F(HostApi, EveryWrapperAnswersEmptySlotWhileItsSlotIsNull)
 {
     for (const Wrapper_case& c : wrapper_cases())
     {
@@ -138,7 +138,7 @@ TEST_F(Host_api, EveryWrapperAnswersEmptySlotWhileItsSlotIsNull)
     }
 }
 
-TEST_F(Host_api, EveryWrapperPassesTheHostsAnswerThrough)
+TEST_F(HostApi, EveryWrapperPassesTheHostsAnswerThrough)
 {
     for (const Wrapper_case& c : wrapper_cases())
     {
@@ -154,7 +154,7 @@ TEST_F(Host_api, EveryWrapperPassesTheHostsAnswerThrough)
     }
 }
 
-TEST_F(Host_api, WithoutATableEveryWrapperAnswersEmptySlot)
+TEST_F(HostApi, WithoutATableEveryWrapperAnswersEmptySlot)
 {
     reset_function_table_for_tests();
     EXPECT_FALSE(host_table_present());
@@ -164,7 +164,7 @@ TEST_F(Host_api, WithoutATableEveryWrapperAnswersEmptySlot)
     EXPECT_TRUE(host().calls().empty());
 }
 
-TEST_F(Host_api, SetActiveDoesNothingOnAnEmptySlot)
+TEST_F(HostApi, SetActiveDoesNothingOnAnEmptySlot)
 {
     host_set_active(1);
     ASSERT_EQ(host().active_calls().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(Host_api, SetActiveDoesNothingOnAnEmptySlot)
     EXPECT_EQ(host().active_calls().size(), 1u);
 }
 
-TEST_F(Host_api, FileTypeWithoutAnExtensionIsRefusedBeforeTheHost)
+TEST_F(HostApi, FileTypeWithoutAnExtensionIsRefusedBeforeTheHost)
 {
     api::File_type_registration record;
     record.reference = 1;
@@ -188,7 +188,7 @@ TEST_F(Host_api, FileTypeWithoutAnExtensionIsRefusedBeforeTheHost)
     ASSERT_EQ(host().file_type_registrations().size(), 1u);
 }
 
-TEST_F(Host_api, WrappersReachTheSimulatedHost)
+TEST_F(HostApi, WrappersReachTheSimulatedHost)
 {
     EXPECT_EQ(host_open_undo_step("Create Mesh"), 0u);
     EXPECT_EQ(host_open_undo_step("Nested"), api::err_undo_step_open);
@@ -203,7 +203,7 @@ TEST_F(Host_api, WrappersReachTheSimulatedHost)
     EXPECT_EQ(host().calls().back().wrapper, "host_database_call");
 }
 
-TEST_F(Host_api, TheTableIsCopiedOnce)
+TEST_F(HostApi, TheTableIsCopiedOnce)
 {
     EXPECT_TRUE(host_table_present());
     host::Host other;
@@ -221,7 +221,7 @@ TEST_F(Host_api, TheTableIsCopiedOnce)
     EXPECT_EQ(host_slot(api::slot_count), nullptr);
 }
 
-TEST_F(Host_api, ContextWord)
+TEST_F(HostApi, ContextWord)
 {
     EXPECT_EQ(host_context(), fixture_context);
     host_set_context(5);
@@ -230,7 +230,7 @@ TEST_F(Host_api, ContextWord)
     EXPECT_EQ(host_context(), 0u);
 }
 
-TEST_F(Host_api, StringsAreReadFromTheAddOnsModuleAndTheActiveOneRestored)
+TEST_F(HostApi, StringsAreReadFromTheAddOnsModuleAndTheActiveOneRestored)
 {
     const GSResModule before = RSGetActiveModule();
     EXPECT_NE(before, addon_module()) << "attaching left the active module alone";
@@ -255,7 +255,7 @@ TEST_F(Host_api, StringsAreReadFromTheAddOnsModuleAndTheActiveOneRestored)
     EXPECT_EQ(RSGetActiveModule(), before);
 }
 
-TEST_F(Host_api, TheMenuListHoldsTheTitlesAndTwelveItems)
+TEST_F(HostApi, TheMenuListHoldsTheTitlesAndTwelveItems)
 {
     const char* const expected[] = {"Vellacor",
                                     "Landovar",
@@ -282,7 +282,7 @@ TEST_F(Host_api, TheMenuListHoldsTheTitlesAndTwelveItems)
     host_pop_resource_module(previous);
 }
 
-TEST_F(Host_api, DetachAfterReleaseRemovesTheModuleQuietly)
+TEST_F(HostApi, DetachAfterReleaseRemovesTheModuleQuietly)
 {
     const GSResModule module = host_resource_module();
     host_clear_context(); // the release entry point ran
@@ -293,7 +293,7 @@ TEST_F(Host_api, DetachAfterReleaseRemovesTheModuleQuietly)
     EXPECT_FALSE(RSGetIndString(buffer, 32000, 1, module, 0)) << "the module is gone";
 }
 
-TEST_F(Host_api, DetachWithoutReleaseWritesTheDebugLineAndClearsTheContext)
+TEST_F(HostApi, DetachWithoutReleaseWritesTheDebugLineAndClearsTheContext)
 {
     const char* const path = "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx";
     host_detach_module();
@@ -309,7 +309,7 @@ TEST_F(Host_api, DetachWithoutReleaseWritesTheDebugLineAndClearsTheContext)
     EXPECT_EQ(win_debug_output().size(), 1u) << "only once";
 }
 
-TEST_F(Host_api, AttachKeepsHandleAndPathAndLeavesTheActiveModule)
+TEST_F(HostApi, AttachKeepsHandleAndPathAndLeavesTheActiveModule)
 {
     host_detach_module();
     const GSResModule active = RSGetActiveModule();
@@ -325,7 +325,7 @@ TEST_F(Host_api, AttachKeepsHandleAndPathAndLeavesTheActiveModule)
     EXPECT_STREQ(host_module_path(), "");
 }
 
-TEST_F(Host_api, AddOnLocationComesFromTheModulePath)
+TEST_F(HostApi, AddOnLocationComesFromTheModulePath)
 {
     const char* const path = "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx";
     host_detach_module();

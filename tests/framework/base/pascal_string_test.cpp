@@ -10,7 +10,7 @@ namespace
 using Archi_frame::Archi_except_badindex;
 using Archi_frame::Archi_pascal_string;
 
-TEST(Pascal_string, assigning_cuts_at_255_characters)
+TEST(PascalString, AssigningCutsAt255Characters)
 {
     Archi_pascal_string text;
     text.assign(std::string(300, 'x'));
@@ -24,7 +24,7 @@ TEST(Pascal_string, assigning_cuts_at_255_characters)
     EXPECT_TRUE(copy.equals(text));
 }
 
-TEST(Pascal_string, appending_keeps_what_fits)
+TEST(PascalString, AppendingKeepsWhatFits)
 {
     Archi_pascal_string text(std::string(200, 'a'));
     std::string other;
@@ -46,7 +46,7 @@ TEST(Pascal_string, appending_keeps_what_fits)
     EXPECT_EQ(long_self.to_string(), std::string(255, 'q'));
 }
 
-TEST(Pascal_string, every_character_access_tests_its_index)
+TEST(PascalString, EveryCharacterAccessTestsItsIndex)
 {
     Archi_pascal_string empty;
     EXPECT_EQ(empty.length(), 0);
@@ -72,7 +72,7 @@ TEST(Pascal_string, every_character_access_tests_its_index)
     }
 }
 
-TEST(Pascal_string, set_length_accepts_only_0_to_255)
+TEST(PascalString, SetLengthAcceptsOnly0To255)
 {
     Archi_pascal_string text(std::string("abcdef"));
     text.set_length(3);
@@ -86,7 +86,7 @@ TEST(Pascal_string, set_length_accepts_only_0_to_255)
     EXPECT_EQ(text.length(), 255);
 }
 
-TEST(Pascal_string, equality_needs_the_same_length_and_characters)
+TEST(PascalString, EqualityNeedsTheSameLengthAndCharacters)
 {
     const Archi_pascal_string text(std::string("abc"));
     EXPECT_TRUE(text.equals(std::string("abc")));

@@ -15,7 +15,7 @@ Archi_string_list list_of(std::initializer_list<const char*> texts)
     return list;
 }
 
-TEST(String_list, add_keeps_order_and_duplicates_unless_asked_for_unique_entries)
+TEST(StringList, AddKeepsOrderAndDuplicatesUnlessAskedForUniqueEntries)
 {
     Archi_string_list list = list_of({"abc", "abc"});
     EXPECT_EQ(list.count(), 2);
@@ -29,7 +29,7 @@ TEST(String_list, add_keeps_order_and_duplicates_unless_asked_for_unique_entries
     EXPECT_EQ(list.find("ABC"), -1); // exact comparison
 }
 
-TEST(String_list, insert_clamps_its_index)
+TEST(StringList, InsertClampsItsIndex)
 {
     Archi_string_list list = list_of({"b", "c"});
     list.insert("a", -3);
@@ -38,7 +38,7 @@ TEST(String_list, insert_clamps_its_index)
     EXPECT_EQ(list.join(), "a\r\nx\r\nb\r\nc\r\nz\r\n");
 }
 
-TEST(String_list, bad_indices_are_answered_quietly)
+TEST(StringList, BadIndicesAreAnsweredQuietly)
 {
     Archi_string_list list = list_of({"a"});
     for (const std::int32_t index : {-1, 1, 1000})
@@ -52,14 +52,14 @@ TEST(String_list, bad_indices_are_answered_quietly)
     EXPECT_EQ(list.get(0), "b");
 }
 
-TEST(String_list, join_ends_every_entry_with_cr_lf)
+TEST(StringList, JoinEndsEveryEntryWithCrLf)
 {
     EXPECT_EQ(list_of({}).join(), "");
     EXPECT_EQ(list_of({"a", "b"}).join(), "a\r\nb\r\n");
     EXPECT_EQ(list_of({""}).join(), "\r\n");
 }
 
-TEST(String_list, copies_are_independent)
+TEST(StringList, CopiesAreIndependent)
 {
     Archi_string_list list = list_of({"a"});
     Archi_string_list copy = list;

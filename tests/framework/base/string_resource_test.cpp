@@ -15,11 +15,11 @@ namespace
 using namespace Archi_frame;
 
 // Reads from the resources the module carries.
-class String_resource : public Host_fixture
+class StringResource : public Host_fixture
 {
 };
 
-TEST_F(String_resource, reads_the_module_string_lists)
+TEST_F(StringResource, ReadsTheModuleStringLists)
 {
     EXPECT_EQ(localised_string(32501, 1), "XYZ to Mesh");
     EXPECT_EQ(localised_string(32612, 1), "Boundary Element");
@@ -30,7 +30,7 @@ TEST_F(String_resource, reads_the_module_string_lists)
     EXPECT_EQ(resource_string(32612, 1, true), "Boundary Element");
 }
 
-TEST_F(String_resource, the_module_is_current_only_for_the_read)
+TEST_F(StringResource, TheModuleIsCurrentOnlyForTheRead)
 {
     const GSResModule before = RSGetActiveModule();
     ASSERT_NE(before, host_resource_module());
@@ -49,7 +49,7 @@ struct Missing_case
     const char* message;
 };
 
-TEST_F(String_resource, missing_texts_name_the_list_and_the_index)
+TEST_F(StringResource, MissingTextsNameTheListAndTheIndex)
 {
     const Missing_case cases[] = {
         {32500, 40, true, "Failed to load localised string resource (id = 32500, index = 40)"},
@@ -75,7 +75,7 @@ TEST_F(String_resource, missing_texts_name_the_list_and_the_index)
 }
 
 // A module of our own in place of the add-on's, for texts with conversions and fixed lists.
-class String_resource_formats : public Host_fixture
+class StringResourceFormats : public Host_fixture
 {
   protected:
     void SetUp() override
@@ -106,7 +106,7 @@ class String_resource_formats : public Host_fixture
     GSResModule saved_module = rs_no_module;
 };
 
-TEST_F(String_resource_formats, texts_are_printf_formats)
+TEST_F(StringResourceFormats, TextsArePrintfFormats)
 {
     EXPECT_EQ(localised_string(100, 1, 3, 7), "Item 3 of 7");
     EXPECT_EQ(localised_string(100, 2), "100% done");
@@ -122,7 +122,7 @@ TEST_F(String_resource_formats, texts_are_printf_formats)
 
 // A text whose conversions the arguments cannot serve is not formatted at all: nothing is read
 // beyond the arguments given.
-TEST_F(String_resource_formats, a_text_asking_for_missing_arguments_is_returned_as_it_stands)
+TEST_F(StringResourceFormats, ATextAskingForMissingArgumentsIsReturnedAsItStands)
 {
     EXPECT_EQ(resource_string(100, 1, true), "Item %d of %d");
     EXPECT_EQ(localised_string(100, 1, 3), "Item %d of %d");
@@ -137,7 +137,7 @@ struct Format_case
     const char* result;
 };
 
-TEST(Resource_format, conversions_against_the_arguments_given)
+TEST(ResourceFormat, ConversionsAgainstTheArgumentsGiven)
 {
     const Archi_format_arg args[] = {Archi_format_arg(-1), Archi_format_arg(255u),
                                      Archi_format_arg(2.5), Archi_format_arg("txt")};
@@ -166,7 +166,7 @@ TEST(Resource_format, conversions_against_the_arguments_given)
     }
 }
 
-TEST(Resource_format, width_and_precision_from_arguments)
+TEST(ResourceFormat, WidthAndPrecisionFromArguments)
 {
     const Archi_format_arg args[] = {Archi_format_arg(6), Archi_format_arg(2),
                                      Archi_format_arg(3.14159)};
@@ -178,7 +178,7 @@ TEST(Resource_format, width_and_precision_from_arguments)
     EXPECT_EQ(format_resource_text("%s", nullptr, 0), "%s");
 }
 
-TEST(Resource_format, integer_widths_follow_the_host)
+TEST(ResourceFormat, IntegerWidthsFollowTheHost)
 {
     const Archi_format_arg big[] = {Archi_format_arg(std::int64_t{0x100000005})};
     EXPECT_EQ(format_resource_text("%d", big, 1), "5");  // int is 32 bits

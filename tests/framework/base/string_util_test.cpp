@@ -16,7 +16,7 @@ struct Affix_case
     bool ends;
 };
 
-TEST(String_util, prefix_and_suffix_tests)
+TEST(StringUtil, PrefixAndSuffixTests)
 {
     const Affix_case cases[] = {
         {"Key", "key", true, true, true},
@@ -48,7 +48,7 @@ struct Split_case
     const char* from;
 };
 
-TEST(String_util, splitting_at_a_character)
+TEST(StringUtil, SplittingAtACharacter)
 {
     const Split_case cases[] = {
         {"A:B", ':', true, "A", "A", "B"},
@@ -75,7 +75,7 @@ TEST(String_util, splitting_at_a_character)
     }
 }
 
-TEST(String_util, text_right_takes_the_last_characters)
+TEST(StringUtil, TextRightTakesTheLastCharacters)
 {
     EXPECT_EQ(text_right("abc", 5), "abc");
     EXPECT_EQ(text_right("abc", 3), "abc");
@@ -93,7 +93,7 @@ struct Numeric_case
 
 // The test is a character-class test that its callers rely on as it stands: the empty text, a
 // lone sign or point and several points all pass.
-TEST(String_util, is_numeric_accepts_decimal_number_characters_only)
+TEST(StringUtil, IsNumericAcceptsDecimalNumberCharactersOnly)
 {
     const Numeric_case cases[] = {
         {"", false, true},      {"", true, true},           {"-", false, true},
@@ -111,7 +111,7 @@ TEST(String_util, is_numeric_accepts_decimal_number_characters_only)
     }
 }
 
-TEST(String_util, wrappers_forward_to_the_conversions)
+TEST(StringUtil, WrappersForwardToTheConversions)
 {
     EXPECT_EQ(string_from_unsigned(4294967295u), "4294967295");
     EXPECT_EQ(string_from_wstring(u"Gr\u00FC\u00DFe"), "Gr\xFC\xDF"

@@ -27,7 +27,7 @@ class Bare_task : public Archi_task
     std::string name() const override { return "Bare"; }
 };
 
-TEST(Task, a_task_that_overrides_nothing_handles_no_event)
+TEST(Task, ATaskThatOverridesNothingHandlesNoEvent)
 {
     Bare_task task;
     Archi_event_1 e1;
@@ -63,7 +63,7 @@ TEST(Task, a_task_that_overrides_nothing_handles_no_event)
     }
 }
 
-TEST(Task, flag_operations_answer_true)
+TEST(Task, FlagOperationsAnswerTrue)
 {
     Bare_task task;
     EXPECT_TRUE(task.set_flag_on());
@@ -72,7 +72,7 @@ TEST(Task, flag_operations_answer_true)
     EXPECT_FALSE(task.is_flag_on());
 }
 
-TEST(Task, a_task_that_overrides_nothing_is_passed_over)
+TEST(Task, ATaskThatOverridesNothingIsPassedOver)
 {
     Archi_application application;
     Bare_task bare;
@@ -134,7 +134,7 @@ class Sample_tool : public Archi_task
     std::int16_t item;
 };
 
-class Undo_step_test : public Host_fixture
+class UndoStepTest : public Host_fixture
 {
   protected:
     Archi_application& application = Archi_application::instance();
@@ -175,7 +175,7 @@ class Undo_step_test : public Host_fixture
     std::size_t opens() { return host().count_calls(platform::api::slot_host_open_undo_step); }
 };
 
-TEST_F(Undo_step_test, a_menu_item_is_taken_by_its_own_tool_only)
+TEST_F(UndoStepTest, AMenuItemIsTakenByItsOwnToolOnly)
 {
     Sample_tool mesh("Create Mesh", 3);
     Sample_tool convert("Zuzi vo Vedev", 8);
@@ -196,7 +196,7 @@ TEST_F(Undo_step_test, a_menu_item_is_taken_by_its_own_tool_only)
     EXPECT_EQ(opens(), 1u);
 }
 
-TEST_F(Undo_step_test, the_step_is_named_by_the_title_and_closed_once)
+TEST_F(UndoStepTest, TheStepIsNamedByTheTitleAndClosedOnce)
 {
     Sample_tool convert("Zuzi vo Vedev", 8);
     add(convert);
@@ -213,7 +213,7 @@ TEST_F(Undo_step_test, the_step_is_named_by_the_title_and_closed_once)
     EXPECT_FALSE(host().undo_step_open());
 }
 
-TEST_F(Undo_step_test, a_throwing_run_closes_the_step_once_before_the_fault_arrives)
+TEST_F(UndoStepTest, AThrowingRunClosesTheStepOnceBeforeTheFaultArrives)
 {
     Sample_tool mesh("Create Mesh", 3);
     mesh.run = [] { throw std::runtime_error("no boundary"); };
@@ -237,7 +237,7 @@ TEST_F(Undo_step_test, a_throwing_run_closes_the_step_once_before_the_fault_arri
     EXPECT_EQ(application.get_tool_title(), "Create Mesh");
 }
 
-TEST_F(Undo_step_test, a_refused_step_is_not_closed_and_the_tool_runs_anyway)
+TEST_F(UndoStepTest, ARefusedStepIsNotClosedAndTheToolRunsAnyway)
 {
     Sample_tool stamps("Update Area Stamps", 9);
     add(stamps);
@@ -257,7 +257,7 @@ TEST_F(Undo_step_test, a_refused_step_is_not_closed_and_the_tool_runs_anyway)
     EXPECT_EQ(closes(), 0u);
 }
 
-TEST_F(Undo_step_test, the_scope_closes_at_most_once)
+TEST_F(UndoStepTest, TheScopeClosesAtMostOnce)
 {
     {
         Archi_undo_scope step("Place North Arrow");
@@ -277,7 +277,7 @@ TEST_F(Undo_step_test, the_scope_closes_at_most_once)
     EXPECT_TRUE(host().undo_steps()[1].closed);
 }
 
-TEST_F(Undo_step_test, an_empty_open_slot_counts_as_refused)
+TEST_F(UndoStepTest, AnEmptyOpenSlotCountsAsRefused)
 {
     set_slot(platform::api::slot_host_open_undo_step, nullptr);
     {

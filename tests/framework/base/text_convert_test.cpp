@@ -18,7 +18,7 @@ struct Double_case
     const char* text;
 };
 
-TEST(Text_convert, doubles_print_with_fourteen_significant_digits)
+TEST(TextConvert, DoublesPrintWithFourteenSignificantDigits)
 {
     const Double_case cases[] = {
         {1.0, "1"},
@@ -40,7 +40,7 @@ TEST(Text_convert, doubles_print_with_fourteen_significant_digits)
     }
 }
 
-TEST(Text_convert, singles_print_with_six_significant_digits)
+TEST(TextConvert, SinglesPrintWithSixSignificantDigits)
 {
     EXPECT_EQ(to_string(1.0f / 3.0f), "0.333333");
     EXPECT_EQ(to_string(0.1f), "0.1"); // widened first, still six digits
@@ -48,7 +48,7 @@ TEST(Text_convert, singles_print_with_six_significant_digits)
     EXPECT_EQ(to_wstring(1.0f / 3.0f), u"0.333333");
 }
 
-TEST(Text_convert, integers_print_in_their_formats)
+TEST(TextConvert, IntegersPrintInTheirFormats)
 {
     EXPECT_EQ(to_string(std::int32_t{-5}), "-5");
     EXPECT_EQ(to_string(std::int32_t{INT32_MIN}), "-2147483648");
@@ -67,7 +67,7 @@ struct Parse_case
     std::int32_t whole;
 };
 
-TEST(Text_convert, text_to_numbers_stops_at_the_first_unfit_character)
+TEST(TextConvert, TextToNumbersStopsAtTheFirstUnfitCharacter)
 {
     const Parse_case cases[] = {
         {"12.5abc", 12.5, 12},
@@ -91,7 +91,7 @@ TEST(Text_convert, text_to_numbers_stops_at_the_first_unfit_character)
     }
 }
 
-TEST(Text_convert, parsing_with_an_end_pointer_reports_where_it_stopped)
+TEST(TextConvert, ParsingWithAnEndPointerReportsWhereItStopped)
 {
     const char text[] = "3.5 m";
     char* end = nullptr;
@@ -109,7 +109,7 @@ TEST(Text_convert, parsing_with_an_end_pointer_reports_where_it_stopped)
     EXPECT_EQ(wide_end, none);
 }
 
-TEST(Text_convert, number_text_round_trips)
+TEST(TextConvert, NumberTextRoundTrips)
 {
     const double values[] = {0.1, -1234.5678, 1e-9, 6.02214076e23, 3.14159265358979};
     for (double v : values)
@@ -125,7 +125,7 @@ TEST(Text_convert, number_text_round_trips)
     }
 }
 
-TEST(Text_convert, narrow_and_utf16_text_go_through_the_code_page)
+TEST(TextConvert, NarrowAndUtf16TextGoThroughTheCodePage)
 {
     EXPECT_EQ(ansi_to_unicode(""), u"");
     EXPECT_EQ(unicode_to_ansi(u""), "");
@@ -152,7 +152,7 @@ TEST(Text_convert, narrow_and_utf16_text_go_through_the_code_page)
     EXPECT_EQ(unicode_to_ansi(u"a\u4E2Db"), "a?b");
 }
 
-TEST(Text_convert, copies_and_wrappers)
+TEST(TextConvert, CopiesAndWrappers)
 {
     EXPECT_EQ(to_string(static_cast<const char*>(nullptr)), "");
     EXPECT_EQ(to_wstring(static_cast<const char16_t*>(nullptr)), u"");
@@ -177,7 +177,7 @@ TEST(Text_convert, copies_and_wrappers)
     EXPECT_EQ(wstring_length(u"ab"), 2);
 }
 
-TEST(Text_convert, case_changes_use_the_code_page)
+TEST(TextConvert, CaseChangesUseTheCodePage)
 {
     EXPECT_EQ(to_lower("AbC \xC9\xC4"), "abc \xE9\xE4");
     EXPECT_EQ(to_upper("abc \xE9\xE4"), "ABC \xC9\xC4");
@@ -192,7 +192,7 @@ TEST(Text_convert, case_changes_use_the_code_page)
     EXPECT_EQ(capitalise(std::u16string()), u"");
 }
 
-TEST(Text_convert, trimming)
+TEST(TextConvert, Trimming)
 {
     const std::string mixed("\x20\x09\x00x\x0D", 5);
     EXPECT_EQ(trim(mixed), "x");
@@ -206,7 +206,7 @@ TEST(Text_convert, trimming)
     EXPECT_EQ(trim(" a b "), "a b");
 }
 
-TEST(Text_convert, safe_substrings)
+TEST(TextConvert, SafeSubstrings)
 {
     EXPECT_EQ(safe_substr("abc", 3, 1), "");
     EXPECT_EQ(safe_substr("abc", 1, 99), "bc");
@@ -227,7 +227,7 @@ struct Parent_case
     const char* parent;
 };
 
-TEST(Text_convert, parent_path_removes_trailing_components)
+TEST(TextConvert, ParentPathRemovesTrailingComponents)
 {
     const Parent_case cases[] = {
         {"C:\\a\\b\\c.txt", 1, "C:\\a\\b\\"},

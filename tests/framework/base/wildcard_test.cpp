@@ -16,7 +16,7 @@ struct Match_case
     bool matches;
 };
 
-TEST(Wildcard, matches_texts_against_patterns)
+TEST(Wildcard, MatchesTextsAgainstPatterns)
 {
     const Match_case cases[] = {
         {"*.txt", "a.txt", true},
@@ -62,7 +62,7 @@ TEST(Wildcard, matches_texts_against_patterns)
     }
 }
 
-TEST(Wildcard, splits_the_pattern_into_prefix_segments_and_suffix)
+TEST(Wildcard, SplitsThePatternIntoPrefixSegmentsAndSuffix)
 {
     const Archi_wildcard txt("*.txt", "*");
     EXPECT_EQ(txt.get_prefix(), "");
@@ -92,7 +92,7 @@ TEST(Wildcard, splits_the_pattern_into_prefix_segments_and_suffix)
     EXPECT_EQ(plain.get_middle(), "abc");
 }
 
-TEST(Wildcard, rebuilds_its_text_with_every_segment)
+TEST(Wildcard, RebuildsItsTextWithEverySegment)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"*.txt", "*.txt"}, {"abc*def", "abc*def"},
@@ -111,7 +111,7 @@ TEST(Wildcard, rebuilds_its_text_with_every_segment)
     }
 }
 
-TEST(Wildcard, takes_other_wildcard_texts)
+TEST(Wildcard, TakesOtherWildcardTexts)
 {
     const Archi_wildcard question("?x?", "?");
     EXPECT_TRUE(question.match("axb"));

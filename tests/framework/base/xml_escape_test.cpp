@@ -51,7 +51,7 @@ std::string narrow(const std::u16string& text)
     return out;
 }
 
-TEST(Xml_escape, reserved_characters_follow_the_flag_and_the_ampersand_always_escapes)
+TEST(XmlEscape, ReservedCharactersFollowTheFlagAndTheAmpersandAlwaysEscapes)
 {
     EXPECT_EQ(xml_escape(std::string("a<b & c"), true), "a&lt;b &amp; c");
     EXPECT_EQ(xml_escape(std::string("a<b & c"), false), "a<b &amp; c");
@@ -63,7 +63,7 @@ TEST(Xml_escape, reserved_characters_follow_the_flag_and_the_ampersand_always_es
     EXPECT_EQ(xml_escape(std::u16string(), true), u"");
 }
 
-TEST(Xml_escape, narrow_text_is_read_in_the_code_page_before_it_is_escaped)
+TEST(XmlEscape, NarrowTextIsReadInTheCodePageBeforeItIsEscaped)
 {
     // 233 is e acute in Unicode too; 128 is the euro sign in the code page, U+20AC.
     EXPECT_EQ(xml_escape(std::string("\xE9"), true), "&#233;");
@@ -72,7 +72,7 @@ TEST(Xml_escape, narrow_text_is_read_in_the_code_page_before_it_is_escaped)
     EXPECT_EQ(xml_escape(std::u16string(u"\u20AC"), true), u"&#8364;");
 }
 
-TEST(Xml_escape, a_surrogate_pair_is_one_character_reference)
+TEST(XmlEscape, ASurrogatePairIsOneCharacterReference)
 {
     const std::u16string clef = u"\U0001D11E"; // two UTF-16 units
     ASSERT_EQ(clef.size(), 2u);
@@ -82,7 +82,7 @@ TEST(Xml_escape, a_surrogate_pair_is_one_character_reference)
     EXPECT_EQ(xml_escape(std::u16string{char16_t(0xDD1E), char16_t(0xD834)}, true), u"");
 }
 
-TEST(Xml_escape, characters_xml_cannot_carry_are_dropped)
+TEST(XmlEscape, CharactersXmlCannotCarryAreDropped)
 {
     EXPECT_EQ(xml_escape(std::string("a\x01"
                                      "b\x1F"
@@ -98,7 +98,7 @@ TEST(Xml_escape, characters_xml_cannot_carry_are_dropped)
     EXPECT_EQ(xml_escape(std::string("\t\n\r"), true), "&#9;&#10;&#13;");
 }
 
-TEST(Xml_escape, the_parser_reads_back_escaped_narrow_text)
+TEST(XmlEscape, TheParserReadsBackEscapedNarrowText)
 {
     std::string every_byte;
     for (int c = 1; c < 256; ++c)
@@ -122,7 +122,7 @@ TEST(Xml_escape, the_parser_reads_back_escaped_narrow_text)
     }
 }
 
-TEST(Xml_escape, the_parser_reads_back_escaped_utf16_text)
+TEST(XmlEscape, TheParserReadsBackEscapedUtf16Text)
 {
     const std::u16string cases[] = {
         u"a<b & c > \"d\" 'e'",
@@ -154,7 +154,7 @@ TEST(Xml_escape, the_parser_reads_back_escaped_utf16_text)
     }
 }
 
-TEST(Xml_unescape, replaces_the_five_entities_in_one_pass)
+TEST(XmlUnescape, ReplacesTheFiveEntitiesInOnePass)
 {
     EXPECT_EQ(xml_unescape(std::string("&lt;tag&gt;")), "<tag>");
     EXPECT_EQ(xml_unescape(std::string("&quot;&apos;&amp;")), "\"'&");
@@ -168,7 +168,7 @@ TEST(Xml_unescape, replaces_the_five_entities_in_one_pass)
     EXPECT_EQ(xml_unescape(std::u16string()), u"");
 }
 
-TEST(Xml_unescape, undoes_escaping_of_ascii_text)
+TEST(XmlUnescape, UndoesEscapingOfAsciiText)
 {
     const std::string cases[] = {"a<b & c", "&amp;", "&&lt;;", "'\"<>&", "x&y;z"};
     for (const std::string& text : cases)

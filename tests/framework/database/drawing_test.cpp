@@ -114,7 +114,7 @@ TEST_F(Drawing, RebuildsGoToTheirDispatchers)
     EXPECT_TRUE(host().unhandled_codes().empty());
 }
 
-TEST(String_less, SortsInUnsignedByteOrderWithPrefixesFirst)
+TEST(StringLess, SortsInUnsignedByteOrderWithPrefixesFirst)
 {
     struct Case
     {

@@ -67,11 +67,11 @@ struct Layer_case
     std::uint16_t flags_after;
 };
 
-class Layer_check : public Services, public ::testing::WithParamInterface<Layer_case>
+class LayerCheck : public Services, public ::testing::WithParamInterface<Layer_case>
 {
 };
 
-TEST_P(Layer_check, AnswersAndChangesOnlyWhatTheUserAgreedTo)
+TEST_P(LayerCheck, AnswersAndChangesOnlyWhatTheUserAgreedTo)
 {
     const Layer_case& c = GetParam();
     project().add_attribute(2, "Base");
@@ -101,7 +101,7 @@ TEST_P(Layer_check, AnswersAndChangesOnlyWhatTheUserAgreedTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Services, Layer_check,
+    Services, LayerCheck,
     ::testing::Values(Layer_case{false, 0, {2}, 2, 1, 0}, Layer_case{true, 0, {}, 3, 0, 0},
                       Layer_case{true, 0x8, {}, 3, 0, 0x8}, Layer_case{true, 0x4, {1}, 1, 1, 0x4},
                       Layer_case{true, 0x6, {2}, 2, 1, 0x6}, Layer_case{true, 0x2, {3}, 3, 1, 0},

@@ -17,7 +17,7 @@ namespace
 
 using Archi_frame::Archi_config_file;
 
-class Config_file : public Files_fixture
+class ConfigFile : public Files_fixture
 {
   protected:
     const std::string user_file = std::string(user_folder) + "/VelsoraTools.xml";
@@ -27,7 +27,7 @@ class Config_file : public Files_fixture
     const std::string installed_path = "C:\\App\\Add-Ons\\VellacorTools\\VelsoraTools.xml";
 };
 
-TEST_F(Config_file, PathsLieInTheUserFolderAndBesideTheAddOn)
+TEST_F(ConfigFile, PathsLieInTheUserFolderAndBesideTheAddOn)
 {
     Archi_config_file config;
     EXPECT_EQ(config.installed_path(), installed_path);
@@ -35,7 +35,7 @@ TEST_F(Config_file, PathsLieInTheUserFolderAndBesideTheAddOn)
     EXPECT_TRUE(sandbox().posix_exists(user_folder));
 }
 
-TEST_F(Config_file, WithoutAnyFileANewDocumentIsWrittenToTheUserCopy)
+TEST_F(ConfigFile, WithoutAnyFileANewDocumentIsWrittenToTheUserCopy)
 {
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
@@ -55,7 +55,7 @@ TEST_F(Config_file, WithoutAnyFileANewDocumentIsWrittenToTheUserCopy)
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Config_file, TheInstalledCopyIsReadUntilTheUserHasOne)
+TEST_F(ConfigFile, TheInstalledCopyIsReadUntilTheUserHasOne)
 {
     sandbox().write_posix(installed_file,
                           "<Settings><ZoneCategory><Building> Main\r</Building></ZoneCategory>"
@@ -82,7 +82,7 @@ TEST_F(Config_file, TheInstalledCopyIsReadUntilTheUserHasOne)
     EXPECT_EQ(code, "Paved");
 }
 
-TEST_F(Config_file, AUserCopyThatDoesNotParseIsReportedAndNotReplacedByTheInstalledOne)
+TEST_F(ConfigFile, AUserCopyThatDoesNotParseIsReportedAndNotReplacedByTheInstalledOne)
 {
     sandbox().write_posix(installed_file, "<Vellacor><BaseHotspots>4</BaseHotspots></Vellacor>");
     sandbox().write_posix(user_file, "<Vellacor><BaseHotspots>4</Base");
@@ -103,7 +103,7 @@ TEST_F(Config_file, AUserCopyThatDoesNotParseIsReportedAndNotReplacedByTheInstal
     EXPECT_EQ(sandbox().read_posix(user_file), "<Vellacor><BaseHotspots>4</Base");
 }
 
-TEST_F(Config_file, BaseHotspotsMustBeAWholeNumber)
+TEST_F(ConfigFile, BaseHotspotsMustBeAWholeNumber)
 {
     struct Case
     {
@@ -140,7 +140,7 @@ TEST_F(Config_file, BaseHotspotsMustBeAWholeNumber)
     }
 }
 
-TEST_F(Config_file, AWriteThatFailsIsReported)
+TEST_F(ConfigFile, AWriteThatFailsIsReported)
 {
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
@@ -161,7 +161,7 @@ TEST_F(Config_file, AWriteThatFailsIsReported)
     EXPECT_EQ(sandbox().read_posix(user_file), "<Vellacor></Vellacor>");
 }
 
-TEST_F(Config_file, AKeyThatIsNoXmlNameIsRefusedAndTheFileStaysReadable)
+TEST_F(ConfigFile, AKeyThatIsNoXmlNameIsRefusedAndTheFileStaysReadable)
 {
     Archi_config_file config;
     ASSERT_TRUE(config.read(true));
@@ -181,7 +181,7 @@ TEST_F(Config_file, AKeyThatIsNoXmlNameIsRefusedAndTheFileStaysReadable)
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Config_file, AnInterruptedSaveKeepsTheSettingsOnDisk)
+TEST_F(ConfigFile, AnInterruptedSaveKeepsTheSettingsOnDisk)
 {
     const std::string old_settings =
         "<Vellacor><ZoneCategory><Site>Lot</Site></ZoneCategory></Vellacor>";
@@ -202,7 +202,7 @@ TEST_F(Config_file, AnInterruptedSaveKeepsTheSettingsOnDisk)
     EXPECT_EQ(again.get_base_hotspots(), 5);
 }
 
-TEST_F(Config_file, ALatin1FileWithNamesOnlyLatin1CarriesStaysReadableAfterASave)
+TEST_F(ConfigFile, ALatin1FileWithNamesOnlyLatin1CarriesStaysReadableAfterASave)
 {
     sandbox().write_posix(user_file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                                      "<Vellacor><Se\xF1\xAA \xB5=\"1\">x</Se\xF1\xAA>"
@@ -222,7 +222,7 @@ TEST_F(Config_file, ALatin1FileWithNamesOnlyLatin1CarriesStaysReadableAfterASave
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Config_file, ACodeAfterATabReadsWithoutIt)
+TEST_F(ConfigFile, ACodeAfterATabReadsWithoutIt)
 {
     sandbox().write_posix(user_file,
                           "<Vellacor><ZoneCategory><Site>\tSite</Site>"
@@ -236,7 +236,7 @@ TEST_F(Config_file, ACodeAfterATabReadsWithoutIt)
     EXPECT_EQ(code, "Main");
 }
 
-TEST_F(Config_file, TheFixedNamesAndASignedBaseHotspotsCount)
+TEST_F(ConfigFile, TheFixedNamesAndASignedBaseHotspotsCount)
 {
     EXPECT_EQ(Archi_config_file::file_name(), "VelsoraTools.xml");
     EXPECT_EQ(Archi_config_file::folder_name(), "VellacorTools");
@@ -251,7 +251,7 @@ TEST_F(Config_file, TheFixedNamesAndASignedBaseHotspotsCount)
     EXPECT_EQ(again.get_base_hotspots(), -3);
 }
 
-TEST_F(Config_file, ATrailingLineFeedStaysInACodeAndKeysMatchWithoutRegardToCase)
+TEST_F(ConfigFile, ATrailingLineFeedStaysInACodeAndKeysMatchWithoutRegardToCase)
 {
     sandbox().write_posix(user_file, "<Vellacor><ZoneCategory><SITE> \tLot\r</SITE>"
                                      "</ZoneCategory><Keep>1</Keep></Vellacor>");
@@ -275,7 +275,7 @@ TEST_F(Config_file, ATrailingLineFeedStaysInACodeAndKeysMatchWithoutRegardToCase
 
 // Copies that do not read: the alert names the file, nothing is taken from it, and it is not
 // rewritten. Copies that read but hold a role in an unexpected shape answer the role missing.
-TEST_F(Config_file, BadCopiesAreReportedOrAnswerTheRoleMissingAndAreNeverRewritten)
+TEST_F(ConfigFile, BadCopiesAreReportedOrAnswerTheRoleMissingAndAreNeverRewritten)
 {
     std::string nested;
     for (int i = 0; i < 2000; ++i)

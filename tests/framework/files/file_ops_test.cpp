@@ -17,9 +17,9 @@ namespace
 
 using Archi_frame::Archi_file;
 
-using File_operations = Io_sandbox;
+using FileOperations = Io_sandbox;
 
-TEST_F(File_operations, NamesAndPathsOfFilesAndFolders)
+TEST_F(FileOperations, NamesAndPathsOfFilesAndFolders)
 {
     write_posix("User/Plans/site.plan.xyz", "x");
     EXPECT_EQ(Archi_file("C:\\User\\Plans", "site.plan", ".xyz", false).get_path(),
@@ -52,7 +52,7 @@ TEST_F(File_operations, NamesAndPathsOfFilesAndFolders)
     EXPECT_EQ(Archi_file(IO::Location()).get_parent_path(), "");
 }
 
-TEST_F(File_operations, ReadLineStopsAtTheEndOfTheFileWhateverTheHostAnswers)
+TEST_F(FileOperations, ReadLineStopsAtTheEndOfTheFileWhateverTheHostAnswers)
 {
     struct Case
     {
@@ -93,7 +93,7 @@ TEST_F(File_operations, ReadLineStopsAtTheEndOfTheFileWhateverTheHostAnswers)
     EXPECT_FALSE(Archi_file(std::string("C:\\User\\none.txt")).read_line(line));
 }
 
-TEST_F(File_operations, ReadStillAcceptsTheHostsPartialStatus)
+TEST_F(FileOperations, ReadStillAcceptsTheHostsPartialStatus)
 {
     write_posix("User/short.txt", "abc");
     IO::Faults::SetShortReadsPartial(true);
@@ -104,7 +104,7 @@ TEST_F(File_operations, ReadStillAcceptsTheHostsPartialStatus)
     BMKillHandle(&handle);
 }
 
-TEST_F(File_operations, ALengthBeyond32BitsIsNoLength)
+TEST_F(FileOperations, ALengthBeyond32BitsIsNoLength)
 {
     write_posix("User/huge.bin", "");
     ASSERT_EQ(truncate((root() + "/User/huge.bin").c_str(), (off_t(1) << 32) + 10), 0);
@@ -115,7 +115,7 @@ TEST_F(File_operations, ALengthBeyond32BitsIsNoLength)
     EXPECT_EQ(length, 99u);
 }
 
-TEST_F(File_operations, WriteBytesOfAHostPointerAndAppendText)
+TEST_F(FileOperations, WriteBytesOfAHostPointerAndAppendText)
 {
     write_posix("User/data.txt", "old");
     Archi_file file(std::string("C:\\User\\data.txt"));
@@ -136,7 +136,7 @@ TEST_F(File_operations, WriteBytesOfAHostPointerAndAppendText)
     EXPECT_EQ(read_posix("User/data.txt"), "wxyz++");
 }
 
-TEST_F(File_operations, QueryCodesAnswersTheCodesOfTheOpenFile)
+TEST_F(FileOperations, QueryCodesAnswersTheCodesOfTheOpenFile)
 {
     Archi_file file(std::string("C:\\User\\lang.xml"));
     std::uint32_t type = 0;
@@ -148,7 +148,7 @@ TEST_F(File_operations, QueryCodesAnswersTheCodesOfTheOpenFile)
     EXPECT_EQ(creator, 0x20584D4Cu);
 }
 
-TEST_F(File_operations, EnumerateTakesTheExtensionAsPlainTextAndIgnoresCase)
+TEST_F(FileOperations, EnumerateTakesTheExtensionAsPlainTextAndIgnoresCase)
 {
     for (const char* name : {"A.XML", "b.xml", "c.txt", "d.xml.bak", "x.y.xml"})
         write_posix(std::string("User/List/") + name, "");
@@ -202,7 +202,7 @@ std::vector<std::string> entries(const std::string& folder)
     return names;
 }
 
-TEST_F(File_operations, CopyToReplacesTheDestinationAsOneStep)
+TEST_F(FileOperations, CopyToReplacesTheDestinationAsOneStep)
 {
     write_posix("User/from.txt", "new content");
     write_posix("User/To/to.txt", "old");

@@ -18,7 +18,7 @@ namespace
 
 using Archi_frame::Archi_file;
 
-class Whole_content : public Io_sandbox
+class WholeContent : public Io_sandbox
 {
   protected:
     // Every entry of the POSIX folder below the sandbox, sorted.
@@ -35,7 +35,7 @@ class Whole_content : public Io_sandbox
     const std::string old_content = "<?xml version=\"1.0\"?><Vellacor>settings</Vellacor>";
 };
 
-TEST_F(Whole_content, ReplacesTheFileAndKeepsNothingElse)
+TEST_F(WholeContent, ReplacesTheFileAndKeepsNothingElse)
 {
     write_posix("User/Settings/VelsoraTools.xml", old_content);
     Archi_file file(settings);
@@ -56,7 +56,7 @@ TEST_F(Whole_content, ReplacesTheFileAndKeepsNothingElse)
     EXPECT_EQ(creator, 0x20584D4Cu);
 }
 
-TEST_F(Whole_content, AnyFailureLeavesTheOldFileByteForByte)
+TEST_F(WholeContent, AnyFailureLeavesTheOldFileByteForByte)
 {
     struct Fault
     {
@@ -84,7 +84,7 @@ TEST_F(Whole_content, AnyFailureLeavesTheOldFileByteForByte)
     }
 }
 
-TEST_F(Whole_content, RefusesPlacesItMayNotReplace)
+TEST_F(WholeContent, RefusesPlacesItMayNotReplace)
 {
     write_posix("User/Settings/VelsoraTools.xml", old_content);
     ASSERT_EQ(chmod((root() + "/User/Settings/VelsoraTools.xml").c_str(), 0444), 0);
@@ -113,7 +113,7 @@ TEST_F(Whole_content, RefusesPlacesItMayNotReplace)
     EXPECT_FALSE(posix_exists("User/Missing"));
 }
 
-TEST_F(Whole_content, TheXmlWriterReplacesItsFileAsAWhole)
+TEST_F(WholeContent, TheXmlWriterReplacesItsFileAsAWhole)
 {
     write_posix("User/Settings/VelsoraTools.xml", old_content);
     Archi_frame::Archi_xml_node root("Vellacor");

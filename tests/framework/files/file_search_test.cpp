@@ -42,7 +42,7 @@ class Recorder : public Archi_frame::Archi_file_inspector
     std::function<bool(const Archi_file&)> on_folder;
 };
 
-class File_search : public Io_sandbox
+class FileSearch : public Io_sandbox
 {
   protected:
     void SetUp() override
@@ -66,7 +66,7 @@ class File_search : public Io_sandbox
     }
 };
 
-TEST(File_filter, NamesAndExtensionsMatchInLowerCaseAtTheirLastShortExtension)
+TEST(FileFilter, NamesAndExtensionsMatchInLowerCaseAtTheirLastShortExtension)
 {
     struct Case
     {
@@ -109,7 +109,7 @@ TEST(File_filter, NamesAndExtensionsMatchInLowerCaseAtTheirLastShortExtension)
     EXPECT_FALSE(filter.get_first_code().match("gsac"));
 }
 
-TEST(File_filter, TheExtensionIsAtTheLastPointWithAtMostThreeCharactersAfterIt)
+TEST(FileFilter, TheExtensionIsAtTheLastPointWithAtMostThreeCharactersAfterIt)
 {
     using Archi_frame::Archi_file_filter;
     EXPECT_EQ(Archi_file_filter::extension_position("a.gsm"), 1u);
@@ -120,7 +120,7 @@ TEST(File_filter, TheExtensionIsAtTheLastPointWithAtMostThreeCharactersAfterIt)
     EXPECT_EQ(Archi_file_filter("Door*", "GSM", "????", "????").to_text(), "door*.gsm");
 }
 
-TEST_F(File_search, FindsEveryMatchingFileByItsFullNameFilesBeforeSubFolders)
+TEST_F(FileSearch, FindsEveryMatchingFileByItsFullNameFilesBeforeSubFolders)
 {
     Recorder recorder;
     EXPECT_EQ(search("C:\\Lib", recorder),
@@ -129,7 +129,7 @@ TEST_F(File_search, FindsEveryMatchingFileByItsFullNameFilesBeforeSubFolders)
     EXPECT_EQ(recorder.entered, std::vector<std::string>{"C:\\Lib\\Doors"});
 }
 
-TEST_F(File_search, AStartAtAFileWalksTheFolderHoldingIt)
+TEST_F(FileSearch, AStartAtAFileWalksTheFolderHoldingIt)
 {
     Recorder recorder;
     EXPECT_EQ(search("C:\\Lib\\readme.txt", recorder).size(), 3u);
@@ -137,7 +137,7 @@ TEST_F(File_search, AStartAtAFileWalksTheFolderHoldingIt)
     EXPECT_TRUE(search("C:\\Missing", nothing).empty());
 }
 
-TEST_F(File_search, AFalseFromInspectEndsEverythingAndAFalseFromEnterFolderSkipsOneFolder)
+TEST_F(FileSearch, AFalseFromInspectEndsEverythingAndAFalseFromEnterFolderSkipsOneFolder)
 {
     Recorder stopping;
     stopping.on_file = [](const Archi_file&) { return false; };
@@ -152,7 +152,7 @@ TEST_F(File_search, AFalseFromInspectEndsEverythingAndAFalseFromEnterFolderSkips
                                         "C:\\Lib\\Windows\\Sash.gsm"}));
 }
 
-TEST_F(File_search, LinksToAnAncestorOrTwiceToOneFolderGiveEachFileOnce)
+TEST_F(FileSearch, LinksToAnAncestorOrTwiceToOneFolderGiveEachFileOnce)
 {
     link("..", "Lib/Doors/Up");
     link(root() + "/Lib/Doors", "Lib/Alias");
@@ -164,7 +164,7 @@ TEST_F(File_search, LinksToAnAncestorOrTwiceToOneFolderGiveEachFileOnce)
                                                "C:\\Lib\\Alias\\Entry.gsm"}));
 }
 
-TEST_F(File_search, ChainsOfDoubledLinksAreWalkedOnceEach)
+TEST_F(FileSearch, ChainsOfDoubledLinksAreWalkedOnceEach)
 {
     // Each level links twice to the next: a walk by names would visit 2^30 folders.
     const int levels = 30;
@@ -183,7 +183,7 @@ TEST_F(File_search, ChainsOfDoubledLinksAreWalkedOnceEach)
     EXPECT_EQ(search("C:\\Chain\\L0", recorder).size(), std::size_t(levels));
 }
 
-TEST_F(File_search, LinksOffTheDriveAndUnnamableOrVanishedFilesContributeNothing)
+TEST_F(FileSearch, LinksOffTheDriveAndUnnamableOrVanishedFilesContributeNothing)
 {
     char outside_template[] = "/tmp/search-outside-XXXXXX";
     ASSERT_NE(::mkdtemp(outside_template), nullptr);

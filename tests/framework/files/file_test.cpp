@@ -13,9 +13,9 @@ namespace
 
 using Archi_frame::Archi_file;
 
-using File_object = Io_sandbox;
+using FileObject = Io_sandbox;
 
-TEST_F(File_object, NamesAndPathsOfItsOwnCopyOfTheLocation)
+TEST_F(FileObject, NamesAndPathsOfItsOwnCopyOfTheLocation)
 {
     auto location = std::make_unique<IO::Location>("C:\\User\\Plans\\site.plan.xyz");
     Archi_file file(location.get());
@@ -34,7 +34,7 @@ TEST_F(File_object, NamesAndPathsOfItsOwnCopyOfTheLocation)
     EXPECT_EQ(copy.get_path(), file.get_path());
 }
 
-TEST_F(File_object, ExistsAnswersForFilesAndEntryTypeTellsFoldersApart)
+TEST_F(FileObject, ExistsAnswersForFilesAndEntryTypeTellsFoldersApart)
 {
     write_posix("User/present.txt", "x");
     EXPECT_TRUE(Archi_file::exists("C:\\User\\present.txt"));
@@ -46,7 +46,7 @@ TEST_F(File_object, ExistsAnswersForFilesAndEntryTypeTellsFoldersApart)
     EXPECT_EQ(Archi_file(std::string("C:\\User\\absent.txt")).entry_type(), -1);
 }
 
-TEST_F(File_object, CreatesOnlyInAnExistingFolderAndOpensOnlyExistingFiles)
+TEST_F(FileObject, CreatesOnlyInAnExistingFolderAndOpensOnlyExistingFiles)
 {
     Archi_file file(std::string("C:\\User\\new.xml"));
     EXPECT_FALSE(file.open(Archi_file::mode_read_write));
@@ -65,7 +65,7 @@ TEST_F(File_object, CreatesOnlyInAnExistingFolderAndOpensOnlyExistingFiles)
     EXPECT_EQ(Archi_file::type_code_of("xml"), 0u);
 }
 
-TEST_F(File_object, WritesAreWholeContentAndReadsStayInsideTheirHandle)
+TEST_F(FileObject, WritesAreWholeContentAndReadsStayInsideTheirHandle)
 {
     write_posix("User/data.txt", "a longer old content");
     Archi_file file(std::string("C:\\User\\data.txt"));

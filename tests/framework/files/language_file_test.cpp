@@ -14,7 +14,7 @@ namespace
 
 using Archi_frame::Archi_language_file;
 
-class Language_file : public Files_fixture
+class LanguageFile : public Files_fixture
 {
   protected:
     const std::string installed_file = std::string(installed_folder) + "/Vellacor_Language.xml";
@@ -29,7 +29,7 @@ const char* const valid_file =
     "  <Current_Language>Deutsch</Current_Language>\r\n"
     "  <Show_on_Startup>false</Show_on_Startup>\r\n</Language_File>\r\n";
 
-TEST_F(Language_file, TheInstalledCopyIsReadWhenTheUserHasNone)
+TEST_F(LanguageFile, TheInstalledCopyIsReadWhenTheUserHasNone)
 {
     sandbox().write_posix(installed_file, valid_file);
     Archi_language_file file;
@@ -43,7 +43,7 @@ TEST_F(Language_file, TheInstalledCopyIsReadWhenTheUserHasNone)
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Language_file, AnUnreadableUserCopyGivesTheDefaultsAndIsLeftAsItWas)
+TEST_F(LanguageFile, AnUnreadableUserCopyGivesTheDefaultsAndIsLeftAsItWas)
 {
     sandbox().write_posix(installed_file, valid_file);
     sandbox().write_posix(user_file, "<Language_File><Current_Language>Fran");
@@ -63,7 +63,7 @@ TEST_F(Language_file, AnUnreadableUserCopyGivesTheDefaultsAndIsLeftAsItWas)
     EXPECT_EQ(file.get_languages(), (std::vector<std::u16string>{u"English"}));
 }
 
-TEST_F(Language_file, ARootOfAnotherNameIsInvalidAndChangesNothing)
+TEST_F(LanguageFile, ARootOfAnotherNameIsInvalidAndChangesNothing)
 {
     sandbox().write_posix(installed_file,
                           "<language_file><Current_Language>X</Current_Language></language_file>");
@@ -78,7 +78,7 @@ TEST_F(Language_file, ARootOfAnotherNameIsInvalidAndChangesNothing)
     EXPECT_FALSE(sandbox().posix_exists(user_file));
 }
 
-TEST_F(Language_file, OnlyTheExactTextTrueShowsTheChoiceAtStart)
+TEST_F(LanguageFile, OnlyTheExactTextTrueShowsTheChoiceAtStart)
 {
     sandbox().write_posix(installed_file,
                           "<Language_File><Show_on_Startup>True</Show_on_Startup></Language_File>");
@@ -105,7 +105,7 @@ const char* const three_languages =
     "<Current_Language>Deutsch</Current_Language>"
     "<Show_on_Startup>false</Show_on_Startup></Language_File>";
 
-TEST_F(Language_file, SetLanguageComparesTrimmedNamesAndWritesTheWholeFile)
+TEST_F(LanguageFile, SetLanguageComparesTrimmedNamesAndWritesTheWholeFile)
 {
     sandbox().write_posix(installed_file, three_languages);
     Archi_language_file file;
@@ -126,7 +126,7 @@ TEST_F(Language_file, SetLanguageComparesTrimmedNamesAndWritesTheWholeFile)
     EXPECT_EQ(Archi_language_file::installed_location(), file.get_installed_path());
 }
 
-TEST_F(Language_file, ANameNotListedChangesNothingAndSaysSo)
+TEST_F(LanguageFile, ANameNotListedChangesNothingAndSaysSo)
 {
     sandbox().write_posix(installed_file, three_languages);
     Archi_language_file file;
@@ -144,7 +144,7 @@ TEST_F(Language_file, ANameNotListedChangesNothingAndSaysSo)
 }
 
 // Every failing step of the write leaves the user's copy as it was; the choice stays in memory.
-TEST_F(Language_file, AFailedWriteKeepsTheOldCopyAndTheChoiceInMemory)
+TEST_F(LanguageFile, AFailedWriteKeepsTheOldCopyAndTheChoiceInMemory)
 {
     const IO::Faults::Operation failures[] = {IO::Faults::OpenOperation, IO::Faults::WriteOperation,
                                               IO::Faults::SyncOperation,
@@ -169,7 +169,7 @@ TEST_F(Language_file, AFailedWriteKeepsTheOldCopyAndTheChoiceInMemory)
 
 // A copy that cannot be read is never replaced by the defaults: it stays byte for byte until a
 // successful choice of language writes the file.
-TEST_F(Language_file, ACopyThatCannotBeReadStaysUntilALanguageIsChosen)
+TEST_F(LanguageFile, ACopyThatCannotBeReadStaysUntilALanguageIsChosen)
 {
     const std::string broken = std::string("<Language_File>\0\r\r\n\xff", 20);
     sandbox().write_posix(installed_file, three_languages);
@@ -192,7 +192,7 @@ TEST_F(Language_file, ACopyThatCannotBeReadStaysUntilALanguageIsChosen)
               "  <Show_on_Startup>true</Show_on_Startup>\r\n</Language_File>\r\n");
 }
 
-TEST_F(Language_file, AReadThatFailsIsTriedAgainByTheNextLoad)
+TEST_F(LanguageFile, AReadThatFailsIsTriedAgainByTheNextLoad)
 {
     sandbox().write_posix(user_file, three_languages);
     IO::Faults::InjectReadError(IO::OutOfResources);

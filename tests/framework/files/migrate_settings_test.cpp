@@ -24,7 +24,7 @@ void migrate_settings()
     Archi_frame::migrate_settings(Archi_frame::Archi_application::instance().get_addons_folder());
 }
 
-class Migrate_settings : public Files_fixture
+class MigrateSettings : public Files_fixture
 {
   protected:
     const std::string old_file = "App/Add-Ons/VelsoraTools.ini";
@@ -48,7 +48,7 @@ class Migrate_settings : public Files_fixture
     }
 };
 
-TEST_F(Migrate_settings, copies_the_roles_and_the_base_hotspots)
+TEST_F(MigrateSettings, CopiesTheRolesAndTheBaseHotspots)
 {
     const std::string old_settings = "; settings of the old tools\r\n"
                                      "\r\n"
@@ -71,7 +71,7 @@ TEST_F(Migrate_settings, copies_the_roles_and_the_base_hotspots)
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Migrate_settings, a_hotspot_count_that_is_no_number_becomes_0)
+TEST_F(MigrateSettings, AHotspotCountThatIsNoNumberBecomes0)
 {
     sandbox().write_posix(old_file, "basehotspots=abc\r\n");
     migrate_settings();
@@ -82,7 +82,7 @@ TEST_F(Migrate_settings, a_hotspot_count_that_is_no_number_becomes_0)
     EXPECT_EQ(node->get_text(), u"0");
 }
 
-TEST_F(Migrate_settings, without_the_old_file_nothing_happens)
+TEST_F(MigrateSettings, WithoutTheOldFileNothingHappens)
 {
     sandbox().write_posix(installed_file, "<Vellacor><broken></Vellacor>");
     migrate_settings();
@@ -90,7 +90,7 @@ TEST_F(Migrate_settings, without_the_old_file_nothing_happens)
     EXPECT_TRUE(host().alerts().empty()); // the broken configuration file was not even read
 }
 
-TEST_F(Migrate_settings, runs_once_and_never_over_newer_settings)
+TEST_F(MigrateSettings, RunsOnceAndNeverOverNewerSettings)
 {
     sandbox().write_posix(old_file, "ZoneCat-Building=Old\r\nBaseHotspots=2\r\n");
     migrate_settings();
@@ -110,7 +110,7 @@ TEST_F(Migrate_settings, runs_once_and_never_over_newer_settings)
     EXPECT_EQ(hotspots(), 7);
 }
 
-TEST_F(Migrate_settings, an_installed_configuration_file_takes_the_old_values_into_the_users_copy)
+TEST_F(MigrateSettings, AnInstalledConfigurationFileTakesTheOldValuesIntoTheUsersCopy)
 {
     sandbox().write_posix(installed_file,
                           "<Vellacor><ZoneCategory><Site>Default</Site></ZoneCategory>"
@@ -123,7 +123,7 @@ TEST_F(Migrate_settings, an_installed_configuration_file_takes_the_old_values_in
     EXPECT_EQ(sandbox().read_posix(installed_file).find("Main"), std::string::npos);
 }
 
-TEST_F(Migrate_settings, reads_the_old_file_it_found)
+TEST_F(MigrateSettings, ReadsTheOldFileItFound)
 {
     // The host's application folder lies elsewhere and holds another file of the same name:
     // the one beside the add-on's folder is the one that was found, so it is the one read.
@@ -134,7 +134,7 @@ TEST_F(Migrate_settings, reads_the_old_file_it_found)
     EXPECT_EQ(role("Site"), "Beside the add-on");
 }
 
-TEST_F(Migrate_settings, a_configuration_file_that_does_not_parse_stops_it)
+TEST_F(MigrateSettings, AConfigurationFileThatDoesNotParseStopsIt)
 {
     sandbox().write_posix(installed_file, "<Vellacor><broken></Vellacor>");
     sandbox().write_posix(old_file, "ZoneCat-Site=Lot\r\n");
@@ -144,7 +144,7 @@ TEST_F(Migrate_settings, a_configuration_file_that_does_not_parse_stops_it)
     EXPECT_EQ(sandbox().read_posix(installed_file), "<Vellacor><broken></Vellacor>");
 }
 
-TEST_F(Migrate_settings, entries_that_cannot_be_taken_over_are_skipped)
+TEST_F(MigrateSettings, EntriesThatCannotBeTakenOverAreSkipped)
 {
     sandbox().write_posix(old_file, "ZoneCat-=Nameless\r\n"
                                     "ZoneCat-Two Words=Spaced\r\n"

@@ -12,7 +12,7 @@
 namespace
 {
 
-using Settings_file = Io_sandbox;
+using SettingsFile = Io_sandbox;
 
 std::vector<std::string> lines_of(const Archi_frame::Archi_settings_file& file)
 {
@@ -24,7 +24,7 @@ std::vector<std::string> lines_of(const Archi_frame::Archi_settings_file& file)
 
 const char* const five_lines = "; a comment\r\n\r\n  Name = Wall A  \r\nWidth=2.5=x\r\nFlag";
 
-TEST_F(Settings_file, EntriesSkipCommentsAndBlankLinesAndSplitAtTheFirstEquals)
+TEST_F(SettingsFile, EntriesSkipCommentsAndBlankLinesAndSplitAtTheFirstEquals)
 {
     write_posix("App/Add-Ons/VelsoraTools.ini",
                 "; a comment\r\n\r\n  Name = Wall A  \r\nWidth=2.5=x\r\n   ;indented comment\r\n"
@@ -54,7 +54,7 @@ TEST_F(Settings_file, EntriesSkipCommentsAndBlankLinesAndSplitAtTheFirstEquals)
     EXPECT_EQ(file.get_path(), "C:\\App\\Add-Ons\\VelsoraTools.ini");
 }
 
-TEST_F(Settings_file, LinesBreakAtCrLfAndSingleBreaks)
+TEST_F(SettingsFile, LinesBreakAtCrLfAndSingleBreaks)
 {
     struct Case
     {
@@ -76,7 +76,7 @@ TEST_F(Settings_file, LinesBreakAtCrLfAndSingleBreaks)
     }
 }
 
-TEST_F(Settings_file, AFileThatCannotBeReadGivesNoEntriesAndNoPath)
+TEST_F(SettingsFile, AFileThatCannotBeReadGivesNoEntriesAndNoPath)
 {
     Archi_frame::Archi_settings_file missing("none.ini");
     EXPECT_EQ(missing.count_entries(), 0);
@@ -99,7 +99,7 @@ TEST_F(Settings_file, AFileThatCannotBeReadGivesNoEntriesAndNoPath)
     EXPECT_EQ(no_host_folder.count_entries(), 0);
 }
 
-TEST_F(Settings_file, KeysAreFoundInLowerCaseAndOnlyHasKeyTrimsTheGivenKey)
+TEST_F(SettingsFile, KeysAreFoundInLowerCaseAndOnlyHasKeyTrimsTheGivenKey)
 {
     write_posix("App/Add-Ons/a.ini", five_lines);
     const Archi_frame::Archi_settings_file file("a.ini");
@@ -118,7 +118,7 @@ TEST_F(Settings_file, KeysAreFoundInLowerCaseAndOnlyHasKeyTrimsTheGivenKey)
     EXPECT_EQ(line, 5);
 }
 
-TEST_F(Settings_file, TypedValuesPassTheNumericTestOrGiveTheDefault)
+TEST_F(SettingsFile, TypedValuesPassTheNumericTestOrGiveTheDefault)
 {
     struct Case
     {
@@ -148,7 +148,7 @@ TEST_F(Settings_file, TypedValuesPassTheNumericTestOrGiveTheDefault)
     }
 }
 
-TEST_F(Settings_file, SetValueReplacesInPlaceOrAppendsAndWriteKeepsEveryLine)
+TEST_F(SettingsFile, SetValueReplacesInPlaceOrAppendsAndWriteKeepsEveryLine)
 {
     write_posix("App/Add-Ons/a.ini", five_lines);
     Archi_frame::Archi_settings_file file("a.ini");
@@ -170,7 +170,7 @@ TEST_F(Settings_file, SetValueReplacesInPlaceOrAppendsAndWriteKeepsEveryLine)
     EXPECT_EQ(file.get_value("flag", "?"), "");
 }
 
-TEST_F(Settings_file, WriteToMakesAMissingFileOnlyInAnExistingFolder)
+TEST_F(SettingsFile, WriteToMakesAMissingFileOnlyInAnExistingFolder)
 {
     Archi_frame::Archi_settings_file file;
     EXPECT_FALSE(file.write());
@@ -189,7 +189,7 @@ TEST_F(Settings_file, WriteToMakesAMissingFileOnlyInAnExistingFolder)
 
 // A write that fails at any step, or meets a write-protected file, answers false and leaves the
 // old file whole: the lines are never cut half-way and the protection is never cleared.
-TEST_F(Settings_file, AFailedWriteAnswersFalseAndLeavesTheOldFile)
+TEST_F(SettingsFile, AFailedWriteAnswersFalseAndLeavesTheOldFile)
 {
     const std::string old_content = "old=1\r\n";
     const IO::Faults::Operation failures[] = {IO::Faults::OpenOperation, IO::Faults::WriteOperation,

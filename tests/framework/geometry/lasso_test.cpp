@@ -77,7 +77,7 @@ bool outline(const std::vector<Archi_point>& points, std::uint32_t method, Archi
     return Archi_lasso(points).get_polygon(out, method);
 }
 
-TEST(lasso, refuses_short_lists_unknown_methods_and_points_off_the_plan)
+TEST(Lasso, RefusesShortListsUnknownMethodsAndPointsOffThePlan)
 {
     const Archi_polygon marker(Archi_path({{7, 7, 0}, {8, 7, 0}, {8, 8, 0}}, true));
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -104,7 +104,7 @@ TEST(lasso, refuses_short_lists_unknown_methods_and_points_off_the_plan)
     }
 }
 
-TEST(lasso, method_0_is_the_bounding_rectangle)
+TEST(Lasso, Method0IsTheBoundingRectangle)
 {
     Archi_polygon out;
     ASSERT_TRUE(outline(points_of({{0, 0}, {4, 1}, {2, 3}}), 0, out));
@@ -112,7 +112,7 @@ TEST(lasso, method_0_is_the_bounding_rectangle)
     EXPECT_FALSE(out.is_hole());
 }
 
-TEST(lasso, extremes_take_the_first_of_equal_points)
+TEST(Lasso, ExtremesTakeTheFirstOfEqualPoints)
 {
     const Archi_lasso::extremes ends(
         points_of({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 1}, {0, 1}, {2, 1}}));
@@ -124,7 +124,7 @@ TEST(lasso, extremes_take_the_first_of_equal_points)
     EXPECT_EQ(plan_of(ends.quad()), (plan_list{{0, 0}, {2, 2}, {2, 0}}));
 }
 
-TEST(lasso, method_2_worked_example)
+TEST(Lasso, Method2WorkedExample)
 {
     // The top extreme is (2, 2), the first point with y = 2; (1, 1) lies on an edge of the
     // extremes' quadrilateral and is dropped.
@@ -134,7 +134,7 @@ TEST(lasso, method_2_worked_example)
     EXPECT_EQ(out.compute_orientation(), 2u);
 }
 
-TEST(lasso, method_2_keeps_points_on_outline_edges_beyond_the_quadrilateral)
+TEST(Lasso, Method2KeepsPointsOnOutlineEdgesBeyondTheQuadrilateral)
 {
     // A straight-ahead candidate: (4, 2) lies on the edge from (4, 0) to (4, 4).
     Archi_polygon out;
@@ -142,7 +142,7 @@ TEST(lasso, method_2_keeps_points_on_outline_edges_beyond_the_quadrilateral)
     EXPECT_EQ(plan_of(out), (plan_list{{4, 4}, {0, 4}, {0, 0}, {4, 0}, {4, 2}}));
 }
 
-TEST(lasso, method_2_on_grids_keeps_every_corner_and_ends)
+TEST(Lasso, Method2OnGridsKeepsEveryCornerAndEnds)
 {
     for (int n : {2, 3, 4, 5, 300})
     {
@@ -155,7 +155,7 @@ TEST(lasso, method_2_on_grids_keeps_every_corner_and_ends)
     EXPECT_EQ(plan_of(three), (plan_list{{0, 2}, {0, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}}));
 }
 
-TEST(lasso, method_2_sees_collinear_points_as_the_point_comparison_does)
+TEST(Lasso, Method2SeesCollinearPointsAsThePointComparisonDoes)
 {
     // A grid of decimetres far from the origin: 0.1 and its multiples are not exact in binary,
     // yet the points of each side lie on one line at 6 decimals.
@@ -176,7 +176,7 @@ TEST(lasso, method_2_sees_collinear_points_as_the_point_comparison_does)
     }
 }
 
-TEST(lasso, method_2_refuses_collinear_sets_and_fewer_than_three_places)
+TEST(Lasso, Method2RefusesCollinearSetsAndFewerThanThreePlaces)
 {
     const std::vector<Archi_point> sets[] = {
         points_of({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {1.5, 1.5}}),
@@ -195,7 +195,7 @@ TEST(lasso, method_2_refuses_collinear_sets_and_fewer_than_three_places)
     }
 }
 
-TEST(lasso, method_2_keeps_the_first_of_duplicate_points_with_its_height)
+TEST(Lasso, Method2KeepsTheFirstOfDuplicatePointsWithItsHeight)
 {
     const std::vector<Archi_point> points = {{0, 0, 1}, {2, 0, 3}, {0, 0, 5},        {2, 2, 2},
                                              {0, 2, 4}, {2, 2, 6}, {2, 0.0000001, 7}};
@@ -208,7 +208,7 @@ TEST(lasso, method_2_keeps_the_first_of_duplicate_points_with_its_height)
     EXPECT_TRUE(near_point(out.get_vertex(3), {2, 0, 3}));
 }
 
-TEST(lasso, method_2_on_a_circle_keeps_every_point)
+TEST(Lasso, Method2OnACircleKeepsEveryPoint)
 {
     std::vector<Archi_point> points;
     const int n = 1000;
@@ -293,7 +293,7 @@ plan_list brute_force_outline(const std::vector<Archi_point>& points)
     return boundary;
 }
 
-TEST(lasso, method_2_agrees_with_brute_force_on_random_crowded_sets)
+TEST(Lasso, Method2AgreesWithBruteForceOnRandomCrowdedSets)
 {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> coordinate(0, 6);
@@ -332,7 +332,7 @@ TEST(lasso, method_2_agrees_with_brute_force_on_random_crowded_sets)
     EXPECT_GT(checked, 300);
 }
 
-TEST(lasso, method_1_worked_example)
+TEST(Lasso, Method1WorkedExample)
 {
     const std::vector<Archi_point> points = points_of({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 1}});
     const Archi_lasso::quad_centre centre(points);
@@ -344,7 +344,7 @@ TEST(lasso, method_1_worked_example)
     EXPECT_EQ(plan_of(out), (plan_list{{2, 0}, {0, 0}, {0, 2}, {2, 2}}));
 }
 
-TEST(lasso, method_1_walks_clockwise_round_a_convex_set)
+TEST(Lasso, Method1WalksClockwiseRoundAConvexSet)
 {
     std::vector<Archi_point> points;
     for (int i = 0; i < 12; ++i)
@@ -360,7 +360,7 @@ TEST(lasso, method_1_walks_clockwise_round_a_convex_set)
     EXPECT_EQ(out.compute_orientation(), 1u);
 }
 
-TEST(lasso, method_1_has_no_centroid_for_points_on_one_line)
+TEST(Lasso, Method1HasNoCentroidForPointsOnOneLine)
 {
     const std::vector<Archi_point> points = points_of({{0, 0}, {1, 1}, {3, 3}, {2, 2}});
     EXPECT_FALSE(Archi_lasso::quad_centre(points).success);
@@ -369,7 +369,7 @@ TEST(lasso, method_1_has_no_centroid_for_points_on_one_line)
     EXPECT_EQ(out.vertex_count(0), 0);
 }
 
-TEST(lasso, copies_keep_their_own_points)
+TEST(Lasso, CopiesKeepTheirOwnPoints)
 {
     std::vector<Archi_point> points = points_of({{0, 0}, {4, 1}, {2, 3}});
     const Archi_lasso lasso(points);

@@ -56,7 +56,7 @@ void expect_areas(const Archi_poly_collection& c, const std::vector<double>& exp
     }
 }
 
-class Poly_collection : public ::testing::Test
+class PolyCollection : public ::testing::Test
 {
   protected:
     void SetUp() override { handles = BMLiveHandleCount(); }
@@ -67,7 +67,7 @@ class Poly_collection : public ::testing::Test
 
 // ---- List handling --------------------------------------------------------------------------
 
-TEST_F(Poly_collection, ConstructionAndCopiesAreDeep)
+TEST_F(PolyCollection, ConstructionAndCopiesAreDeep)
 {
     EXPECT_EQ(Archi_poly_collection().size(), 0);
     const Archi_polygon a = rect(0, 0, 1, 1);
@@ -91,7 +91,7 @@ TEST_F(Poly_collection, ConstructionAndCopiesAreDeep)
     expect_areas(copy, {1, 2});
 }
 
-TEST_F(Poly_collection, AddAndRemoveByIndex)
+TEST_F(PolyCollection, AddAndRemoveByIndex)
 {
     Archi_poly_collection c;
     c.add_polygon(rect(0, 0, 1, 1));
@@ -118,7 +118,7 @@ TEST_F(Poly_collection, AddAndRemoveByIndex)
     expect_areas(c, {3, 1});
 }
 
-TEST_F(Poly_collection, PolygonsAreTakenCyclically)
+TEST_F(PolyCollection, PolygonsAreTakenCyclically)
 {
     Archi_poly_collection c(
         std::vector<Archi_polygon>{rect(0, 0, 1, 1), rect(0, 0, 2, 1), rect(0, 0, 3, 1)});
@@ -128,7 +128,7 @@ TEST_F(Poly_collection, PolygonsAreTakenCyclically)
     EXPECT_THROW(Archi_poly_collection().get_polygon(0), Archi_except_badindex);
 }
 
-TEST_F(Poly_collection, BoundsAndTopPoint)
+TEST_F(PolyCollection, BoundsAndTopPoint)
 {
     Archi_poly_collection c;
     EXPECT_TRUE(near_box(c.get_bounds(), Archi_point(), Archi_point()));
@@ -143,7 +143,7 @@ TEST_F(Poly_collection, BoundsAndTopPoint)
     EXPECT_TRUE(near_point(c.top_point(), Archi_point(3, 4, 0)));
 }
 
-TEST_F(Poly_collection, TransformationsReachEveryPolygon)
+TEST_F(PolyCollection, TransformationsReachEveryPolygon)
 {
     Archi_poly_collection c(std::vector<Archi_polygon>{rect(0, 0, 1, 1), rect(2, 0, 3, 1)});
     c += Archi_point(1, 1, 0);
@@ -160,7 +160,7 @@ TEST_F(Poly_collection, TransformationsReachEveryPolygon)
     EXPECT_EQ(c.get_polygon(1)->compute_orientation(), 1u);
 }
 
-TEST_F(Poly_collection, JoiningCollections)
+TEST_F(PolyCollection, JoiningCollections)
 {
     Archi_poly_collection a(rect(0, 0, 1, 1));
     const Archi_poly_collection b(std::vector<Archi_polygon>{rect(0, 0, 2, 1), rect(0, 0, 3, 1)});
@@ -171,7 +171,7 @@ TEST_F(Poly_collection, JoiningCollections)
     expect_areas(a, {1, 1, 2, 3});
 }
 
-TEST_F(Poly_collection, RemoveHolesAndCrossingPoints)
+TEST_F(PolyCollection, RemoveHolesAndCrossingPoints)
 {
     Archi_polygon p = rect(0, 0, 10, 10);
     for (int k = 0; k < 3; ++k)
@@ -192,7 +192,7 @@ TEST_F(Poly_collection, RemoveHolesAndCrossingPoints)
 
 // ---- Union pass -----------------------------------------------------------------------------
 
-TEST_F(Poly_collection, UnionOfTwoOverlappingPolygons)
+TEST_F(PolyCollection, UnionOfTwoOverlappingPolygons)
 {
     Archi_poly_collection c(std::vector<Archi_polygon>{rect(0, 0, 2, 2), rect(1, 1, 3, 3)});
     c.unify();
@@ -204,7 +204,7 @@ TEST_F(Poly_collection, UnionOfTwoOverlappingPolygons)
     expect_areas(side_by_side, {2});
 }
 
-TEST_F(Poly_collection, UnionPassMergesOverlapsBehindTheFirstPolygon)
+TEST_F(PolyCollection, UnionPassMergesOverlapsBehindTheFirstPolygon)
 {
     // Only B and C overlap: a single pass from A merges nothing, yet B and C must merge.
     Archi_poly_collection c(
@@ -213,7 +213,7 @@ TEST_F(Poly_collection, UnionPassMergesOverlapsBehindTheFirstPolygon)
     expect_areas(c, {1, 7});
 }
 
-TEST_F(Poly_collection, UnionPassLeavesNoOverlapBehind)
+TEST_F(PolyCollection, UnionPassLeavesNoOverlapBehind)
 {
     // A row of squares each overlapping its neighbours only, in a scrambled order, and two
     // polygons apart from them.
@@ -242,7 +242,7 @@ TEST_F(Poly_collection, UnionPassLeavesNoOverlapBehind)
     }
 }
 
-TEST_F(Poly_collection, UnionPassKeepsApartWhatOnlyTouches)
+TEST_F(PolyCollection, UnionPassKeepsApartWhatOnlyTouches)
 {
     // Disjoint and corner-touching squares stay as they are, in their order.
     Archi_poly_collection c(
@@ -256,7 +256,7 @@ TEST_F(Poly_collection, UnionPassKeepsApartWhatOnlyTouches)
     expect_areas(single, {1});
 }
 
-TEST_F(Poly_collection, UnionPassThatTheLibraryFailsLeavesTheCollectionAsItWas)
+TEST_F(PolyCollection, UnionPassThatTheLibraryFailsLeavesTheCollectionAsItWas)
 {
     // The first two squares merge; the bow tie that overlaps their union is refused by the
     // library, and the pass answers that failure with the collection as it was.
@@ -270,7 +270,7 @@ TEST_F(Poly_collection, UnionPassThatTheLibraryFailsLeavesTheCollectionAsItWas)
 
 // ---- Hole pass ------------------------------------------------------------------------------
 
-TEST_F(Poly_collection, AContainedPolygonBecomesAHoleInEitherOrder)
+TEST_F(PolyCollection, AContainedPolygonBecomesAHoleInEitherOrder)
 {
     for (int first_small = 0; first_small < 2; ++first_small)
     {
@@ -294,7 +294,7 @@ TEST_F(Poly_collection, AContainedPolygonBecomesAHoleInEitherOrder)
     expect_areas(apart, {1, 2});
 }
 
-TEST_F(Poly_collection, NestingFollowsContainmentDepth)
+TEST_F(PolyCollection, NestingFollowsContainmentDepth)
 {
     // A contains B contains C contains D, given in every order of a few: A takes B as its hole,
     // C is an island in B's hole with D as its own hole.
@@ -328,7 +328,7 @@ TEST_F(Poly_collection, NestingFollowsContainmentDepth)
     }
 }
 
-TEST_F(Poly_collection, AnIslandInAnExistingHoleStaysAPolygon)
+TEST_F(PolyCollection, AnIslandInAnExistingHoleStaysAPolygon)
 {
     Archi_poly_collection c(
         std::vector<Archi_polygon>{with_hole(square(0, 0, 20), square(0, 0, 10)), square(0, 0, 4)});
@@ -340,7 +340,7 @@ TEST_F(Poly_collection, AnIslandInAnExistingHoleStaysAPolygon)
     EXPECT_EQ(c.get_polygon(1)->hole_count(), 0);
 }
 
-TEST_F(Poly_collection, OverlappingHolesBecomeOne)
+TEST_F(PolyCollection, OverlappingHolesBecomeOne)
 {
     Archi_poly_collection c(std::vector<Archi_polygon>{square(0, 0, 20), rect(-5, -5, 1, 1),
                                                        rect(0, 0, 5, 5), rect(6, -8, 8, -6)});
@@ -352,7 +352,7 @@ TEST_F(Poly_collection, OverlappingHolesBecomeOne)
     EXPECT_TRUE(p.is_simple(true));
 }
 
-TEST_F(Poly_collection, HolesUnitedIntoARingLeaveTheirMiddleAsAnIsland)
+TEST_F(PolyCollection, HolesUnitedIntoARingLeaveTheirMiddleAsAnIsland)
 {
     // Two C shapes facing each other close into a ring round [3, 7] x [3, 7].
     const Archi_polygon left(Archi_path(
@@ -371,7 +371,7 @@ TEST_F(Poly_collection, HolesUnitedIntoARingLeaveTheirMiddleAsAnIsland)
     EXPECT_FALSE(c.get_polygon(1)->is_hole());
 }
 
-TEST_F(Poly_collection, EqualOutlinesNestTheLaterInTheEarlier)
+TEST_F(PolyCollection, EqualOutlinesNestTheLaterInTheEarlier)
 {
     Archi_poly_collection c(std::vector<Archi_polygon>{square(0, 0, 2), square(0, 0, 2)});
     c.make_holes();
@@ -381,7 +381,7 @@ TEST_F(Poly_collection, EqualOutlinesNestTheLaterInTheEarlier)
 
 // ---- Containment pass -----------------------------------------------------------------------
 
-TEST_F(Poly_collection, ContainedPolygonsGo)
+TEST_F(PolyCollection, ContainedPolygonsGo)
 {
     const std::vector<std::vector<Archi_polygon>> orders = {
         {square(0, 0, 30), square(0, 0, 20), square(0, 0, 10), square(50, 0, 1)},

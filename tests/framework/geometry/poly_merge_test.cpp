@@ -74,7 +74,7 @@ bool same_cycle(const plan_list& actual, const plan_list& expected)
     return false;
 }
 
-TEST(poly_merge, empty_list_and_single_polygon)
+TEST(PolyMerge, EmptyListAndSinglePolygon)
 {
     Archi_poly_merge merger;
     Archi_polygon result = square(7, 7, 1);
@@ -85,7 +85,7 @@ TEST(poly_merge, empty_list_and_single_polygon)
     EXPECT_EQ(plan_of(result), plan_of(square(0, 0, 2)));
 }
 
-TEST(poly_merge, two_crossing_squares_give_one_clockwise_outline)
+TEST(PolyMerge, TwoCrossingSquaresGiveOneClockwiseOutline)
 {
     Archi_poly_merge merger;
     Archi_polygon result;
@@ -98,7 +98,7 @@ TEST(poly_merge, two_crossing_squares_give_one_clockwise_outline)
     EXPECT_DOUBLE_EQ(result.area(-1), 7.0);
 }
 
-TEST(poly_merge, containment_needs_no_tracing)
+TEST(PolyMerge, ContainmentNeedsNoTracing)
 {
     Archi_poly_merge merger;
     Archi_polygon result;
@@ -112,7 +112,7 @@ TEST(poly_merge, containment_needs_no_tracing)
     EXPECT_EQ(plan_of(result), plan_of(first));
 }
 
-TEST(poly_merge, polygons_that_do_not_cross_are_not_merged)
+TEST(PolyMerge, PolygonsThatDoNotCrossAreNotMerged)
 {
     const std::pair<Archi_polygon, Archi_polygon> pairs[] = {
         {square(0, 0, 1), square(3, 0, 1)},          // apart
@@ -128,7 +128,7 @@ TEST(poly_merge, polygons_that_do_not_cross_are_not_merged)
     }
 }
 
-TEST(poly_merge, a_bar_across_the_notch_of_a_u_is_not_taken_as_inside_it)
+TEST(PolyMerge, ABarAcrossTheNotchOfAUIsNotTakenAsInsideIt)
 {
     // Every corner of the bar lies in an arm of the U, but the bar spans the notch between the
     // arms: the union closes a pocket of the notch below the bar, which becomes a hole.
@@ -152,7 +152,7 @@ TEST(poly_merge, a_bar_across_the_notch_of_a_u_is_not_taken_as_inside_it)
     }
 }
 
-TEST(poly_merge, merged_vertices_lie_on_a_grid_of_ten_micrometres)
+TEST(PolyMerge, MergedVerticesLieOnAGridOfTenMicrometres)
 {
     Archi_poly_merge merger;
     Archi_polygon result;
@@ -167,7 +167,7 @@ TEST(poly_merge, merged_vertices_lie_on_a_grid_of_ten_micrometres)
     EXPECT_TRUE(found);
 }
 
-TEST(poly_merge, arcs_are_taken_as_chords)
+TEST(PolyMerge, ArcsAreTakenAsChords)
 {
     Archi_polygon a = square(0, 0, 2);
     a.get_vertex(3).set_angle(1.0); // the closing edge from (0, 2) down to (0, 0)
@@ -178,7 +178,7 @@ TEST(poly_merge, arcs_are_taken_as_chords)
     EXPECT_DOUBLE_EQ(result.area(-1), 7.0);
 }
 
-TEST(poly_merge, a_chain_of_overlaps_becomes_one_polygon)
+TEST(PolyMerge, AChainOfOverlapsBecomesOnePolygon)
 {
     // The first and the last square only meet through the middle one.
     Archi_poly_merge merger;
@@ -235,7 +235,7 @@ void expect_sound_union(const Archi_polygon& a, const Archi_polygon& b, const ch
     }
 }
 
-TEST(poly_merge, the_walk_ends_on_contours_that_share_stretches)
+TEST(PolyMerge, TheWalkEndsOnContoursThatShareStretches)
 {
     // Pairs whose shared vertices and edges make the walk land behind the crossing it left
     // from: followed step by step it would come back to the same crossing for ever.
@@ -255,7 +255,7 @@ TEST(poly_merge, the_walk_ends_on_contours_that_share_stretches)
     }
 }
 
-TEST(poly_merge, random_pairs_on_a_small_grid_merge_soundly_or_not_at_all)
+TEST(PolyMerge, RandomPairsOnASmallGridMergeSoundlyOrNotAtAll)
 {
     // Star-shaped polygons on the whole numbers 0 ... 4: shared vertices, shared edges and
     // vertices on edges everywhere.
@@ -293,7 +293,7 @@ TEST(poly_merge, random_pairs_on_a_small_grid_merge_soundly_or_not_at_all)
     EXPECT_GT(merged, 100);
 }
 
-TEST(poly_merge, sort_orders_by_plan_distance_from_the_reference)
+TEST(PolyMerge, SortOrdersByPlanDistanceFromTheReference)
 {
     const poly_merge_sort nearer(Archi_point(1, 1, 0));
     EXPECT_TRUE(nearer(Archi_point(1, 2, 9), Archi_point(3, 1, 0)));

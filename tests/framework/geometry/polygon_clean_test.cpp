@@ -63,7 +63,7 @@ Archi_path random_contour(std::mt19937& random, int count)
 
 } // namespace
 
-TEST(Polygon_clean, CollinearRemovalMatchesTheVertexByVertexRule)
+TEST(PolygonClean, CollinearRemovalMatchesTheVertexByVertexRule)
 {
     std::mt19937 random(20261221);
     for (int round = 0; round < 400; ++round)
@@ -83,7 +83,7 @@ TEST(Polygon_clean, CollinearRemovalMatchesTheVertexByVertexRule)
     }
 }
 
-TEST(Polygon_clean, ALongStraightRunCollapsesToItsCorners)
+TEST(PolygonClean, ALongStraightRunCollapsesToItsCorners)
 {
     Archi_path path(0, true);
     const int per_side = 20000;

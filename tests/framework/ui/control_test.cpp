@@ -16,14 +16,14 @@ using Archi_frame::Archi_box;
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_static_text;
 using ui_test::Probe_dialog;
-using ui_test::Ui_fixture;
+using ui_test::UiFixture;
 
-class Control_fixture : public Ui_fixture
+class ControlFixture : public UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         ASSERT_TRUE(dialog.open_modeless(true));
         id = dialog.get_id();
     }
@@ -51,7 +51,7 @@ class Control_fixture : public Ui_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Control_fixture, MoveGrowSendsOnlyWhatChanges)
+TEST_F(ControlFixture, MoveGrowSendsOnlyWhatChanges)
 {
     Archi_static_text text(id, 7);
     const Archi_box present = text.get_rect();
@@ -85,7 +85,7 @@ TEST_F(Control_fixture, MoveGrowSendsOnlyWhatChanges)
     }
 }
 
-TEST_F(Control_fixture, VectorsAreTruncatedTowardsZero)
+TEST_F(ControlFixture, VectorsAreTruncatedTowardsZero)
 {
     Archi_static_text text(id, 7);
     const std::size_t mark = DG_call_log().size();
@@ -99,7 +99,7 @@ TEST_F(Control_fixture, VectorsAreTruncatedTowardsZero)
     EXPECT_EQ(Archi_frame::dg_coordinate(-1e9), -32768);
 }
 
-TEST_F(Control_fixture, StateCallsGoToTheItem)
+TEST_F(ControlFixture, StateCallsGoToTheItem)
 {
     Archi_static_text text(id, 7);
     text.disable();
@@ -116,7 +116,7 @@ TEST_F(Control_fixture, StateCallsGoToTheItem)
     EXPECT_EQ(text.get_selected(0), -1);
 }
 
-TEST_F(Control_fixture, TextControlsKeepTheirCounts)
+TEST_F(ControlFixture, TextControlsKeepTheirCounts)
 {
     Archi_static_text text(id, 7);
     EXPECT_EQ(text.get_row_count(), 1);
@@ -134,7 +134,7 @@ TEST_F(Control_fixture, TextControlsKeepTheirCounts)
     EXPECT_EQ(text.get_row_count(), 1);
 }
 
-TEST_F(Control_fixture, TextsAndImagesOfATextControl)
+TEST_F(ControlFixture, TextsAndImagesOfATextControl)
 {
     Archi_static_text text(id, 7);
     text.set_text("Total", 0, 0);
@@ -151,7 +151,7 @@ TEST_F(Control_fixture, TextsAndImagesOfATextControl)
     EXPECT_EQ(image, 32550);
 }
 
-TEST_F(Control_fixture, AStaticTextCreatesAnItemButKeepsItsOwnId)
+TEST_F(ControlFixture, AStaticTextCreatesAnItemButKeepsItsOwnId)
 {
     Archi_static_text text(id, 42);
     dialog.register_control(&text, true);

@@ -14,7 +14,7 @@ namespace
 using Action = DG_user_action;
 using ui_test::Probe_dialog;
 using ui_test::Probe_page;
-using ui_test::Ui_fixture;
+using ui_test::UiFixture;
 
 struct Dispatch_case
 {
@@ -24,7 +24,7 @@ struct Dispatch_case
     std::int16_t answer;
 };
 
-TEST_F(Ui_fixture, EveryMessageCodeReachesItsHandler)
+TEST_F(UiFixture, EveryMessageCodeReachesItsHandler)
 {
     const Dispatch_case cases[] = {
         {0, 1, "d:on_message_0()", 100},
@@ -95,7 +95,7 @@ TEST_F(Ui_fixture, EveryMessageCodeReachesItsHandler)
     EXPECT_EQ(log[at + 1], "d:closing(3)");
 }
 
-TEST_F(Ui_fixture, TheCloseBoxEndsAModalDialogWithCancelOtherClicksDoNothing)
+TEST_F(UiFixture, TheCloseBoxEndsAModalDialogWithCancelOtherClicksDoNothing)
 {
     Probe_dialog dialog(101, log);
     user.expect(101, {Action::click_on(1)});
@@ -106,7 +106,7 @@ TEST_F(Ui_fixture, TheCloseBoxEndsAModalDialogWithCancelOtherClicksDoNothing)
     EXPECT_EQ(DG_message_log()[1].answer, 0);
 }
 
-TEST_F(Ui_fixture, AClickAnsweredNonZeroEndsTheRunAndTheDialogCanRunAgain)
+TEST_F(UiFixture, AClickAnsweredNonZeroEndsTheRunAndTheDialogCanRunAgain)
 {
     Probe_dialog dialog(100, log);
     dialog.click_answers[1] = 1;
@@ -122,7 +122,7 @@ TEST_F(Ui_fixture, AClickAnsweredNonZeroEndsTheRunAndTheDialogCanRunAgain)
     EXPECT_EQ(dialog.run_modal(), 1);
 }
 
-TEST_F(Ui_fixture, RunModalOnAnOpenDialogAnswersZeroWithoutADialog)
+TEST_F(UiFixture, RunModalOnAnOpenDialogAnswersZeroWithoutADialog)
 {
     Probe_dialog dialog(100, log);
     ASSERT_TRUE(dialog.open_modeless(true));
@@ -133,7 +133,7 @@ TEST_F(Ui_fixture, RunModalOnAnOpenDialogAnswersZeroWithoutADialog)
     EXPECT_TRUE(dialog.is_visible());
 }
 
-TEST_F(Ui_fixture, ModelessDialogsOpenShowHideAndCloseWithTheObject)
+TEST_F(UiFixture, ModelessDialogsOpenShowHideAndCloseWithTheObject)
 {
     std::int16_t id = 0;
     {
@@ -157,7 +157,7 @@ TEST_F(Ui_fixture, ModelessDialogsOpenShowHideAndCloseWithTheObject)
     EXPECT_EQ(DG_message_log().back().dialog_id, id);
 }
 
-TEST_F(Ui_fixture, PalettesOpenDockedWithAGuid)
+TEST_F(UiFixture, PalettesOpenDockedWithAGuid)
 {
     GS::Guid guid;
     ASSERT_EQ(guid.ConvertFromString("11111111-2222-3333-4444-555555555555"), 0u);
@@ -174,7 +174,7 @@ TEST_F(Ui_fixture, PalettesOpenDockedWithAGuid)
     EXPECT_TRUE(plain.is_visible());
 }
 
-TEST_F(Ui_fixture, AModelessRunOpensShowsAndLeavesTheListeners)
+TEST_F(UiFixture, AModelessRunOpensShowsAndLeavesTheListeners)
 {
     auto& application = Archi_frame::Archi_application::instance();
     Probe_dialog dialog(100, log);
@@ -186,7 +186,7 @@ TEST_F(Ui_fixture, AModelessRunOpensShowsAndLeavesTheListeners)
         0);
 }
 
-class Tab_fixture : public Ui_fixture
+class TabFixture : public UiFixture
 {
   protected:
     Probe_dialog parent{102, log, "parent"};
@@ -195,7 +195,7 @@ class Tab_fixture : public Ui_fixture
     Probe_page loose{110, -1, -1, log, "loose"};
 };
 
-TEST_F(Tab_fixture, PagesJoinTheParentsInitialiseRoutingAndClose)
+TEST_F(TabFixture, PagesJoinTheParentsInitialiseRoutingAndClose)
 {
     parent.add_page(&one);
     parent.add_page(&two);
@@ -225,7 +225,7 @@ TEST_F(Tab_fixture, PagesJoinTheParentsInitialiseRoutingAndClose)
                             }));
 }
 
-TEST_F(Tab_fixture, MessagesForAnUnknownPageAreAnsweredZero)
+TEST_F(TabFixture, MessagesForAnUnknownPageAreAnsweredZero)
 {
     parent.add_page(&one);
     parent.click_answers[1] = 1;
@@ -244,7 +244,7 @@ TEST_F(Tab_fixture, MessagesForAnUnknownPageAreAnsweredZero)
     EXPECT_EQ(Archi_frame::Archi_dialog::dg_callback(DG_msg_click, 77, 1, 0, 0), 0);
 }
 
-TEST_F(Tab_fixture, PagesWithTheSameIdReceiveInTheOrderAdded)
+TEST_F(TabFixture, PagesWithTheSameIdReceiveInTheOrderAdded)
 {
     Probe_page twin{110, 2, 1, log, "twin"};
     parent.add_page(&one);
@@ -256,7 +256,7 @@ TEST_F(Tab_fixture, PagesWithTheSameIdReceiveInTheOrderAdded)
     EXPECT_EQ(std::count(log.begin(), log.end(), "twin:item_clicked(1)"), 0);
 }
 
-TEST_F(Tab_fixture, OnlyADialogThatIsNotAPageTakesPages)
+TEST_F(TabFixture, OnlyADialogThatIsNotAPageTakesPages)
 {
     one.add_page(&two);
     EXPECT_TRUE(one.get_pages().empty());
@@ -272,7 +272,7 @@ TEST_F(Tab_fixture, OnlyADialogThatIsNotAPageTakesPages)
     EXPECT_EQ(one.dialog_id, -1);
 }
 
-TEST_F(Tab_fixture, DeletePagesDeletesThemAndEmptiesTheList)
+TEST_F(TabFixture, DeletePagesDeletesThemAndEmptiesTheList)
 {
     auto* page = new Probe_page(110, 2, 1, log, "heap");
     parent.add_page(page);
@@ -280,7 +280,7 @@ TEST_F(Tab_fixture, DeletePagesDeletesThemAndEmptiesTheList)
     EXPECT_TRUE(parent.get_pages().empty());
 }
 
-TEST_F(Tab_fixture, PageSizesComeFromTheTabControl)
+TEST_F(TabFixture, PageSizesComeFromTheTabControl)
 {
     parent.add_page(&one);
     std::int16_t height = 0;

@@ -13,7 +13,7 @@ namespace
 
 using Action = DG_user_action;
 using Archi_frame::Archi_exception_dlg;
-using ui_test::Ui_fixture;
+using ui_test::UiFixture;
 
 constexpr const char* message_text =
     "An internal error has occurred in the current tool.  Please record this error including "
@@ -26,7 +26,7 @@ struct Seen
     std::string button;
 };
 
-class Exception_dlg_fixture : public Ui_fixture
+class ExceptionDlgFixture : public UiFixture
 {
   protected:
     // Reads the dialog's size and the Details button's text while it is open.
@@ -41,7 +41,7 @@ class Exception_dlg_fixture : public Ui_fixture
     }
 };
 
-TEST_F(Exception_dlg_fixture, OpensFoldedWithItsFiveItems)
+TEST_F(ExceptionDlgFixture, OpensFoldedWithItsFiveItems)
 {
     Archi_exception_dlg dialog("Bad index in Archi_path");
     EXPECT_EQ(dialog.name(), "Exception Dialog");
@@ -88,7 +88,7 @@ TEST_F(Exception_dlg_fixture, OpensFoldedWithItsFiveItems)
     EXPECT_EQ(dialog.get_details_field_item(), 5);
 }
 
-TEST_F(Exception_dlg_fixture, DetailsUnfoldAndFoldAgain)
+TEST_F(ExceptionDlgFixture, DetailsUnfoldAndFoldAgain)
 {
     Archi_exception_dlg dialog("No internal error information is available.");
     Seen unfolded;
@@ -109,7 +109,7 @@ TEST_F(Exception_dlg_fixture, DetailsUnfoldAndFoldAgain)
     EXPECT_EQ(user.runs().back().actions_played, 6u);
 }
 
-TEST_F(Exception_dlg_fixture, CloseEndsItWhateverTheDetailsShow)
+TEST_F(ExceptionDlgFixture, CloseEndsItWhateverTheDetailsShow)
 {
     Archi_exception_dlg dialog("x");
     user.expect(0, {Action::click_on(3), Action::click_on(2)});
@@ -123,7 +123,7 @@ TEST_F(Exception_dlg_fixture, CloseEndsItWhateverTheDetailsShow)
     EXPECT_TRUE(DG_dialog_log().back().cancelled);
 }
 
-TEST_F(Exception_dlg_fixture, ADialogThatStartsTallShowsItsDetails)
+TEST_F(ExceptionDlgFixture, ADialogThatStartsTallShowsItsDetails)
 {
     // A dialog grown before its items are read (here: by its minimum size) starts unfolded.
     struct Tall : Archi_exception_dlg

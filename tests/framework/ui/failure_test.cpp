@@ -18,7 +18,7 @@ using Action = DG_user_action;
 using Archi_frame::Archi_application;
 using Archi_frame::Archi_dialog;
 using ui_test::Probe_dialog;
-using ui_test::Ui_fixture;
+using ui_test::UiFixture;
 
 // A dialog run through the application object: its messages come back through
 // on_dialog_message, which hands them to the dispatch.
@@ -33,7 +33,7 @@ class Listener_dialog : public Probe_dialog
     }
 };
 
-class Failure_fixture : public Ui_fixture
+class FailureFixture : public UiFixture
 {
   protected:
     void TearDown() override
@@ -48,7 +48,7 @@ class Failure_fixture : public Ui_fixture
                               application.get_listeners().end(), dialog) > 0)
                 application.remove_listener(dialog);
         }
-        Ui_fixture::TearDown();
+        UiFixture::TearDown();
     }
 
     bool registered(Archi_dialog* d) const
@@ -63,7 +63,7 @@ class Failure_fixture : public Ui_fixture
     Listener_dialog listener{100, log, "l"};
 };
 
-TEST_F(Failure_fixture, AnExceptionInAHandlerDoesNotCrossIntoTheDialogManager)
+TEST_F(FailureFixture, AnExceptionInAHandlerDoesNotCrossIntoTheDialogManager)
 {
     dialog.hooks["item_changed"] = [] { throw Archi_frame::Archi_except_badindex("Archi_path"); };
     user.expect(100, {Action::set_value_of(2, 1.0), Action::click_on(1)});
@@ -87,7 +87,7 @@ TEST_F(Failure_fixture, AnExceptionInAHandlerDoesNotCrossIntoTheDialogManager)
     EXPECT_THROW(std::rethrow_exception(failure), Archi_frame::Archi_except_badindex);
 }
 
-TEST_F(Failure_fixture, RunModalRethrowsTheFailureAfterTheDialogManagerReturned)
+TEST_F(FailureFixture, RunModalRethrowsTheFailureAfterTheDialogManagerReturned)
 {
     dialog.hooks["initialising"] = [] { throw std::runtime_error("no stories"); };
     user.expect(100, {Action::click_on(1)});
@@ -110,7 +110,7 @@ TEST_F(Failure_fixture, RunModalRethrowsTheFailureAfterTheDialogManagerReturned)
     EXPECT_EQ(dialog.run_modal(), 1);
 }
 
-TEST_F(Failure_fixture, OnlyTheFirstFailureOfARunIsReported)
+TEST_F(FailureFixture, OnlyTheFirstFailureOfARunIsReported)
 {
     dialog.hooks["item_changed"] = [] { throw std::runtime_error("first"); };
     dialog.hooks["closing"] = [] { throw std::logic_error("second"); };
@@ -121,7 +121,7 @@ TEST_F(Failure_fixture, OnlyTheFirstFailureOfARunIsReported)
     EXPECT_EQ(dialog.get_id(), 0);
 }
 
-TEST_F(Failure_fixture, AModelessDialogThatFailsIsClosed)
+TEST_F(FailureFixture, AModelessDialogThatFailsIsClosed)
 {
     dialog.hooks["initialising"] = [] { throw std::runtime_error("init"); };
     EXPECT_THROW(dialog.open_modeless(true), std::runtime_error);
@@ -145,7 +145,7 @@ TEST_F(Failure_fixture, AModelessDialogThatFailsIsClosed)
     EXPECT_FALSE(Archi_dialog::take_pending_failure());
 }
 
-TEST_F(Failure_fixture, APaletteThatFailsToInitialiseStaysClosed)
+TEST_F(FailureFixture, APaletteThatFailsToInitialiseStaysClosed)
 {
     GS::Guid guid;
     ASSERT_EQ(guid.ConvertFromString("11111111-2222-3333-4444-555555555555"), 0u);
@@ -155,7 +155,7 @@ TEST_F(Failure_fixture, APaletteThatFailsToInitialiseStaysClosed)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
-TEST_F(Failure_fixture, AModalListenerRunLeavesTheListenersWhenItSucceeds)
+TEST_F(FailureFixture, AModalListenerRunLeavesTheListenersWhenItSucceeds)
 {
     listener.click_answers[1] = 1;
     bool active_while_open = false;
@@ -171,7 +171,7 @@ TEST_F(Failure_fixture, AModalListenerRunLeavesTheListenersWhenItSucceeds)
     EXPECT_NE(std::find(log.begin(), log.end(), "l:item_clicked(1,0)"), log.end());
 }
 
-TEST_F(Failure_fixture, AFailingModalListenerRunLeavesTheListeners)
+TEST_F(FailureFixture, AFailingModalListenerRunLeavesTheListeners)
 {
     listener.hooks["item_changed"] = [] { throw std::runtime_error("change"); };
     user.expect(100, {Action::set_value_of(2, 1.0), Action::click_on(1)});
@@ -182,7 +182,7 @@ TEST_F(Failure_fixture, AFailingModalListenerRunLeavesTheListeners)
     EXPECT_EQ(user.runs().back().actions_played, 1u);
 }
 
-TEST_F(Failure_fixture, AFailingModelessListenerRunLeavesTheListeners)
+TEST_F(FailureFixture, AFailingModelessListenerRunLeavesTheListeners)
 {
     listener.hooks["initialising"] = [] { throw std::runtime_error("open"); };
     EXPECT_THROW(listener.run(reinterpret_cast<DGUserData>(&listener), false), std::runtime_error);
@@ -190,7 +190,7 @@ TEST_F(Failure_fixture, AFailingModelessListenerRunLeavesTheListeners)
     EXPECT_FALSE(listener.is_created());
 }
 
-TEST_F(Failure_fixture, AFailureWithoutADialogToKeepItIsStillCaught)
+TEST_F(FailureFixture, AFailureWithoutADialogToKeepItIsStillCaught)
 {
     listener.hooks["item_changed"] = [] { throw std::runtime_error("no owner"); };
     Archi_application::instance().add_listener(&listener, true);

@@ -17,7 +17,7 @@ using Archi_frame::Archi_dialog;
 
 constexpr std::int32_t icon_id = 32600;
 
-class Header_test : public ::testing::Test
+class HeaderTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -68,7 +68,7 @@ class Header_test : public ::testing::Test
     std::int64_t live_before = 0;
 };
 
-TEST_F(Header_test, ALargeHeaderIsABarWithTextIconAndTriangle)
+TEST_F(HeaderTest, ALargeHeaderIsABarWithTextIconAndTriangle)
 {
     Archi_dialog::draw_large_header(&record, false, false, false, "Boundary", icon_id, false);
     std::vector<std::string> order;
@@ -99,7 +99,7 @@ TEST_F(Header_test, ALargeHeaderIsABarWithTextIconAndTriangle)
     EXPECT_EQ(triangle.brush, GetStockObject(BLACK_BRUSH));
 }
 
-TEST_F(Header_test, TheBackgroundFollowsHighlightUnlessDisabled)
+TEST_F(HeaderTest, TheBackgroundFollowsHighlightUnlessDisabled)
 {
     struct Case
     {
@@ -122,7 +122,7 @@ TEST_F(Header_test, TheBackgroundFollowsHighlightUnlessDisabled)
     }
 }
 
-TEST_F(Header_test, ADisabledLargeHeaderGreysTextIconAndTriangle)
+TEST_F(HeaderTest, ADisabledLargeHeaderGreysTextIconAndTriangle)
 {
     Archi_dialog::draw_large_header(&record, false, true, true, "Settings", icon_id, false);
     const auto texts = calls_of("DrawTextEx");
@@ -144,7 +144,7 @@ TEST_F(Header_test, ADisabledLargeHeaderGreysTextIconAndTriangle)
     EXPECT_EQ(calls_of("Polygon").at(0)->brush, GetStockObject(GRAY_BRUSH));
 }
 
-TEST_F(Header_test, AMissingIconOrTheNoTriangleFlagLeaveThemOut)
+TEST_F(HeaderTest, AMissingIconOrTheNoTriangleFlagLeaveThemOut)
 {
     Archi_dialog::draw_large_header(&record, false, false, false, "x", 4711, true);
     EXPECT_TRUE(calls_of("DrawIconEx").empty());
@@ -152,13 +152,13 @@ TEST_F(Header_test, AMissingIconOrTheNoTriangleFlagLeaveThemOut)
     EXPECT_EQ(calls_of("DrawTextEx").size(), 1u);
 }
 
-TEST_F(Header_test, TextsAreCutTo255Bytes)
+TEST_F(HeaderTest, TextsAreCutTo255Bytes)
 {
     Archi_dialog::draw_large_header(&record, false, false, false, std::string(400, 'a'), 0, false);
     EXPECT_EQ(calls_of("DrawTextEx").at(0)->text, std::string(255, 'a'));
 }
 
-TEST_F(Header_test, ASmallHeaderSquaresItsLowerCornersWhenFolded)
+TEST_F(HeaderTest, ASmallHeaderSquaresItsLowerCornersWhenFolded)
 {
     GDI_set_sys_color(20, 0x808080);
     Archi_dialog::draw_small_header(&record, false, false, false, "Details");
@@ -191,7 +191,7 @@ TEST_F(Header_test, ASmallHeaderSquaresItsLowerCornersWhenFolded)
     EXPECT_EQ(grey[1]->arguments[2], 0);
 }
 
-TEST_F(Header_test, ADarkSystemColourDarkensWithoutWrapping)
+TEST_F(HeaderTest, ADarkSystemColourDarkensWithoutWrapping)
 {
     // Blue 0x0A is darker than the shade taken off: it stops at 0 instead of borrowing from
     // the other components.
@@ -200,7 +200,7 @@ TEST_F(Header_test, ADarkSystemColourDarkensWithoutWrapping)
     EXPECT_EQ(colour_of(calls_of("RoundRect").at(0)->brush), 0x001020u);
 }
 
-TEST_F(Header_test, NoDeviceContextPaintsNothing)
+TEST_F(HeaderTest, NoDeviceContextPaintsNothing)
 {
     DG_item_draw_record empty;
     Archi_dialog::draw_large_header(&empty, false, false, false, "x", icon_id, false);

@@ -42,12 +42,12 @@ std::string bytes_of(const Host_picture& picture)
     return std::string(*picture.data, std::size_t(BMGetHandleSize(picture.data)));
 }
 
-class Images : public ui_test::Ui_fixture
+class Images : public ui_test::UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         sandbox = std::make_unique<Temporary_sandbox>();
         sandbox->make_posix_folder("Pictures");
         host::install_picture_slots(host());
@@ -59,7 +59,7 @@ class Images : public ui_test::Ui_fixture
         Archi_image::release_pictures();
         Archi_frame::Archi_application::instance().drop_context();
         sandbox.reset();
-        Ui_fixture::TearDown();
+        UiFixture::TearDown();
     }
 
     void write(const std::string& name, const std::string& bytes)
@@ -98,7 +98,7 @@ class Images : public ui_test::Ui_fixture
     HDC dc = nullptr;
 };
 
-TEST(Image_format, comes_from_the_text_after_the_first_dot)
+TEST(ImageFormat, ComesFromTheTextAfterTheFirstDot)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {
         {"a.bmp", 1},   {"a.BMP", 1},  {"a.gif", 2},  {"a.tif", 3}, {"a.TIFF", 3},
@@ -112,7 +112,7 @@ TEST(Image_format, comes_from_the_text_after_the_first_dot)
     }
 }
 
-TEST(Image_fit, narrows_the_target_to_the_bitmaps_proportions)
+TEST(ImageFit, NarrowsTheTargetToTheBitmapsProportions)
 {
     struct Case
     {
@@ -147,7 +147,7 @@ TEST(Image_fit, narrows_the_target_to_the_bitmaps_proportions)
     }
 }
 
-TEST_F(Images, a_colour_image_is_an_8_by_8_bitmap_of_its_colour)
+TEST_F(Images, AColourImageIsAn8By8BitmapOfItsColour)
 {
     const Archi_image red(255, 0, 0, "", "");
     EXPECT_EQ(red.get_kind(), Archi_image::kind_picture);
@@ -173,7 +173,7 @@ TEST_F(Images, a_colour_image_is_an_8_by_8_bitmap_of_its_colour)
     EXPECT_EQ(pixels_of(call), std::vector<std::int64_t>(64, 0xFF0000));
 }
 
-TEST_F(Images, a_file_in_a_folder_is_read_by_its_extension)
+TEST_F(Images, AFileInAFolderIsReadByItsExtension)
 {
     write("six.bmp", ps::bmp_24(3, 2, six_pixels));
     write("six.gif",
@@ -216,7 +216,7 @@ TEST_F(Images, a_file_in_a_folder_is_read_by_its_extension)
     }
 }
 
-TEST_F(Images, other_formats_are_converted_by_the_host)
+TEST_F(Images, OtherFormatsAreConvertedByTheHost)
 {
     write("photo.JPG", "\xFF\xD8 jpeg data");
     std::uint32_t converted_type = 0;
@@ -256,7 +256,7 @@ TEST_F(Images, other_formats_are_converted_by_the_host)
     EXPECT_EQ(Archi_image("photo.JPG", "C:\\Pictures\\").load_picture(), nullptr);
 }
 
-TEST_F(Images, a_picture_library_part_is_found_by_name)
+TEST_F(Images, APictureLibraryPartIsFoundByName)
 {
     ps::Tiff_sample sample;
     sample.width = 2;
@@ -316,7 +316,7 @@ std::string set16(std::string bmp, std::size_t at, std::uint16_t value)
     return bmp;
 }
 
-TEST_F(Images, a_bitmap_whose_sizes_pass_its_data_is_refused)
+TEST_F(Images, ABitmapWhoseSizesPassItsDataIsRefused)
 {
     const std::string good = ps::bmp_24(3, 2, six_pixels);
     // Bitmap header fields, from the start of the file.
@@ -380,7 +380,7 @@ TEST_F(Images, a_bitmap_whose_sizes_pass_its_data_is_refused)
     }
 }
 
-TEST_F(Images, bit_field_and_palette_bitmaps_are_drawn_in_their_colours)
+TEST_F(Images, BitFieldAndPaletteBitmapsAreDrawnInTheirColours)
 {
     // 2 x 1 pixels of 32 bits with masks that swap red and blue, after a 40-byte header.
     std::string masked = "BM";
@@ -413,7 +413,7 @@ TEST_F(Images, bit_field_and_palette_bitmaps_are_drawn_in_their_colours)
     EXPECT_TRUE(drawings().empty());
 }
 
-TEST_F(Images, a_failing_drawing_is_ignored)
+TEST_F(Images, AFailingDrawingIsIgnored)
 {
     const Archi_image blue(0, 0, 255, "", "");
     Archi_draw_target t = target(8, 8);
@@ -427,7 +427,7 @@ TEST_F(Images, a_failing_drawing_is_ignored)
     EXPECT_EQ(drawings().size(), 1u);
 }
 
-TEST_F(Images, dg_pictures_name_a_resource_or_point_at_a_bitmap_header)
+TEST_F(Images, DgPicturesNameAResourceOrPointAtABitmapHeader)
 {
     const Archi_image resource(32560);
     EXPECT_EQ(resource.get_kind(), Archi_image::kind_resource);
@@ -458,7 +458,7 @@ TEST_F(Images, dg_pictures_name_a_resource_or_point_at_a_bitmap_header)
     EXPECT_EQ(value, 0);
 }
 
-TEST_F(Images, an_item_shows_the_host_picture_and_gives_the_old_one_back)
+TEST_F(Images, AnItemShowsTheHostPictureAndGivesTheOldOneBack)
 {
     Probe_dialog dialog(100, log);
     ASSERT_TRUE(dialog.open_modeless(true));
@@ -485,7 +485,7 @@ TEST_F(Images, an_item_shows_the_host_picture_and_gives_the_old_one_back)
     dialog.close_modeless();
 }
 
-TEST_F(Images, a_file_that_cannot_be_read_whole_gives_nothing)
+TEST_F(Images, AFileThatCannotBeReadWholeGivesNothing)
 {
     write("six.bmp", ps::bmp_24(3, 2, six_pixels));
     const IO::Location location("C:\\Pictures\\six.bmp");

@@ -15,14 +15,14 @@ namespace
 using Action = DG_user_action;
 using Archi_frame::Archi_point;
 using ui_test::Probe_dialog;
-using ui_test::Ui_fixture;
+using ui_test::UiFixture;
 
-class Item_fixture : public Ui_fixture
+class ItemFixture : public UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         ASSERT_TRUE(dialog.open_modeless(true));
         id = dialog.get_id();
     }
@@ -31,7 +31,7 @@ class Item_fixture : public Ui_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Item_fixture, LimitsSetByTheDialogBindWhatTheUserEnters)
+TEST_F(ItemFixture, LimitsSetByTheDialogBindWhatTheUserEnters)
 {
     dialog.set_item_long_limits(4, 1, 250);
     dialog.set_item_min_real(2, 0.01);
@@ -54,7 +54,7 @@ TEST_F(Item_fixture, LimitsSetByTheDialogBindWhatTheUserEnters)
     EXPECT_EQ(std::count(log.begin(), log.end(), "d:item_changed(4,0)"), 2);
 }
 
-TEST_F(Item_fixture, RadioGroupsAndTheirSign)
+TEST_F(ItemFixture, RadioGroupsAndTheirSign)
 {
     EXPECT_EQ(dialog.get_checked_radio(1), 5);
     dialog.select_radio(6);
@@ -65,7 +65,7 @@ TEST_F(Item_fixture, RadioGroupsAndTheirSign)
     EXPECT_EQ(dialog.get_checked_radio(9), -1);
 }
 
-TEST_F(Item_fixture, TextsOfAnyLengthReadWhole)
+TEST_F(ItemFixture, TextsOfAnyLengthReadWhole)
 {
     const std::string long_text(300, 'x');
     dialog.set_item_text(7, long_text);
@@ -79,7 +79,7 @@ TEST_F(Item_fixture, TextsOfAnyLengthReadWhole)
     EXPECT_EQ(DGGetItemFont(id, 7), 8);
 }
 
-TEST_F(Item_fixture, EnableShowAndFocus)
+TEST_F(ItemFixture, EnableShowAndFocus)
 {
     dialog.disable_item(1);
     EXPECT_FALSE(dialog.is_item_enabled(1));
@@ -101,7 +101,7 @@ TEST_F(Item_fixture, EnableShowAndFocus)
     EXPECT_EQ(where.item, 1);
 }
 
-TEST_F(Item_fixture, GeometryOfItems)
+TEST_F(ItemFixture, GeometryOfItems)
 {
     std::int16_t width = 0;
     std::int16_t height = 0;
@@ -135,7 +135,7 @@ TEST_F(Item_fixture, GeometryOfItems)
     EXPECT_EQ(dialog.get_item_box(1).get_second(), Archi_point(60, 40, 0));
 }
 
-TEST_F(Item_fixture, ImagesAndAppendedItems)
+TEST_F(ItemFixture, ImagesAndAppendedItems)
 {
     dialog.set_item_image_id(7, 32565);
     EXPECT_EQ(DGGetItemImageId(id, 7), 32565);
@@ -147,12 +147,12 @@ TEST_F(Item_fixture, ImagesAndAppendedItems)
 }
 
 // Five stacked items and a toggle (item 6) below them, in an empty dialog 200 x 300.
-class Toggle_fixture : public Ui_fixture
+class ToggleFixture : public UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         ASSERT_TRUE(dialog.open_modeless(true));
         dialog.set_size(200, 300, 1);
         for (std::int16_t i = 0; i < 5; ++i)
@@ -190,7 +190,7 @@ class Toggle_fixture : public Ui_fixture
     Probe_dialog dialog{0, log};
 };
 
-TEST_F(Toggle_fixture, CollapsesAndExpandsTheGroupAboveTheToggle)
+TEST_F(ToggleFixture, CollapsesAndExpandsTheGroupAboveTheToggle)
 {
     EXPECT_EQ(dialog.toggle_group(6, 30, 3, false), -30);
     EXPECT_EQ(visible(), (std::vector<int>{1, 2, 3, 6}));
@@ -207,7 +207,7 @@ TEST_F(Toggle_fixture, CollapsesAndExpandsTheGroupAboveTheToggle)
     EXPECT_EQ(size(), (std::vector<int>{200, 300}));
 }
 
-TEST_F(Toggle_fixture, GroupSizeOneHidesNothingAndKeepSizeLeavesTheSizes)
+TEST_F(ToggleFixture, GroupSizeOneHidesNothingAndKeepSizeLeavesTheSizes)
 {
     EXPECT_EQ(dialog.toggle_group(6, 20, 1, false), -20);
     EXPECT_EQ(visible(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -226,7 +226,7 @@ TEST_F(Toggle_fixture, GroupSizeOneHidesNothingAndKeepSizeLeavesTheSizes)
     EXPECT_EQ(size(), (std::vector<int>{200, 280}));
 }
 
-TEST_F(Item_fixture, TitleSizePositionAndRectangles)
+TEST_F(ItemFixture, TitleSizePositionAndRectangles)
 {
     dialog.set_title("Renamed");
     EXPECT_EQ(dialog.get_title(), "Renamed");
@@ -267,7 +267,7 @@ struct Fit_case
     std::int16_t top_after;
 };
 
-TEST_F(Item_fixture, FitToMonitorKeepsSeventyBelowTheDialog)
+TEST_F(ItemFixture, FitToMonitorKeepsSeventyBelowTheDialog)
 {
     const Fit_case cases[] = {
         {40, 100, true, true, 40},       // fits where it is

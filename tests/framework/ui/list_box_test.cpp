@@ -20,7 +20,7 @@ using lists_test::Lists_fixture;
 using Edges = std::vector<std::pair<int, int>>;
 
 // The list box over an item 300 wide, with its helpers.
-class List_box_test : public Lists_fixture
+class ListBoxTest : public Lists_fixture
 {
   protected:
     // The tab fields as the dialog manager holds them.
@@ -43,7 +43,7 @@ class List_box_test : public Lists_fixture
     }
 };
 
-TEST_F(List_box_test, ColumnsShareTheWidthAndRowsAreMade)
+TEST_F(ListBoxTest, ColumnsShareTheWidthAndRowsAreMade)
 {
     Archi_list_box box(id, list_box, 3, 5);
     EXPECT_EQ(dg_edges(), (Edges{{0, 100}, {100, 200}, {200, 300}}));
@@ -75,7 +75,7 @@ TEST_F(List_box_test, ColumnsShareTheWidthAndRowsAreMade)
     EXPECT_EQ(own_edges(box), dg_edges());
 }
 
-TEST_F(List_box_test, TabEdgesStayClearOfTheirNeighbours)
+TEST_F(ListBoxTest, TabEdgesStayClearOfTheirNeighbours)
 {
     struct Case
     {
@@ -112,7 +112,7 @@ TEST_F(List_box_test, TabEdgesStayClearOfTheirNeighbours)
     }
 }
 
-TEST_F(List_box_test, CellsOutsideTheCountsAreNotTouched)
+TEST_F(ListBoxTest, CellsOutsideTheCountsAreNotTouched)
 {
     Archi_list_box box(id, list_box, 2, 3);
     EXPECT_FALSE(box.is_valid_cell(0, 1));
@@ -142,7 +142,7 @@ TEST_F(List_box_test, CellsOutsideTheCountsAreNotTouched)
     EXPECT_EQ(icon, 0);
 }
 
-TEST_F(List_box_test, SelectionAnswersMinusOneForNone)
+TEST_F(ListBoxTest, SelectionAnswersMinusOneForNone)
 {
     Archi_list_box box(id, list_box, 1, 4);
     EXPECT_EQ(box.get_selected(1), -1);
@@ -171,7 +171,7 @@ TEST_F(List_box_test, SelectionAnswersMinusOneForNone)
     EXPECT_EQ(blue, 3);
 }
 
-TEST_F(List_box_test, RowsFollowTheCounts)
+TEST_F(ListBoxTest, RowsFollowTheCounts)
 {
     Archi_list_box box(id, list_box, 1, 2);
     box.add_row(-1);
@@ -182,7 +182,7 @@ TEST_F(List_box_test, RowsFollowTheCounts)
     EXPECT_EQ(DGListGetItemCount(id, list_box), 2);
 }
 
-TEST_F(List_box_test, ClearKeepsTheCountsForTheNextLayout)
+TEST_F(ListBoxTest, ClearKeepsTheCountsForTheNextLayout)
 {
     Archi_list_box box(id, list_box, 3, 5);
     box.set_text("x", 1, 1);

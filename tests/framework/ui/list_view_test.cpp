@@ -32,9 +32,9 @@ class Counted_image : public Archi_image
     int* deleted;
 };
 
-using List_view_test = Lists_fixture;
+using ListViewTest = Lists_fixture;
 
-TEST_F(List_view_test, SortedRowsGoBeforeTheFirstRowTheyDoNotFollow)
+TEST_F(ListViewTest, SortedRowsGoBeforeTheFirstRowTheyDoNotFollow)
 {
     int deleted = 0;
     dialog.add_list_row(list_view, "b", nullptr, -1);
@@ -56,7 +56,7 @@ TEST_F(List_view_test, SortedRowsGoBeforeTheFirstRowTheyDoNotFollow)
     EXPECT_EQ(deleted, 2);
 }
 
-TEST_F(List_view_test, AnEmptyTextShowsTheImagesNameBeforeItsFirstDot)
+TEST_F(ListViewTest, AnEmptyTextShowsTheImagesNameBeforeItsFirstDot)
 {
     int deleted = 0;
     dialog.add_list_row(list_view, "", new Counted_image("plan.b.gif", deleted), -1);
@@ -71,7 +71,7 @@ TEST_F(List_view_test, AnEmptyTextShowsTheImagesNameBeforeItsFirstDot)
     EXPECT_EQ(dialog.get_list_count(list_view), 0);
 }
 
-TEST_F(List_view_test, RowsAreSelectedWithinTheList)
+TEST_F(ListViewTest, RowsAreSelectedWithinTheList)
 {
     for (const char* text : {"one", "two", "three"})
         dialog.add_list_row(list_view, text, nullptr, -1);
@@ -88,7 +88,7 @@ TEST_F(List_view_test, RowsAreSelectedWithinTheList)
     EXPECT_EQ(dialog.get_list_text(list_view, -1), "");
 }
 
-TEST_F(List_view_test, LookUpIgnoresCaseSelectionByTextDoesNot)
+TEST_F(ListViewTest, LookUpIgnoresCaseSelectionByTextDoesNot)
 {
     dialog.add_list_row(multi_list_view, "Main", nullptr, -1);
     dialog.add_list_row(multi_list_view, "Other", nullptr, -1);
@@ -102,7 +102,7 @@ TEST_F(List_view_test, LookUpIgnoresCaseSelectionByTextDoesNot)
     EXPECT_EQ(dialog.get_list_selected(multi_list_view, 2), 2);
 }
 
-TEST_F(List_view_test, RowsOwnTheirImages)
+TEST_F(ListViewTest, RowsOwnTheirImages)
 {
     int deleted = 0;
     auto* first = new Counted_image(1, deleted);
@@ -127,7 +127,7 @@ TEST_F(List_view_test, RowsOwnTheirImages)
     EXPECT_EQ(dialog.get_list_count(list_view), 0);
 }
 
-TEST_F(List_view_test, TheLastRowDeletedByMinusOneTakesItsImage)
+TEST_F(ListViewTest, TheLastRowDeletedByMinusOneTakesItsImage)
 {
     int deleted = 0;
     dialog.add_list_row(list_view, "a", new Counted_image(1, deleted), -1);
@@ -139,7 +139,7 @@ TEST_F(List_view_test, TheLastRowDeletedByMinusOneTakesItsImage)
     EXPECT_EQ(deleted, 2);
 }
 
-TEST_F(List_view_test, AnImageWithoutARowIsNotLost)
+TEST_F(ListViewTest, AnImageWithoutARowIsNotLost)
 {
     int deleted = 0;
     // The static text has no rows.
@@ -147,7 +147,7 @@ TEST_F(List_view_test, AnImageWithoutARowIsNotLost)
     EXPECT_EQ(deleted, 1);
 }
 
-TEST_F(List_view_test, RowPicturesComeFromTheStripWhenItHoldsTheImage)
+TEST_F(ListViewTest, RowPicturesComeFromTheStripWhenItHoldsTheImage)
 {
     // A strip of four images in one row.
     dialog.set_list_image(list_view, Archi_image(500), 1, 4);
@@ -172,7 +172,7 @@ TEST_F(List_view_test, RowPicturesComeFromTheStripWhenItHoldsTheImage)
     dialog.delete_list_rows(list_view, 0);
 }
 
-TEST_F(List_view_test, ColourNames)
+TEST_F(ListViewTest, ColourNames)
 {
     dialog.add_list_row(list_view, "row", nullptr, -1);
     struct Case
@@ -199,7 +199,7 @@ TEST_F(List_view_test, ColourNames)
     }
 }
 
-TEST_F(List_view_test, TextsStylesAndSizesPassThrough)
+TEST_F(ListViewTest, TextsStylesAndSizesPassThrough)
 {
     const std::string long_text(700, 'r');
     dialog.add_list_row(list_view, long_text, nullptr, -1);
@@ -220,7 +220,7 @@ TEST_F(List_view_test, TextsStylesAndSizesPassThrough)
 
 } // namespace
 
-TEST_F(List_view_test, ClosingTheDialogDeletesTheImagesItsRowsStillOwn)
+TEST_F(ListViewTest, ClosingTheDialogDeletesTheImagesItsRowsStillOwn)
 {
     int deleted = 0;
     dialog.add_list_row(list_view, "a", new Counted_image(1, deleted), -1);

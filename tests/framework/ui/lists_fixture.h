@@ -54,12 +54,12 @@ class Lists_dialog : public Archi_frame::Archi_dialog
     std::string name() const override { return "Lists Dialog"; }
 };
 
-class Lists_fixture : public ui_test::Ui_fixture
+class Lists_fixture : public ui_test::UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         ui_module = Archi_frame::host_resource_module();
         lists_module = RSAddModule(list_dialogs);
         ASSERT_NE(lists_module, rs_no_module);
@@ -73,7 +73,7 @@ class Lists_fixture : public ui_test::Ui_fixture
         dialog.close_modeless();
         Archi_frame::host_set_resource_module(ui_module);
         RSRemoveModule(lists_module);
-        Ui_fixture::TearDown();
+        UiFixture::TearDown();
     }
 
     // The DG calls of one function name since the logs were last cleared, as their integer

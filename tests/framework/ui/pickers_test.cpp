@@ -27,7 +27,7 @@ using lists_test::second_user_item;
 using lists_test::user_item;
 namespace picker = Archi_frame::picker;
 
-class Pickers_test : public Lists_fixture
+class PickersTest : public Lists_fixture
 {
   protected:
     void TearDown() override
@@ -62,7 +62,7 @@ class Pickers_test : public Lists_fixture
     }
 };
 
-TEST_F(Pickers_test, EachOperationSetsItsControlType)
+TEST_F(PickersTest, EachOperationSetsItsControlType)
 {
     using Dialog = lists_test::Lists_dialog;
     struct Case
@@ -112,7 +112,7 @@ TEST_F(Pickers_test, EachOperationSetsItsControlType)
         std::size(cases));
 }
 
-TEST_F(Pickers_test, APickerShowsAnAttributeThatExists)
+TEST_F(PickersTest, APickerShowsAnAttributeThatExists)
 {
     project().add_attribute(2, "Deleted layer");
     project().add_attribute(2, "Walls");
@@ -129,7 +129,7 @@ TEST_F(Pickers_test, APickerShowsAnAttributeThatExists)
     EXPECT_EQ(DG_user_control_type(id, lists_test::static_text), -1);
 }
 
-TEST_F(Pickers_test, TheMaterialListHoldsTheGivenMaterials)
+TEST_F(PickersTest, TheMaterialListHoldsTheGivenMaterials)
 {
     add_materials();
     dialog.set_material_control(user_item, false);
@@ -162,7 +162,7 @@ TEST_F(Pickers_test, TheMaterialListHoldsTheGivenMaterials)
     EXPECT_EQ(UC_material_array(id, user_item), nullptr);
 }
 
-TEST_F(Pickers_test, MaterialsThatCannotBeReadAreLeftOut)
+TEST_F(PickersTest, MaterialsThatCannotBeReadAreLeftOut)
 {
     add_materials();
     project().delete_attribute(picker::attribute_material, 3);
@@ -190,7 +190,7 @@ TEST_F(Pickers_test, MaterialsThatCannotBeReadAreLeftOut)
     dialog.release_material_list(user_item);
 }
 
-TEST_F(Pickers_test, ABufferTooSmallIsLeftUntouched)
+TEST_F(PickersTest, ABufferTooSmallIsLeftUntouched)
 {
     add_materials();
     dialog.set_material_list(second_user_item, {1, 2});
@@ -205,7 +205,7 @@ TEST_F(Pickers_test, ABufferTooSmallIsLeftUntouched)
     dialog.release_material_list(second_user_item);
 }
 
-TEST_F(Pickers_test, AFillOfKindThreeGivesNoPattern)
+TEST_F(PickersTest, AFillOfKindThreeGivesNoPattern)
 {
     add_materials();
     host::Fill_details plain;
@@ -225,7 +225,7 @@ TEST_F(Pickers_test, AFillOfKindThreeGivesNoPattern)
     dialog.release_material_list(user_item);
 }
 
-TEST_F(Pickers_test, ASecondListReplacesTheFirstWithoutLosingIt)
+TEST_F(PickersTest, ASecondListReplacesTheFirstWithoutLosingIt)
 {
     dialog.set_material_list(user_item, {1, 2, 3});
     dialog.set_material_list(user_item, {4});
@@ -240,14 +240,14 @@ TEST_F(Pickers_test, ASecondListReplacesTheFirstWithoutLosingIt)
     // The fixture's teardown finds no pointer block alive.
 }
 
-TEST(Material_list, SizesFollowTheEntryCount)
+TEST(MaterialList, SizesFollowTheEntryCount)
 {
     EXPECT_EQ(picker::material_list_size(1), 3512u);
     EXPECT_EQ(picker::material_list_size(3), 10184u);
     EXPECT_EQ(picker::material_list_size(0), 176u);
 }
 
-TEST(Material_list, ColourComponentsBecomeBytesWithinTheirRange)
+TEST(MaterialList, ColourComponentsBecomeBytesWithinTheirRange)
 {
     struct Case
     {
@@ -272,7 +272,7 @@ TEST(Material_list, ColourComponentsBecomeBytesWithinTheirRange)
     EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2]}), (std::vector<int>{255, 127, 0}));
 }
 
-TEST(Material_list, TheTextsEndBeforeTheColour)
+TEST(MaterialList, TheTextsEndBeforeTheColour)
 {
     const std::string name(255, 'm');
     const std::string texture(3000, 't');

@@ -18,9 +18,9 @@ using lists_test::Lists_fixture;
 using lists_test::popup;
 using lists_test::seeded_popup;
 
-using Popup_test = Lists_fixture;
+using PopupTest = Lists_fixture;
 
-TEST_F(Popup_test, EntriesGoInSortedOrderAndKeepTheirValues)
+TEST_F(PopupTest, EntriesGoInSortedOrderAndKeepTheirValues)
 {
     dialog.add_popup_item(popup, "Roof", -1, 30);
     dialog.add_popup_item(popup, "Beam", -2, 10);
@@ -38,7 +38,7 @@ TEST_F(Popup_test, EntriesGoInSortedOrderAndKeepTheirValues)
     EXPECT_EQ(dialog.find_popup_text(popup, "Door"), -1);
 }
 
-TEST_F(Popup_test, SelectionByTrimmedTextOrTheFallback)
+TEST_F(PopupTest, SelectionByTrimmedTextOrTheFallback)
 {
     dialog.add_popup_item(popup, "Floor", -1, 1);
     dialog.add_popup_item(popup, "Roof\t", -1, 2);
@@ -57,7 +57,7 @@ TEST_F(Popup_test, SelectionByTrimmedTextOrTheFallback)
     EXPECT_EQ(dialog.get_popup_selected(popup), 2);
 }
 
-TEST_F(Popup_test, DeletingEveryEntryEmptiesThePopup)
+TEST_F(PopupTest, DeletingEveryEntryEmptiesThePopup)
 {
     EXPECT_EQ(popup_texts(seeded_popup), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(dialog.get_popup_selected(seeded_popup), 1);
@@ -72,7 +72,7 @@ TEST_F(Popup_test, DeletingEveryEntryEmptiesThePopup)
     EXPECT_EQ(dialog.get_popup_text(seeded_popup, -1), "");
 }
 
-TEST_F(Popup_test, LongEntriesReadWhole)
+TEST_F(PopupTest, LongEntriesReadWhole)
 {
     const std::string long_text(400, 'p');
     dialog.add_popup_item(popup, long_text, -1, 0);
@@ -83,7 +83,7 @@ TEST_F(Popup_test, LongEntriesReadWhole)
     EXPECT_EQ(text, long_text);
 }
 
-TEST_F(Popup_test, PushMenusSelectOnlyEntriesTheyHave)
+TEST_F(PopupTest, PushMenusSelectOnlyEntriesTheyHave)
 {
     dialog.select_push_menu(seeded_popup, 3);
     EXPECT_EQ(dialog.get_push_menu_selected(seeded_popup), 3);
@@ -96,7 +96,7 @@ TEST_F(Popup_test, PushMenusSelectOnlyEntriesTheyHave)
     EXPECT_EQ(DGPopUpGetItemIconId(id, seeded_popup, 2), 32550);
 }
 
-TEST_F(Popup_test, TheControlsCellsAreTheEntries)
+TEST_F(PopupTest, TheControlsCellsAreTheEntries)
 {
     Archi_frame::Archi_popup control(id, seeded_popup);
     EXPECT_TRUE(control.is_valid_cell(3, 1));
@@ -122,7 +122,7 @@ TEST_F(Popup_test, TheControlsCellsAreTheEntries)
 }
 
 // The project's fonts, read afresh from this test's host.
-class Font_popup_test : public Lists_fixture
+class FontPopupTest : public Lists_fixture
 {
   protected:
     void SetUp() override
@@ -139,7 +139,7 @@ class Font_popup_test : public Lists_fixture
     }
 };
 
-TEST_F(Font_popup_test, FontsAreAppendedAndTheNamedOneSelected)
+TEST_F(FontPopupTest, FontsAreAppendedAndTheNamedOneSelected)
 {
     dialog.add_popup_item(popup, "kept", -1, 0);
     dialog.fill_font_popup(popup, " Times ", false);
@@ -152,7 +152,7 @@ TEST_F(Font_popup_test, FontsAreAppendedAndTheNamedOneSelected)
     EXPECT_EQ(dialog.get_popup_selected(popup), 1);
 }
 
-TEST_F(Font_popup_test, ScriptsReplaceTheEntriesKeepingTheSelectedOne)
+TEST_F(FontPopupTest, ScriptsReplaceTheEntriesKeepingTheSelectedOne)
 {
     dialog.add_popup_item(popup, "Narrow", -1, 0);
     dialog.add_popup_item(popup, "Cyrillic", -1, 0);

@@ -44,12 +44,12 @@ end
 constexpr std::int16_t list_id = 30900;
 constexpr std::int16_t all_items[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
-class Status_area : public ui_test::Ui_fixture
+class StatusArea : public ui_test::UiFixture
 {
   protected:
     void SetUp() override
     {
-        Ui_fixture::SetUp();
+        UiFixture::SetUp();
         // The status area's dialog and texts join the add-on's resources.
         Archi_frame::host_set_resource_module(addon);
         RSRemoveModule(module);
@@ -64,7 +64,7 @@ class Status_area : public ui_test::Ui_fixture
     void TearDown() override
     {
         dialog.close_modeless();
-        Ui_fixture::TearDown();
+        UiFixture::TearDown();
     }
 
     host::Environment_store& teamwork() { return host::environment_store(host()); }
@@ -95,7 +95,7 @@ class Status_area : public ui_test::Ui_fixture
     std::int16_t id = 0;
 };
 
-TEST_F(Status_area, every_state_shows_its_items_texts_and_image)
+TEST_F(StatusArea, EveryStateShowsItsItemsTextsAndImage)
 {
     struct Case
     {
@@ -139,7 +139,7 @@ TEST_F(Status_area, every_state_shows_its_items_texts_and_image)
     EXPECT_EQ(text_of(id, 3), "Offline"); // state 6 wrote text 3 into item 3
 }
 
-TEST_F(Status_area, update_chooses_the_state_from_the_host_and_the_status_code)
+TEST_F(StatusArea, UpdateChoosesTheStateFromTheHostAndTheStatusCode)
 {
     connect(true, true);
     Archi_status_area status = area(id);
@@ -185,7 +185,7 @@ TEST_F(Status_area, update_chooses_the_state_from_the_host_and_the_status_code)
     EXPECT_EQ(dg_calls(), before);
 }
 
-TEST_F(Status_area, hide_most_leaves_item_4_and_makes_the_next_state_draw)
+TEST_F(StatusArea, HideMostLeavesItem4AndMakesTheNextStateDraw)
 {
     Archi_status_area status = area(id);
     status.set_state(2, "");
@@ -209,7 +209,7 @@ TEST_F(Status_area, hide_most_leaves_item_4_and_makes_the_next_state_draw)
     EXPECT_EQ(visible(), "1 2 4 5 9 10");
 }
 
-TEST_F(Status_area, absent_items_are_never_touched)
+TEST_F(StatusArea, AbsentItemsAreNeverTouched)
 {
     const std::int16_t some[10] = {1, 2, 0, 4, -5, 6, 0, 8, 0, 0};
     Archi_status_area status(id, some, 102, 103, 104, 105, list_id);
@@ -228,7 +228,7 @@ TEST_F(Status_area, absent_items_are_never_touched)
     }
 }
 
-TEST_F(Status_area, resizing_moves_and_widens_the_items)
+TEST_F(StatusArea, ResizingMovesAndWidensTheItems)
 {
     std::int16_t before[11][4] = {};
     for (std::int16_t item = 1; item <= 10; ++item)

@@ -25,7 +25,7 @@ using lists_test::tree;
 constexpr std::int32_t first = -65535;
 constexpr std::int32_t last = -65534;
 
-using Tree_view_test = Lists_fixture;
+using TreeViewTest = Lists_fixture;
 
 std::unique_ptr<Archi_data_node> text_node(const std::string& name, const std::string& value,
                                            std::int32_t kind = Archi_data_node::kind_string)
@@ -48,7 +48,7 @@ std::unique_ptr<Archi_data_list> settings_list()
     return list;
 }
 
-TEST_F(Tree_view_test, SortedPositionFollowsTheLastChildNotSortingAfterTheText)
+TEST_F(TreeViewTest, SortedPositionFollowsTheLastChildNotSortingAfterTheText)
 {
     const std::int32_t a = dialog.add_tree_item(tree, 0, "A", 1, last);
     const std::int32_t c = dialog.add_tree_item(tree, 0, "C", 1, last);
@@ -65,7 +65,7 @@ TEST_F(Tree_view_test, SortedPositionFollowsTheLastChildNotSortingAfterTheText)
     EXPECT_EQ(DGTreeViewGetItemIconId(id, tree, b, 0), 7);
 }
 
-TEST_F(Tree_view_test, ChildrenParentsAndSelection)
+TEST_F(TreeViewTest, ChildrenParentsAndSelection)
 {
     const std::int32_t top = dialog.add_tree_item(tree, 0, "top", 0, last);
     const std::int32_t one = dialog.add_tree_item(tree, top, "one", 0, last);
@@ -93,7 +93,7 @@ TEST_F(Tree_view_test, ChildrenParentsAndSelection)
     EXPECT_EQ(dialog.get_tree_selection(tree, empty), 0);
 }
 
-TEST_F(Tree_view_test, DataTreesBecomeFoldersAndLeaves)
+TEST_F(TreeViewTest, DataTreesBecomeFoldersAndLeaves)
 {
     dialog.add_tree_item(tree, 0, "old", 0, last);
     const std::unique_ptr<Archi_data_list> list = settings_list();
@@ -111,7 +111,7 @@ TEST_F(Tree_view_test, DataTreesBecomeFoldersAndLeaves)
     EXPECT_TRUE(tree_lines(tree).empty());
 }
 
-TEST_F(Tree_view_test, AFolderThatCannotBeMadeLeavesTheTreeAlone)
+TEST_F(TreeViewTest, AFolderThatCannotBeMadeLeavesTheTreeAlone)
 {
     dialog.add_tree_item(tree, 0, "kept", 0, last);
     const std::unique_ptr<Archi_data_list> list = settings_list();
@@ -120,7 +120,7 @@ TEST_F(Tree_view_test, AFolderThatCannotBeMadeLeavesTheTreeAlone)
     EXPECT_EQ(tree_lines(tree), (std::vector<std::string>{"kept"}));
 }
 
-TEST_F(Tree_view_test, LongTextsReadWhole)
+TEST_F(TreeViewTest, LongTextsReadWhole)
 {
     const std::string long_text(1500, 't');
     const std::int32_t added = dialog.add_tree_item(tree, 0, long_text, 0, last);
@@ -130,7 +130,7 @@ TEST_F(Tree_view_test, LongTextsReadWhole)
     EXPECT_EQ(control.get_text(9999), "");
 }
 
-TEST_F(Tree_view_test, TheControlInsertsInTextOrder)
+TEST_F(TreeViewTest, TheControlInsertsInTextOrder)
 {
     Archi_tree_view control(id, tree);
     const std::int32_t b = control.insert(0, "B", 1, last, 3);
@@ -154,7 +154,7 @@ TEST_F(Tree_view_test, TheControlInsertsInTextOrder)
     EXPECT_EQ(other.get_user_data(top), 6);
 }
 
-TEST_F(Tree_view_test, TheControlWalksTheTree)
+TEST_F(TreeViewTest, TheControlWalksTheTree)
 {
     Archi_tree_view control(id, multi_tree);
     const std::int32_t p = control.insert(0, "p", 1, last, 0);

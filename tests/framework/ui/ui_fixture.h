@@ -178,7 +178,7 @@ class Probe_page : public Archi_frame::Archi_tabpage
     std::string tag;
 };
 
-class Ui_fixture : public Host_fixture
+class UiFixture : public Host_fixture
 {
   protected:
     void SetUp() override
