@@ -1,0 +1,485 @@
+// The XYZ survey file reader: its lines, fields and numbers, the alerts of bad files (with the
+// physical line they name), the preview and delimiter guess, and the real survey files.
+
+#include "host/host.h"
+#include "platform/io/file.h"
+#include "platform/io/location.h"
+#include "platform/io/sandbox.h"
+#include "support/host_fixture.h"
+#include "support/io_sandbox.h"
+#include "tools/boundary/xyz_file_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using Archi_frame::Archi_string_list;
+
+const std::string open_denied = "An 'Access Denied' error was encountered while attempting to "
+                                "open the import file.  The file may be in use in another "
+                                "application.";
+const std::string open_resources =
+    "There are insufficient system resources to open the import file.";
+const std::string open_general =
+    "A general error occurred while attempting to open the import file.";
+const std::string read_error = "Error reading from the import file.";
+
+std::string invalid(int line, const std::string& data)
+{
+    return "Line " + std::to_string(line) +
+           " contains invalid coordinate data.\r\n\r\nLine Data: \"" + data + "\"";
+}
+
+std::string short_of_columns(int line, const std::string& data)
+{
+    return "Insufficient columns at line " + std::to_string(line) +
+           " of the import file.\r\n\r\nLine Data: \"" + data + "\"";
+}
+
+std::vector<std::string> fields_of(const Archi_string_list& list)
+{
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < list.count(); ++i)
+        out.push_back(list.at(i));
+    return out;
+}
+
+class Xyz_file_parser : public Host_fixture
+{
+  protected:
+    // The file C:\survey.xyz with the content.
+    IO::File& file_with(const std::string& content)
+    {
+        sandbox.write_posix("survey.xyz", content);
+        file = std::make_unique<IO::File>(IO::Location("C:\\survey.xyz"));
+        return *file;
+    }
+    std::vector<std::string> alert_messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& seen : host().alerts())
+        {
+            EXPECT_EQ(seen.alert.type, -1);
+            EXPECT_EQ(seen.alert.title, "Import XYZ File");
+            EXPECT_EQ(seen.alert.buttons[0], "OK");
+            out.push_back(seen.alert.message);
+        }
+        return out;
+    }
+    // The lines a pass reads, and its last status.
+    std::vector<std::string> lines_of(const std::string& content, std::int32_t& last)
+    {
+        xyz_file_parser parser(&file_with(content));
+        std::vector<std::string> lines;
+        EXPECT_TRUE(parser.open());
+        std::string line;
+        while ((last = parser.read_line(line)) == xyz_line_read)
+            lines.push_back(line);
+        file->Close();
+        return lines;
+    }
+
+    Temporary_sandbox sandbox;
+    std::unique_ptr<IO::File> file;
+};
+
+TEST(XyzNumber, AcceptsTheGrammarAndRejectsTheRest)
+{
+    for (const char* good :
+         {"12", "-12", "+1.5", ".5", "-.5", "1e3", "1.5E-3", "1e+", "-", "+", "E5", ""})
+        EXPECT_TRUE(xyz_is_number(good, false, true)) << good;
+    for (const char* bad :
+         {"5.", "1.2.3", "1E", "0x10", " 1", "1 ", "1,5", "1e3.5", "inf", "nan", "1e-+3"})
+        EXPECT_FALSE(xyz_is_number(bad, false, true)) << bad;
+    EXPECT_FALSE(xyz_is_number("1.5", true, true));
+    EXPECT_FALSE(xyz_is_number("1e5", false, false));
+    EXPECT_TRUE(xyz_is_digits("+12", true));
+    EXPECT_FALSE(xyz_is_digits("+12", false));
+    EXPECT_FALSE(xyz_is_digits("1-2", true));
+}
+
+TEST_F(Xyz_file_parser, SplitsFieldsUntrimmedWithOrWithoutMerging)
+{
+    struct Case
+    {
+        const char* line;
+        bool merge;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"1,,2,3", false, {"1", "", "2", "3"}}, {"1,,2,3", true, {"1", "2", "3"}},
+        {"1,2,3,", false, {"1", "2", "3"}},     {"1,2,3,", true, {"1", "2", "3"}},
+        {",1,2", false, {"", "1", "2"}},        {",1,2", true, {"1", "2"}},
+        {"1.0, 2.0", false, {"1.0", " 2.0"}},   {"", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        xyz_file_parser parser(nullptr, {0, 1, 2}, ',', c.merge, 1, 1.0);
+        EXPECT_EQ(fields_of(parser.split_fields(c.line)), c.fields) << c.line;
+    }
+}
+
+TEST_F(Xyz_file_parser, ReadsLfAndCrLfAlikeAndALoneCrAsText)
+{
+    std::int32_t last = 0;
+    EXPECT_EQ(lines_of("1,2,3\r\n4,5,6\r\n", last), (std::vector<std::string>{"1,2,3", "4,5,6"}));
+    EXPECT_EQ(lines_of("1,2,3\n4,5,6\n", last), (std::vector<std::string>{"1,2,3", "4,5,6"}));
+    EXPECT_EQ(lines_of("1,2,3\r4,5,6", last), (std::vector<std::string>{"1,2,3\r4,5,6"}));
+    EXPECT_EQ(lines_of("\n\na", last), (std::vector<std::string>{"", "", "a"}));
+    EXPECT_EQ(last, xyz_file_exhausted);
+    EXPECT_TRUE(lines_of("", last).empty());
+    EXPECT_EQ(last, xyz_file_exhausted);
+}
+
+TEST_F(Xyz_file_parser, ReadsLinesLongerThanAChunkAndLineEndsSplitBetweenChunks)
+{
+    const std::string long_line(5000, '7');
+    std::string content = long_line + "\r\n";
+    content += std::string(1024 - content.size() % 1024 - 1, 'x') + "\r\nend";
+    std::int32_t last = 0;
+    const std::vector<std::string> lines = lines_of(content, last);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], long_line);
+    EXPECT_EQ(lines[1].find('\r'), std::string::npos);
+    EXPECT_EQ(lines[2], "end");
+}
+
+// Each bad file gives its one alert, with the physical line, and the pass fails.
+TEST_F(Xyz_file_parser, BadFilesGiveTheirExactAlert)
+{
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        char delimiter;
+        std::vector<std::int32_t> columns;
+        std::string message;
+        std::size_t points_before;
+    };
+    const std::string nul_line = std::string("1,2,3\n\n4,\0,6\n", 13);
+    const Case cases[] = {
+        {"missing columns", "1,2,3\n1,2\n", ',', {0, 1, 2}, short_of_columns(2, "1,2"), 1},
+        {"a column past the fields",
+         "1,2,3,4\n",
+         ',',
+         {0, 1, 4},
+         short_of_columns(1, "1,2,3,4"),
+         0},
+        {"a column not assigned", "1,2,3\n", ',', {0, -1, 2}, invalid(1, "1,2,3"), 0},
+        {"two columns only", "1,2,3\n", ',', {0, 1}, short_of_columns(1, "1,2,3"), 0},
+        {"bad number", "\n\n1,2,3\n4,x,6\n", ',', {0, 1, 2}, invalid(4, "4,x,6"), 1},
+        {"5.", "5.,1,2\n", ',', {0, 1, 2}, invalid(1, "5.,1,2"), 0},
+        {"space beside a comma", "1.0, 2.0, 3.0\n", ',', {0, 1, 2}, invalid(1, "1.0, 2.0, 3.0"), 0},
+        {"decimal comma", "1,5;2;3\n", ';', {0, 1, 2}, invalid(1, "1,5;2;3"), 0},
+        {"blank field", "1, ,3\n", ',', {0, 1, 2}, invalid(1, "1, ,3"), 0},
+        {"CR only", "1,2,3\r4,5,6\r", ',', {0, 1, 2}, invalid(1, "1,2,3\r4,5,6\r"), 0},
+        {"last line ends in CR", "1,2,3\n4,5,6\r", ',', {0, 1, 2}, invalid(2, "4,5,6\r"), 1},
+        {"a NUL", nul_line, ',', {0, 1, 2}, invalid(3, std::string("4,\0,6", 5)), 1},
+        {"1e999", "1,2,3\n1e999,2,3\n", ',', {0, 1, 2}, invalid(2, "1e999,2,3"), 1},
+        {"a digit run past the range",
+         "1," + std::string(400, '9') + ",3\n",
+         ',',
+         {0, 1, 2},
+         invalid(1, "1," + std::string(400, '9') + ",3"),
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        host().clear_alerts();
+        xyz_file_parser parser(&file_with(c.content), c.columns, c.delimiter, false, 1, 1.0);
+        EXPECT_FALSE(parser.parse(false, true)) << c.what;
+        // The dialog shows its texts up to a NUL.
+        EXPECT_EQ(alert_messages(),
+                  std::vector<std::string>{c.message.substr(0, c.message.find('\0'))})
+            << c.what;
+        EXPECT_EQ(parser.get_points().size(), c.points_before) << c.what;
+        EXPECT_FALSE(file->IsOpen()) << c.what;
+        // Without reporting the pass fails the same way, silently.
+        host().clear_alerts();
+        xyz_file_parser quiet(file.get(), c.columns, c.delimiter, false, 1, 1.0);
+        EXPECT_FALSE(quiet.parse(false, false)) << c.what;
+        EXPECT_TRUE(host().alerts().empty()) << c.what;
+    }
+}
+
+TEST_F(Xyz_file_parser, ACoordinateThatOverflowsWithTheMultiplierIsInvalid)
+{
+    xyz_file_parser parser(&file_with("1e300,2,3\n"), {0, 1, 2}, ',', false, 1, 1e10);
+    EXPECT_FALSE(parser.parse(false, true));
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{invalid(1, "1e300,2,3")});
+    EXPECT_TRUE(parser.get_points().empty());
+}
+
+// A NUL early in a chunk used to cut off the rest of the chunk, dropping its points unseen.
+TEST_F(Xyz_file_parser, ANulLineDropsNothingAfterIt)
+{
+    std::string content = std::string(9, '\0') + "\n";
+    for (int i = 0; i < 100; ++i)
+        content += std::to_string(i) + ",2,3\n";
+    xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_TRUE(parser.parse(false, true));
+    EXPECT_TRUE(host().alerts().empty());
+    ASSERT_EQ(parser.get_points().size(), 100u);
+    EXPECT_EQ(parser.get_points().back().x, 99.0);
+}
+
+TEST_F(Xyz_file_parser, Utf16FailsAtLineOne)
+{
+    const std::string text = "1,2,3\n4,5,6\n";
+    std::string content = "\xFF\xFE";
+    for (const char c : text)
+        content += std::string{c, '\0'};
+    xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_FALSE(parser.parse(false, true));
+    const std::vector<std::string> messages = alert_messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Line 1 contains invalid coordinate data.", 0), 0u);
+}
+
+TEST_F(Xyz_file_parser, OpenFailuresAlertAndFailThePass)
+{
+    const std::pair<GSErrCode, std::string> cases[] = {
+        {GSErrCode(0x81010102), open_denied},
+        {GSErrCode(0x81010104), open_resources},
+        {GSErrCode(0x81010105), open_general},
+    };
+    for (const auto& [code, message] : cases)
+    {
+        host().clear_alerts();
+        xyz_file_parser parser(&file_with("1,2,3\n"), {0, 1, 2}, ',', false, 1, 1.0);
+        IO::Faults::InjectOpenError(code);
+        // Answers false, so no "insufficient points" alert can follow the open alert.
+        EXPECT_FALSE(parser.parse(false, true));
+        EXPECT_EQ(alert_messages(), std::vector<std::string>{message});
+        EXPECT_TRUE(parser.get_points().empty());
+        IO::Faults::InjectOpenError(code);
+        EXPECT_EQ(parser.detect_delimiter(), xyz_delimiter_none);
+    }
+    host().clear_alerts();
+    IO::File missing(IO::Location("C:\\missing.xyz"));
+    xyz_file_parser parser(&missing, {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_FALSE(parser.parse(true, true));
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{open_general});
+}
+
+TEST_F(Xyz_file_parser, AReadErrorMidFileFailsThePassAndKeepsTheEarlierPoints)
+{
+    std::string content;
+    for (int i = 0; i < 400; ++i)
+        content += std::to_string(i) + ",2,3\n";
+    xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 1, 1.0);
+    IO::Faults::InjectReadError(GSErrCode(0x81010105), 1);
+    EXPECT_FALSE(parser.parse(false, true));
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{read_error});
+    EXPECT_GT(parser.get_points().size(), 100u);
+    EXPECT_LT(parser.get_points().size(), 400u);
+    EXPECT_FALSE(file->IsOpen());
+}
+
+TEST_F(Xyz_file_parser, ReadsPointsWithTheMultiplierSkippingBlankLinesAndRowsBeforeTheStart)
+{
+    const std::string content = "E,N,H\n \t\n1000,-2000,.5\n\n3e3,+4,E5\n-,1e+,7";
+    xyz_file_parser parser(&file_with(content), {2, 0, 1}, ',', false, 2, 0.001);
+    EXPECT_TRUE(parser.parse(false, true));
+    EXPECT_TRUE(host().alerts().empty());
+    ASSERT_EQ(parser.get_points().size(), 3u);
+    EXPECT_DOUBLE_EQ(parser.get_points()[0].x, 0.0005);
+    EXPECT_DOUBLE_EQ(parser.get_points()[0].y, 1.0);
+    EXPECT_DOUBLE_EQ(parser.get_points()[0].z, -2.0);
+    EXPECT_DOUBLE_EQ(parser.get_points()[1].y, 3.0);
+    EXPECT_DOUBLE_EQ(parser.get_points()[2].x, 0.007);
+    EXPECT_DOUBLE_EQ(parser.get_points()[2].z, 0.001);
+    // The import keeps no fields.
+    EXPECT_TRUE(parser.get_rows().empty());
+    // An empty file is no failure: it has no points.
+    xyz_file_parser empty(&file_with(""), {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_TRUE(empty.parse(false, true));
+    EXPECT_TRUE(empty.get_points().empty());
+    EXPECT_TRUE(host().alerts().empty());
+}
+
+TEST_F(Xyz_file_parser, PreviewStoresTheFieldsOfAThousandAndOneDataLinesUnchecked)
+{
+    std::string content = "x,y\n";
+    for (int i = 2; i <= 5000; ++i)
+        content += std::to_string(i) + ",a,b\n";
+    xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 10, 1.0);
+    EXPECT_TRUE(parser.parse(true, true));
+    EXPECT_TRUE(host().alerts().empty());
+    ASSERT_EQ(parser.get_rows().size(), 1001u);
+    EXPECT_EQ(parser.get_rows().front().at(0), "10");
+    EXPECT_EQ(parser.get_rows().back().at(0), "1010");
+    EXPECT_TRUE(parser.get_points().empty());
+    // A second pass starts afresh.
+    EXPECT_TRUE(parser.parse(true, true));
+    EXPECT_EQ(parser.get_rows().size(), 1001u);
+}
+
+TEST_F(Xyz_file_parser, GuessesTheMostFrequentDelimiterInTheFirstThousandAndOneLines)
+{
+    struct Case
+    {
+        std::string content;
+        std::int32_t guess;
+    };
+    std::string late_commas(1001, '\n');
+    late_commas += ",,,,\n";
+    const Case cases[] = {
+        {"\t\t\t,,,,,;;;;;", xyz_delimiter_semicolon},
+        {"a\tb\tc\n1,2\n", xyz_delimiter_tab},
+        {"1,2,3\n4;5\n", xyz_delimiter_comma},
+        {"\t1 2 3\t\n", xyz_delimiter_none},
+        {"", xyz_delimiter_none},
+        {"1\t2\n" + late_commas, xyz_delimiter_tab},
+    };
+    for (const Case& c : cases)
+    {
+        xyz_file_parser parser(&file_with(c.content));
+        EXPECT_EQ(parser.detect_delimiter(), c.guess);
+        EXPECT_FALSE(file->IsOpen());
+    }
+    EXPECT_TRUE(host().alerts().empty());
+}
+
+// Lengths and positions are 64-bit: points past the 4 GiB mark of a sparse file are read.
+TEST_F(Xyz_file_parser, ReadsPointsPastFourGibibytes)
+{
+    const std::string path = sandbox.root() + "/sparse.xyz";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (std::uint64_t at = 1 << 20; at < (std::uint64_t(4) << 30); at += 1 << 20)
+        {
+            out.seekp(std::streamoff(at));
+            out.put('\n');
+        }
+        out.seekp(std::streamoff((std::uint64_t(4) << 30) + 10));
+        out << "\n1,2,3\n4,5,6\n7,8,9\n";
+    }
+    IO::File sparse(IO::Location("C:\\sparse.xyz"));
+    xyz_file_parser parser(&sparse, {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_TRUE(parser.parse(false, true));
+    EXPECT_TRUE(host().alerts().empty());
+    ASSERT_EQ(parser.get_points().size(), 3u);
+    EXPECT_EQ(parser.get_points()[2].z, 9.0);
+    std::filesystem::remove(path);
+}
+
+// The survey files lie beside the checkout; without them these tests skip.
+std::optional<std::filesystem::path> survey_folder()
+{
+    std::error_code ignored;
+    std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    for (; !at.empty() && at != at.root_path(); at = at.parent_path())
+    {
+        const std::filesystem::path data = at / ".." / "shared" / "data" / "xyz";
+        if (std::filesystem::exists(at / "tools" / "boundary") &&
+            std::filesystem::is_directory(data))
+            return data;
+    }
+    return std::nullopt;
+}
+
+class Xyz_survey_file : public Xyz_file_parser
+{
+  protected:
+    // The survey file through drive S:, mapped onto the folder of the survey files.
+    IO::File& survey(const char* name)
+    {
+        IO::Sandbox::SetDrive(u'S', std::filesystem::canonical(*survey_folder()).string());
+        file = std::make_unique<IO::File>(IO::Location(std::string("S:\\") + name));
+        return *file;
+    }
+    bool have(const char* name)
+    {
+        const std::optional<std::filesystem::path> folder = survey_folder();
+        return folder && std::filesystem::exists(*folder / name);
+    }
+};
+
+TEST_F(Xyz_survey_file, ReadsEachFileWithItsColumns)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t guess;
+        char delimiter;
+        bool merge;
+        std::vector<std::int32_t> columns;
+        std::int32_t start_row;
+        std::size_t points;
+        Archi_frame::Archi_point first;
+    };
+    const Case cases[] = {
+        {"meuse.txt", xyz_delimiter_comma, ',', false, {0, 1, 6}, 2, 155, {181072, 333611, 7.909}},
+        {"crlf_test2.txt",
+         xyz_delimiter_none,
+         ' ',
+         false,
+         {0, 1, 2},
+         2,
+         10,
+         {289814.15, 4320978.61, 170.76}},
+        {"Table_5_11.txt", xyz_delimiter_tab, '\t', false, {0, 1, 2}, 1, 52, {0.3, 6.1, 870}},
+        {"utm17_3.txt",
+         xyz_delimiter_comma,
+         ' ',
+         true,
+         {0, 2, 4},
+         6,
+         10,
+         {289814.15, 4320978.61, 170.76}},
+    };
+    for (const Case& c : cases)
+    {
+        if (!have(c.name))
+            GTEST_SKIP() << "no survey files beside the checkout";
+        EXPECT_EQ(xyz_file_parser(&survey(c.name)).detect_delimiter(), c.guess) << c.name;
+        xyz_file_parser parser(&survey(c.name), c.columns, c.delimiter, c.merge, c.start_row, 1.0);
+        EXPECT_TRUE(parser.parse(false, true)) << c.name;
+        ASSERT_EQ(parser.get_points().size(), c.points) << c.name;
+        EXPECT_DOUBLE_EQ(parser.get_points()[0].x, c.first.x) << c.name;
+        EXPECT_DOUBLE_EQ(parser.get_points()[0].y, c.first.y) << c.name;
+        EXPECT_DOUBLE_EQ(parser.get_points()[0].z, c.first.z) << c.name;
+    }
+    EXPECT_TRUE(host().alerts().empty());
+}
+
+// Headers and padded fields are refused with the line that holds them.
+TEST_F(Xyz_survey_file, NamesTheFirstBadLineOfRealFiles)
+{
+    if (!have("tut_ship.xyz") || !have("utm17_3.txt") || !have("meuse.txt"))
+        GTEST_SKIP() << "no survey files beside the checkout";
+    {
+        xyz_file_parser parser(&survey("tut_ship.xyz"), {0, 1, 2}, '\t', false, 1, 1.0);
+        EXPECT_FALSE(parser.parse(false, true));
+        xyz_file_parser preview(&survey("tut_ship.xyz"), {0, 1, 2}, '\t', false, 1, 1.0);
+        EXPECT_TRUE(preview.parse(true, false));
+        EXPECT_EQ(preview.get_rows().size(), 1001u);
+        EXPECT_EQ(xyz_file_parser(&survey("tut_ship.xyz")).detect_delimiter(), xyz_delimiter_tab);
+    }
+    {
+        xyz_file_parser parser(&survey("utm17_3.txt"), {0, 1, 2}, ',', false, 2, 1.0);
+        EXPECT_FALSE(parser.parse(false, true));
+    }
+    {
+        xyz_file_parser parser(&survey("meuse.txt"), {0, 1, 6}, ',', false, 1, 1.0);
+        EXPECT_FALSE(parser.parse(false, true));
+    }
+    const std::vector<std::string> messages = alert_messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], invalid(1, "245.00891\t27.49555\t  -636.0"));
+    EXPECT_EQ(messages[1], invalid(5, "289814.15 , 4320978.61 , 170.76,27"));
+    EXPECT_EQ(messages[2].rfind(
+                  "Line 1 contains invalid coordinate data.\r\n\r\nLine Data: \"\"x\",\"y\",", 0),
+              0u);
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "tools/boundary/xyz_file_parser.h"
+
+#include "framework/base/alert.h"
+#include "framework/base/host_api.h"
+#include "framework/base/text_convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace
+{
+
+const char* const alert_title = "Import XYZ File";
+
+void show_error(const std::string& message)
+{
+    Archi_frame::Archi_notify::alert(Archi_frame::alert_error, alert_title, message, "OK", "", "");
+}
+
+void show_read_error()
+{
+    show_error("Error reading from the import file.");
+}
+
+// Blank as the string trim sees it: spaces, tabs, NUL and carriage returns only.
+bool is_blank(const std::string& line)
+{
+    return line.find_first_not_of(std::string_view(" \t\0\r", 4)) == std::string::npos;
+}
+
+} // namespace
+
+bool xyz_is_digits(const std::string& text, bool allow_sign)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            continue;
+        if (i == 0 && allow_sign && (c == '+' || c == '-'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool xyz_is_number(const std::string& text, bool integer_only, bool allow_exponent)
+{
+    std::string rest = Archi_frame::upper_copy(text);
+    const std::size_t exponent = rest.find('E');
+    if (exponent != std::string::npos)
+    {
+        const std::string digits = rest.substr(exponent + 1);
+        if (!allow_exponent || digits.empty() || !xyz_is_digits(digits, true))
+            return false;
+        rest.resize(exponent);
+    }
+    const std::size_t point = rest.find('.');
+    if (point != std::string::npos)
+    {
+        const std::string digits = rest.substr(point + 1);
+        if (integer_only || digits.empty() || !xyz_is_digits(digits, false))
+            return false;
+        rest.resize(point);
+    }
+    return xyz_is_digits(rest, true);
+}
+
+xyz_file_parser::xyz_file_parser(IO::File* file) : file(file) {}
+
+xyz_file_parser::xyz_file_parser(IO::File* file, std::vector<std::int32_t> columns, char delimiter,
+                                 bool merge_delimiters, std::int32_t start_row, double multiplier)
+    : file(file), columns(std::move(columns)), delimiter(delimiter),
+      merge_delimiters(merge_delimiters), start_row(start_row), multiplier(multiplier)
+{
+    for (const std::int32_t column : this->columns)
+        max_column = std::max(max_column, column);
+}
+
+xyz_file_parser::~xyz_file_parser() = default;
+
+bool xyz_file_parser::open()
+{
+    // Without a file object the open fails as a general error.
+    const GSErrCode status = file == nullptr
+                                 ? GSErrCode(-1)
+                                 : file->Open(IO::File::ReadMode, IO::File::FailOnAccessDenied);
+    if (status != 0)
+    {
+        if (std::uint32_t(status) == platform::api::err_access_denied)
+            show_error("An 'Access Denied' error was encountered while attempting to open the "
+                       "import file.  The file may be in use in another application.");
+        else if (std::uint32_t(status) == platform::api::err_out_of_resources)
+            show_error("There are insufficient system resources to open the import file.");
+        else
+            show_error("A general error occurred while attempting to open the import file.");
+        return false;
+    }
+    points.clear();
+    rows.clear();
+    pending.clear();
+    head = 0;
+    scan = 0;
+    return true;
+}
+
+bool xyz_file_parser::take_line(std::string& line)
+{
+    const std::size_t feed = pending.find('\n', scan);
+    if (feed == std::string::npos)
+    {
+        scan = pending.size();
+        return false;
+    }
+    std::size_t end = feed;
+    if (end > head && pending[end - 1] == '\r')
+        --end;
+    line.assign(pending, head, end - head);
+    head = feed + 1;
+    scan = head;
+    return true;
+}
+
+std::int32_t xyz_file_parser::read_line(std::string& line)
+{
+    line.clear();
+    std::uint64_t length = 0;
+    std::uint64_t position = 0;
+    if (file == nullptr || file->GetDataLength(&length) != 0 || file->GetPosition(&position) != 0)
+    {
+        show_read_error();
+        return xyz_error;
+    }
+    while (!take_line(line))
+    {
+        if (position >= length)
+        {
+            // The last line needs no line end.
+            line.assign(pending, head);
+            pending.clear();
+            head = 0;
+            scan = 0;
+            return line.empty() ? xyz_file_exhausted : xyz_line_read;
+        }
+        // Only the delivered text is dropped, so the search for the line end goes on where
+        // it stopped and a long line is read in linear time.
+        pending.erase(0, head);
+        scan -= head;
+        head = 0;
+        const std::uint32_t count =
+            std::uint32_t(std::min<std::uint64_t>(chunk_size, length - position));
+        const std::size_t before = pending.size();
+        pending.resize(before + count);
+        std::uint32_t got = 0;
+        // Appended by count: a NUL byte stays in its field rather than cutting off its chunk.
+        if (file->ReadBin(pending.data() + before, count, &got) != 0 || got != count)
+        {
+            pending.resize(before);
+            show_read_error();
+            return xyz_error;
+        }
+        position += count;
+    }
+    return xyz_line_read;
+}
+
+Archi_frame::Archi_string_list xyz_file_parser::split_fields(const std::string& line) const
+{
+    Archi_frame::Archi_string_list fields;
+    std::size_t start = 0;
+    for (std::size_t cut = line.find(delimiter); cut != std::string::npos;
+         cut = line.find(delimiter, start))
+    {
+        if (!(merge_delimiters && cut == start))
+            fields.add(line.substr(start, cut - start));
+        start = cut + 1;
+    }
+    if (start < line.size())
+        fields.add(line.substr(start));
+    return fields;
+}
+
+std::string xyz_file_parser::join(const Archi_frame::Archi_string_list& fields) const
+{
+    std::string joined;
+    for (std::int32_t i = 0; i < fields.count(); ++i)
+    {
+        if (i > 0)
+            joined += delimiter;
+        joined += fields.at(i);
+    }
+    return joined;
+}
+
+double xyz_file_parser::value_of(const std::string& field) const
+{
+    return std::strtod(field.c_str(), nullptr) * multiplier;
+}
+
+bool xyz_file_parser::check_columns(const Archi_frame::Archi_string_list& fields,
+                                    std::int64_t line_number, bool report) const
+{
+    if (columns.size() == 3 && max_column < fields.count())
+        return true;
+    if (report)
+        show_error("Insufficient columns at line " + std::to_string(line_number) +
+                   " of the import file.\r\n\r\nLine Data: \"" + join(fields) + "\"");
+    return false;
+}
+
+bool xyz_file_parser::check_numbers(const Archi_frame::Archi_string_list& fields,
+                                    std::int64_t line_number, bool report) const
+{
+    for (const std::int32_t column : columns)
+    {
+        const std::string field = fields.at(column);
+        // A coordinate that overflows, alone or multiplied, is no coordinate either.
+        if (!is_blank(field) && xyz_is_number(field, false, true) && std::isfinite(value_of(field)))
+            continue;
+        if (report)
+            show_error("Line " + std::to_string(line_number) +
+                       " contains invalid coordinate data.\r\n\r\nLine Data: \"" + join(fields) +
+                       "\"");
+        return false;
+    }
+    return true;
+}
+
+std::int32_t xyz_file_parser::parse_line(const Archi_frame::Archi_string_list& fields,
+                                         std::int64_t line_number, bool report)
+{
+    if (!check_columns(fields, line_number, report) || !check_numbers(fields, line_number, report))
+        return xyz_error;
+    points.emplace_back(value_of(fields.at(columns[0])), value_of(fields.at(columns[1])),
+                        value_of(fields.at(columns[2])));
+    return xyz_point_added;
+}
+
+bool xyz_file_parser::parse(bool preview_only, bool report)
+{
+    if (!open())
+        return false;
+    std::int64_t line_number = 0;
+    std::int64_t stored = 0;
+    std::int32_t status = xyz_line_read;
+    std::string line;
+    while ((status = read_line(line)) == xyz_line_read)
+    {
+        ++line_number;
+        if (line_number < start_row || is_blank(line))
+            continue;
+        const Archi_frame::Archi_string_list fields = split_fields(line);
+        if (preview_only)
+        {
+            // The import keeps no fields, so its memory does not grow with the file's text.
+            rows.push_back(fields);
+            if (++stored >= preview_lines)
+                break;
+        }
+        else if ((status = parse_line(fields, line_number, report)) == xyz_error)
+            break;
+    }
+    file->Close();
+    return status != xyz_error;
+}
+
+std::int32_t xyz_file_parser::detect_delimiter()
+{
+    if (!open())
+        return xyz_delimiter_none;
+    std::int64_t tabs = 0;
+    std::int64_t commas = 0;
+    std::int64_t semicolons = 0;
+    std::string line;
+    for (std::int64_t number = 1; number <= preview_lines && read_line(line) == xyz_line_read;
+         ++number)
+    {
+        const std::string trimmed = Archi_frame::trim(line);
+        tabs += std::count(trimmed.begin(), trimmed.end(), '\t');
+        commas += std::count(trimmed.begin(), trimmed.end(), ',');
+        semicolons += std::count(trimmed.begin(), trimmed.end(), ';');
+    }
+    file->Close();
+    const std::int64_t most = std::max({tabs, commas, semicolons});
+    if (most == 0)
+        return xyz_delimiter_none;
+    if (semicolons == most)
+        return xyz_delimiter_semicolon;
+    if (commas == most)
+        return xyz_delimiter_comma;
+    return xyz_delimiter_tab;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The reader of an XYZ survey file: one point a line, its coordinates in delimited columns.
+// The import wizard makes one parser per pass (delimiter guess, preview, offset, import); a pass
+// opens the file, reads it from the start in chunks of at most 1,024 bytes and closes it. The
+// parser never owns the file object and knows nothing of dialogs: failures are alerts titled
+// "Import XYZ File".
+
+#include "framework/base/string_list.h"
+#include "framework/files/file.h"
+#include "framework/geometry/point.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Status codes of a line read and of a data line parsed.
+inline constexpr std::int32_t xyz_line_read = 0;
+inline constexpr std::int32_t xyz_file_exhausted = 1;
+inline constexpr std::int32_t xyz_point_added = 2;
+inline constexpr std::int32_t xyz_error = 3;
+
+// Delimiter guesses.
+inline constexpr std::int32_t xyz_delimiter_tab = 0;
+inline constexpr std::int32_t xyz_delimiter_comma = 1;
+inline constexpr std::int32_t xyz_delimiter_semicolon = 2;
+inline constexpr std::int32_t xyz_delimiter_none = 3;
+
+// The numeric grammar of a coordinate field: an optionally signed integer part (which may be
+// empty or a bare sign), then optionally "." and digits, then optionally "E" (either case) and
+// optionally signed digits. So ".5", "-", "+" and "E5" pass, "5." and "1E" fail, and no space
+// or other character is allowed anywhere. The empty text passes.
+bool xyz_is_number(const std::string& text, bool integer_only, bool allow_exponent);
+// Every character a digit, the first one also "+" or "-" when a sign is allowed; the empty text
+// passes.
+bool xyz_is_digits(const std::string& text, bool allow_sign);
+
+class xyz_file_parser
+{
+  public:
+    // The largest number of lines the preview stores and the delimiter guess counts.
+    static constexpr std::int64_t preview_lines = 1001;
+    static constexpr std::uint32_t chunk_size = 1024;
+
+    // Space delimiter, start row 1, no columns: for the delimiter guess.
+    explicit xyz_file_parser(IO::File* file);
+    // `columns` holds the 0-based field indexes of X, Y and Z (-1: not assigned).
+    xyz_file_parser(IO::File* file, std::vector<std::int32_t> columns, char delimiter,
+                    bool merge_delimiters, std::int32_t start_row, double multiplier);
+    xyz_file_parser(const xyz_file_parser&) = delete;
+    xyz_file_parser& operator=(const xyz_file_parser&) = delete;
+    virtual ~xyz_file_parser();
+
+    // Opens the file for reading and empties the results of an earlier pass; a failure shows
+    // its alert and answers false.
+    bool open();
+    // The next line without its LF or CR LF (a lone CR is text): xyz_line_read, or
+    // xyz_file_exhausted when nothing is left, or xyz_error after the read alert. NUL bytes
+    // are kept as they are.
+    std::int32_t read_line(std::string& line);
+    // The fields between delimiters, untrimmed; empty ones dropped when merging, and no empty
+    // field after a trailing delimiter.
+    Archi_frame::Archi_string_list split_fields(const std::string& line) const;
+    // Three columns, all within the fields; else, when reporting, the "Insufficient columns"
+    // alert naming the line.
+    bool check_columns(const Archi_frame::Archi_string_list& fields, std::int64_t line_number,
+                       bool report) const;
+    // Each of X, Y, Z a number of the grammar, not blank, and finite once multiplied; else,
+    // when reporting, the invalid-coordinate alert naming the line.
+    bool check_numbers(const Archi_frame::Archi_string_list& fields, std::int64_t line_number,
+                       bool report) const;
+    // Both checks, then the point appended: xyz_point_added or xyz_error.
+    std::int32_t parse_line(const Archi_frame::Archi_string_list& fields, std::int64_t line_number,
+                            bool report);
+    // One pass over the file. The preview stores the fields of the first 1,001 data lines and
+    // checks nothing; the import stores the points and no fields. False when the file did not
+    // open, a read failed or a data line was bad (the points before it stay).
+    bool parse(bool preview_only, bool report);
+    // Counts tabs, commas and semicolons in the first 1,001 lines (each trimmed) and answers
+    // the most frequent (ties: semicolon, comma, tab), or none.
+    std::int32_t detect_delimiter();
+
+    const std::vector<Archi_frame::Archi_string_list>& get_rows() const { return rows; }
+    const std::vector<Archi_frame::Archi_point>& get_points() const { return points; }
+    std::int32_t get_max_column() const { return max_column; }
+
+  private:
+    // Delivers the line ending at the first LF at or after `scan` in `pending`, if any.
+    bool take_line(std::string& line);
+    std::string join(const Archi_frame::Archi_string_list& fields) const;
+    double value_of(const std::string& field) const;
+
+    IO::File* file;
+    std::vector<std::int32_t> columns;
+    std::int32_t max_column = 0;
+    char delimiter = ' ';
+    bool merge_delimiters = false;
+    std::int32_t start_row = 1;
+    double multiplier = 1.0;
+    // Text read and not yet delivered starts at `head`; no LF lies in [head, scan).
+    std::string pending;
+    std::size_t head = 0;
+    std::size_t scan = 0;
+    std::vector<Archi_frame::Archi_string_list> rows;
+    std::vector<Archi_frame::Archi_point> points;
+};
