@@ -56,7 +56,7 @@ bool all_flat(const Archi_polygon& p)
 
 // Every test checks that the operations give back every memory handle they took, the handles
 // of result records the operation does not keep included.
-class Polygon_boolean : public ::testing::Test
+class PolygonBoolean : public ::testing::Test
 {
   protected:
     void SetUp() override { handles = BMLiveHandleCount(); }
@@ -67,7 +67,7 @@ class Polygon_boolean : public ::testing::Test
 
 // ---- Union ------------------------------------------------------------------------------------
 
-TEST_F(Polygon_boolean, UnionOfOverlappingSquaresIsOneOutlineWithoutCollinearVertices)
+TEST_F(PolygonBoolean, UnionOfOverlappingSquaresIsOneOutlineWithoutCollinearVertices)
 {
     Archi_polygon result;
     ASSERT_TRUE(rect(0, 0, 2, 2).unify(rect(1, 1, 3, 3), result));
@@ -81,7 +81,7 @@ TEST_F(Polygon_boolean, UnionOfOverlappingSquaresIsOneOutlineWithoutCollinearVer
     EXPECT_EQ(result.vertex_count(0), 4);
 }
 
-TEST_F(Polygon_boolean, UnionThatFallsApartRefusesAndLeavesTheResultAlone)
+TEST_F(PolygonBoolean, UnionThatFallsApartRefusesAndLeavesTheResultAlone)
 {
     // Disjoint squares, and squares touching at one corner: the union is two pieces, which no
     // single polygon can hold. Neither of them may silently stand for the union.
@@ -103,7 +103,7 @@ TEST_F(Polygon_boolean, UnionThatFallsApartRefusesAndLeavesTheResultAlone)
     }
 }
 
-TEST_F(Polygon_boolean, EmptyUnionAnswersFalse)
+TEST_F(PolygonBoolean, EmptyUnionAnswersFalse)
 {
     Archi_polygon result = rect(0, 0, 1, 1);
     EXPECT_FALSE(Archi_polygon().unify(Archi_polygon(), result));
@@ -118,14 +118,14 @@ TEST_F(Polygon_boolean, EmptyUnionAnswersFalse)
     EXPECT_NEAR(result.area(-1), 2.0, 1e-12);
 }
 
-TEST_F(Polygon_boolean, UnionIntoItsOwnOperand)
+TEST_F(PolygonBoolean, UnionIntoItsOwnOperand)
 {
     Archi_polygon a = rect(0, 0, 2, 2);
     ASSERT_TRUE(a.unify(rect(1, 1, 3, 3), a));
     EXPECT_NEAR(a.area(-1), 7.0, 1e-9);
 }
 
-TEST_F(Polygon_boolean, ResultsAreFlatAndCarryNoArcs)
+TEST_F(PolygonBoolean, ResultsAreFlatAndCarryNoArcs)
 {
     // A square at height 3 whose top edge bulges up as a half circle.
     Archi_polygon domed = rect(0, 0, 2, 2, 3.0);
@@ -140,7 +140,7 @@ TEST_F(Polygon_boolean, ResultsAreFlatAndCarryNoArcs)
 
 // ---- Intersection and difference ----------------------------------------------------------
 
-TEST_F(Polygon_boolean, IntersectionPiecesInTheLibrarysOrder)
+TEST_F(PolygonBoolean, IntersectionPiecesInTheLibrarysOrder)
 {
     Archi_poly_collection pieces(rect(7, 7, 8, 8));
     ASSERT_TRUE(rect(0, 0, 2, 2).intersect(rect(1, 1, 3, 3), pieces));
@@ -157,14 +157,14 @@ TEST_F(Polygon_boolean, IntersectionPiecesInTheLibrarysOrder)
     EXPECT_NEAR(pieces.get_polygon(1)->area(-1), 0.5, 1e-9);
 }
 
-TEST_F(Polygon_boolean, DisjointIntersectionAnswersFalseAndEmptiesTheCollection)
+TEST_F(PolygonBoolean, DisjointIntersectionAnswersFalseAndEmptiesTheCollection)
 {
     Archi_poly_collection pieces(rect(7, 7, 8, 8));
     EXPECT_FALSE(rect(0, 0, 1, 1).intersect(rect(2, 2, 3, 3), pieces));
     EXPECT_EQ(pieces.size(), 0);
 }
 
-TEST_F(Polygon_boolean, DifferenceWithTheOtherInsideGivesAHole)
+TEST_F(PolygonBoolean, DifferenceWithTheOtherInsideGivesAHole)
 {
     Archi_poly_collection pieces;
     ASSERT_TRUE(rect(0, 0, 4, 4).subtract(rect(1, 1, 2, 2), pieces));
@@ -187,7 +187,7 @@ TEST_F(Polygon_boolean, DifferenceWithTheOtherInsideGivesAHole)
 // A bow tie is a polygon to the framework but an operand the library refuses: each operation
 // answers that failure, never an empty result (a failed difference used to read as "nothing
 // left"), and leaves the caller's result as it was.
-TEST_F(Polygon_boolean, LibraryErrorIsAFailureNotAnEmptyResult)
+TEST_F(PolygonBoolean, LibraryErrorIsAFailureNotAnEmptyResult)
 {
     const Archi_polygon bow_tie = polygon_of({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}});
     const Archi_polygon square = rect(0, 0, 1, 1);
@@ -206,7 +206,7 @@ TEST_F(Polygon_boolean, LibraryErrorIsAFailureNotAnEmptyResult)
 
 // ---- Resizing and edge offsets -------------------------------------------------------------
 
-TEST_F(Polygon_boolean, ResizeMovesTheOuterContour)
+TEST_F(PolygonBoolean, ResizeMovesTheOuterContour)
 {
     Archi_polygon result;
     ASSERT_TRUE(rect(0, 0, 2, 2).resize_contour(1.0, result));
@@ -222,7 +222,7 @@ TEST_F(Polygon_boolean, ResizeMovesTheOuterContour)
     EXPECT_NEAR(result.area(-1), 35.0, 1e-9);
 }
 
-TEST_F(Polygon_boolean, ResizeThatVanishesGivesAnEmptyPolygon)
+TEST_F(PolygonBoolean, ResizeThatVanishesGivesAnEmptyPolygon)
 {
     Archi_polygon result = rect(0, 0, 1, 1);
     EXPECT_FALSE(rect(0, 0, 2, 2).resize_contour(-1.5, result));
@@ -230,7 +230,7 @@ TEST_F(Polygon_boolean, ResizeThatVanishesGivesAnEmptyPolygon)
     EXPECT_FALSE(result.is_hole());
 }
 
-TEST_F(Polygon_boolean, DoubleResizeRemovesNarrowParts)
+TEST_F(PolygonBoolean, DoubleResizeRemovesNarrowParts)
 {
     // A square with a spike 0.1 wide on top.
     const Archi_polygon spiked = polygon_of({{0, 0, 0},
@@ -249,7 +249,7 @@ TEST_F(Polygon_boolean, DoubleResizeRemovesNarrowParts)
     EXPECT_FALSE(rect(0, 0, 1, 1).double_resize(0.6, result));
 }
 
-TEST_F(Polygon_boolean, OffsetEdgeMovesOneEdgeOutwards)
+TEST_F(PolygonBoolean, OffsetEdgeMovesOneEdgeOutwards)
 {
     Archi_polygon result;
     // Edge 0 of the square runs along y = 0; a positive distance moves it outwards.
@@ -271,7 +271,7 @@ TEST_F(Polygon_boolean, OffsetEdgeMovesOneEdgeOutwards)
     EXPECT_NEAR(result.get_bounds().get_min(0), -1.0, 1e-9);
 }
 
-TEST_F(Polygon_boolean, OffsetEdgeRefusals)
+TEST_F(PolygonBoolean, OffsetEdgeRefusals)
 {
     Archi_polygon result = rect(5, 5, 6, 6);
     // Vertices off z = 0 never match the record's coordinates.
@@ -289,7 +289,7 @@ TEST_F(Polygon_boolean, OffsetEdgeRefusals)
 
 // ---- Simplicity ------------------------------------------------------------------------------
 
-TEST_F(Polygon_boolean, SimplicityWithoutCheckIsValidity)
+TEST_F(PolygonBoolean, SimplicityWithoutCheckIsValidity)
 {
     EXPECT_FALSE(Archi_polygon().is_simple(false));
     EXPECT_TRUE(polygon_of({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}).is_simple(false));
@@ -304,7 +304,7 @@ struct Outline_case
 
 // Every outline is tried from each of its vertices and in both directions: the answer must not
 // depend on how the edges are numbered.
-TEST_F(Polygon_boolean, SimplicityOfOutlinesWhateverTheNumbering)
+TEST_F(PolygonBoolean, SimplicityOfOutlinesWhateverTheNumbering)
 {
     const Outline_case cases[] = {
         {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
@@ -358,7 +358,7 @@ TEST_F(Polygon_boolean, SimplicityOfOutlinesWhateverTheNumbering)
     }
 }
 
-TEST_F(Polygon_boolean, SimplicityWithArcs)
+TEST_F(PolygonBoolean, SimplicityWithArcs)
 {
     // A circle from two half turns.
     Archi_polygon circle = polygon_of({{0, 0, 0}, {2, 0, 0}});
@@ -372,7 +372,7 @@ TEST_F(Polygon_boolean, SimplicityWithArcs)
     EXPECT_FALSE(bent.is_simple(true));
 }
 
-TEST_F(Polygon_boolean, SimplicityWithHoles)
+TEST_F(PolygonBoolean, SimplicityWithHoles)
 {
     const Archi_polygon outer = rect(0, 0, 6, 6);
     EXPECT_TRUE(with_hole(outer, rect(1, 1, 2, 2)).is_simple(true));

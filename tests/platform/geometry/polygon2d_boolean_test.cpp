@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BooleanOperation, ::testing::ValuesIn(boolean_ca
                              return name;
                          });
 
-TEST(Polygon_boolean, IntersectionOfOverlappingSquaresHasTheExactCorners)
+TEST(PolygonBoolean, IntersectionOfOverlappingSquaresHasTheExactCorners)
 {
     Record a({rectangle(0, 0, 2, 2)});
     Record b({reversed(rectangle(1, 1, 3, 3))});
@@ -190,7 +190,7 @@ TEST(Polygon_boolean, IntersectionOfOverlappingSquaresHasTheExactCorners)
 
 // The overlay itself moves computed corners by up to 1e-7 of the extent (150.4999994 for
 // 150.5); every corner must be exactly where the operand edges cross.
-TEST(Polygon_boolean, ComputedCornersAreExactCrossingsOfTheOperandEdges)
+TEST(PolygonBoolean, ComputedCornersAreExactCrossingsOfTheOperandEdges)
 {
     Record a({rectangle(100.1234567, 200.7654321, 150.5, 260.25)});
     Record b({rectangle(120.333333, 190.1, 170.777777, 230.9)});
@@ -219,7 +219,7 @@ TEST(Polygon_boolean, ComputedCornersAreExactCrossingsOfTheOperandEdges)
     EXPECT_EQ(corners_found, 2);
 }
 
-TEST(Polygon_boolean, EmptyOperandsAreTheEmptyRegion)
+TEST(PolygonBoolean, EmptyOperandsAreTheEmptyRegion)
 {
     Polygon2DData empty;
     Geometry::InitPolygon2DData(&empty);
@@ -235,7 +235,7 @@ TEST(Polygon_boolean, EmptyOperandsAreTheEmptyRegion)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST(Polygon_boolean, ResultsAreAppendedAfterWhatTheArrayHolds)
+TEST(PolygonBoolean, ResultsAreAppendedAfterWhatTheArrayHolds)
 {
     Record a({rectangle(0, 0, 1, 1)});
     Record b({rectangle(2, 0, 3, 1)});
@@ -250,7 +250,7 @@ TEST(Polygon_boolean, ResultsAreAppendedAfterWhatTheArrayHolds)
 
 // A disc of two half circles: the chords stay within the sagitta of the circle and the result
 // holds no arc.
-TEST(Polygon_boolean, ArcsAreFlattenedWithinTheSagitta)
+TEST(PolygonBoolean, ArcsAreFlattenedWithinTheSagitta)
 {
     const double r = 10.0;
     Record disc({Contour{{{r, 0}, {-r, 0}}, {pi, pi}}});
@@ -276,7 +276,7 @@ TEST(Polygon_boolean, ArcsAreFlattenedWithinTheSagitta)
     EXPECT_GT(area, pi * r * r - 2 * pi * r * Geometry::ArcSagitta);
 }
 
-TEST(Polygon_boolean, IntersectionDropsPiecesThinnerThanTheTolerance)
+TEST(PolygonBoolean, IntersectionDropsPiecesThinnerThanTheTolerance)
 {
     Record a({rectangle(0, 0, 1, 1)});
     Record b({rectangle(1 - 1e-6, 0, 2, 1)});
@@ -296,7 +296,7 @@ TEST(Polygon_boolean, IntersectionDropsPiecesThinnerThanTheTolerance)
     EXPECT_EQ(results.size(), 0);
 }
 
-TEST(Polygon_boolean, IntersectionReportsHowTheOperandsStand)
+TEST(PolygonBoolean, IntersectionReportsHowTheOperandsStand)
 {
     struct Case
     {
@@ -329,7 +329,7 @@ TEST(Polygon_boolean, IntersectionReportsHowTheOperandsStand)
     }
 }
 
-TEST(Polygon_boolean, LargeCountsDoNotOverflowTheSizeCheck)
+TEST(PolygonBoolean, LargeCountsDoNotOverflowTheSizeCheck)
 {
     Record square({rectangle(0, 0, 1, 1)});
     Polygon2DData huge = square.data;
@@ -370,7 +370,7 @@ double total_area(const Results& results)
 // Pairs sharing vertices and nearly sharing edges (a star and its copy squeezed towards the y
 // axis) are where a plain floating-point overlay traces wrong outlines; every answer must still
 // satisfy |a ∪ b| + |a ∩ b| = |a| + |b| and |a − b| + |a ∩ b| = |a|.
-TEST(Polygon_boolean, NearDegeneratePairsKeepTheAreaIdentities)
+TEST(PolygonBoolean, NearDegeneratePairsKeepTheAreaIdentities)
 {
     std::mt19937 generator(42);
     int checked = 0;
