@@ -45,6 +45,9 @@ struct Element_services_store
     // By type and database index.
     std::map<std::pair<std::uint32_t, std::int32_t>, std::vector<Stored_list_entry>> list_entries;
     std::vector<Pending_edit> pending;
+    // While notifications are delivered, the edits their handlers make notify no one (chosen:
+    // an add-on following its own edits could otherwise never stop).
+    bool delivering = false;
     // Every notification delivered: the code and the element's GUID (null without a record).
     std::vector<std::pair<std::int32_t, platform::api::Host_guid>> delivered;
 
@@ -68,8 +71,15 @@ platform::api::Host_result apply_element_edit(Host& host, const platform::api::H
                                               const platform::api::Element_edit_record& edit,
                                               const platform::api::Notification_edit_record& told);
 
+// Applies one edit to each element in turn (the first refusal ends it), as slot 129 and the
+// scenario's "edit" step do.
+platform::api::Host_result edit_elements(Host& host,
+                                         const std::vector<platform::api::Host_guid>& guids,
+                                         const platform::api::Element_edit_record& edit);
+
 // Delivers the waiting edit notifications to the installed handler, each with its operation
-// current for slot 219, then one notification without a record; nothing when none wait.
+// current for slot 219, then one notification without a record; nothing when none wait or
+// while a delivery runs. The host calls it after every callback it makes.
 void deliver_edit_notifications(Host& host);
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
+#include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
@@ -346,7 +347,7 @@ bool read_note(const json& note, const std::string& at, Scenario_reading& readin
 // What a step does: exactly one of these keys, whose reader sets the step's kind.
 const Scenario_key step_kinds[] = {
     {"menu", read_menu},          {"import", read_import},  {"notification", read_notification},
-    {"select", read_select_step}, {"undo", read_undo_step},
+    {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
 };
 
 // What a step of any kind may hold besides.
@@ -414,6 +415,7 @@ const Scenario_key document_keys[] = {
     {"title", read_title},
     {"description", read_description},
     {"project", read_project},
+    {"files", read_scenario_files},
     {"steps", read_steps},
 };
 

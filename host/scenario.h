@@ -53,7 +53,9 @@
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
 #include "host/scenario_elements.h"
+#include "host/scenario_sandbox.h"
 #include "host/scenario_values.h"
+#include "platform/api/records.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +92,7 @@ struct Scenario_step
         notification,
         select,
         undo,
+        edit,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -114,6 +117,10 @@ struct Scenario_step
     // Select: the ids of the fixture's elements to select.
     std::vector<std::string> select_ids;
 
+    // Edit (scenario_edit.h): the ids of the fixture's elements the user edits, and the edit.
+    std::vector<std::string> edit_ids;
+    platform::api::Element_edit_record edit;
+
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;
     std::string note;
@@ -126,6 +133,8 @@ struct Scenario
     std::string title;
     std::string description;
     Scenario_project project;
+    // The files the run's folder starts with, and the faults it injects (scenario_sandbox.h).
+    Scenario_files files;
     std::vector<Scenario_step> steps;
 };
 

@@ -4,9 +4,12 @@
 
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
+#include "host/dialog_values.h"
 #include "host/environment_store.h"
 #include "host/loader.h"
+#include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_sandbox.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -297,7 +300,7 @@ const char* kind_text(DG_dialog_kind kind)
     return "";
 }
 
-json dialog_json(const DG_dialog_record& dialog)
+json dialog_json(Host& host, const DG_dialog_record& dialog)
 {
     json items = json::array();
     for (const DG_item_snapshot& item : dialog.final_items)
@@ -309,7 +312,8 @@ json dialog_json(const DG_dialog_record& dialog)
                 {"size",
                  {dialog.closed ? dialog.final_width : dialog.width,
                   dialog.closed ? dialog.final_height : dialog.height}},
-                {"items", items}};
+                {"items", items},
+                {"values", dialog_item_values(host, dialog)}};
     if (dialog.kind == DG_dialog_kind::modal)
     {
         out["result"] = dialog.result;
@@ -349,6 +353,8 @@ const char* step_kind(Scenario_step::Kind kind)
         return "select";
     case Scenario_step::Kind::undo:
         return "undo";
+    case Scenario_step::Kind::edit:
+        return "edit";
     }
     return "";
 }
@@ -455,6 +461,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     case Scenario_step::Kind::undo:
         answer = play_element_step(run.host, step, out);
         break;
+    case Scenario_step::Kind::edit:
+        answer = play_edit_step(run.host, step, out);
+        break;
     }
     out["answer"] = answer_json(answer);
     if (answer == api::err_not_found && step.kind != Scenario_step::Kind::undo)
@@ -471,7 +480,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     out["alerts"] = alerts;
     json dialogs = json::array();
     for (std::size_t i = dialogs_before; i < DG_dialog_log().size(); ++i)
-        dialogs.push_back(dialog_json(DG_dialog_log()[i]));
+        dialogs.push_back(dialog_json(run.host, DG_dialog_log()[i]));
     out["dialogs"] = dialogs;
 
     json unplayed = json::array();
@@ -528,11 +537,19 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     std::unique_ptr<Drive_scope> drive;
     if (!scenario.folder.empty())
         drive = std::make_unique<Drive_scope>(scenario_drive, scenario.folder);
+    // Every run plays in a fresh folder of its own, never in the user's real folders.
+    const Scenario_sandbox sandbox(module_path, scenario.files);
+    if (!sandbox.ok())
+    {
+        error = sandbox.error();
+        result["error"] = error;
+        return false;
+    }
     set_up_project(host, scenario.project);
 
     Loader loader(host);
     json addon = {{"module", module_path}};
-    const bool started = loader.start(module_path, scenario_context);
+    const bool started = loader.start(sandbox.module(), scenario_context);
     json start_steps = json::array();
     for (const Loader_step& step : loader.steps())
         start_steps.push_back({{"call", step.what}, {"answer", answer_json(step.result)}});
@@ -584,7 +601,7 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     result["alerts"] = all_alerts;
     json dialogs = json::array();
     for (const DG_dialog_record& dialog : DG_dialog_log())
-        dialogs.push_back(dialog_json(dialog));
+        dialogs.push_back(dialog_json(host, dialog));
     result["dialogs"] = dialogs;
     json report = json::array();
     for (const Report_line& line : host.report_lines())
@@ -592,6 +609,7 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     result["report"] = report;
     result["host_calls"] = call_counts(host);
     result["project"] = project_json(host);
+    result["files"] = sandbox.files_result();
     if (!played)
     {
         result["error"] = error;

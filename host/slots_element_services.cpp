@@ -288,18 +288,10 @@ Host_result edit_slot(GSHandle references, std::uint32_t count,
     if (edit == nullptr || references == nullptr || count == 0 ||
         std::size_t(BMGetHandleSize(references)) < std::size_t(count) * 32)
         return api::err_bad_argument;
-    Edit_map map;
-    if (!edit_map_of(*edit, map))
-        return api::err_bad_argument;
-    const api::Notification_edit_record told = told_of(*edit, map);
+    std::vector<Host_guid> guids(count);
     for (std::uint32_t i = 0; i < count; ++i)
-    {
-        Host_guid guid;
-        std::memcpy(&guid, *references + i * 32 + 8, sizeof guid);
-        if (Host_result refused = apply_element_edit(*host, guid, *edit, told))
-            return refused;
-    }
-    return api::err_ok;
+        std::memcpy(&guids[i], *references + i * 32 + 8, sizeof(Host_guid));
+    return edit_elements(*host, guids, *edit);
 }
 
 Host_result observe(const Element_header* header, std::uint32_t)
@@ -583,16 +575,30 @@ Host_result apply_element_edit(Host& host, const Host_guid& guid,
     std::memset(mask.bytes, 0xFF, sizeof mask.bytes);
     if (Host_result refused = store.change(changed.header, changed, nullptr, mask))
         return refused;
-    if (services.is_watched(guid))
+    if (services.is_watched(guid) && !services.delivering)
         services.pending.push_back({store.find(guid)->record.header, told});
+    return api::err_ok;
+}
+
+Host_result edit_elements(Host& host, const std::vector<Host_guid>& guids,
+                          const api::Element_edit_record& edit)
+{
+    Edit_map map;
+    if (!edit_map_of(edit, map))
+        return api::err_bad_argument;
+    const api::Notification_edit_record told = told_of(edit, map);
+    for (const Host_guid& guid : guids)
+        if (Host_result refused = apply_element_edit(host, guid, edit, told))
+            return refused;
     return api::err_ok;
 }
 
 void deliver_edit_notifications(Host& host)
 {
     Element_services_store& services = element_services_store(host);
-    if (services.pending.empty())
+    if (services.pending.empty() || services.delivering)
         return;
+    services.delivering = true;
     std::vector<Pending_edit> batch;
     batch.swap(services.pending);
     for (const Pending_edit& edit : batch)
@@ -607,6 +613,7 @@ void deliver_edit_notifications(Host& host)
     host.clear_edit_operation();
     services.delivered.emplace_back(-1, Host_guid{});
     host.run_notification(nullptr);
+    services.delivering = false;
 }
 
 void install_element_service_slots(Host& host)

@@ -1,6 +1,7 @@
 // Handler slots: the menu, file-type and notification callbacks the add-on installs, and the
 // host calling them.
 
+#include "host/element_services_store.h"
 #include "host/slot_groups.h"
 
 namespace host
@@ -76,7 +77,9 @@ Host_result Host::run_menu_command(std::uint16_t menu_list_id, std::int16_t item
         api::Menu_record record;
         record.menu_list_id = menu_list_id;
         record.item = item;
-        return e.handler(&record);
+        const Host_result answer = e.handler(&record);
+        deliver_edit_notifications(*this);
+        return answer;
     }
     return api::err_not_found;
 }
@@ -85,7 +88,11 @@ Host_result Host::run_import(const api::Import_record& record)
 {
     for (const File_type_handler_entry& e : file_type_handler_entries)
         if (e.reference == record.file_type_reference)
-            return e.handler(&record);
+        {
+            const Host_result answer = e.handler(&record);
+            deliver_edit_notifications(*this);
+            return answer;
+        }
     return api::err_not_found;
 }
 
@@ -93,7 +100,9 @@ Host_result Host::run_notification(const api::Notification_record* record)
 {
     if (!notify_handler_entry)
         return api::err_not_found;
-    return notify_handler_entry->handler(record);
+    const Host_result answer = notify_handler_entry->handler(record);
+    deliver_edit_notifications(*this);
+    return answer;
 }
 
 void install_handler_slots(api::Host_function_table& table)
