@@ -5,10 +5,12 @@
 #include "host/element_services_store.h"
 #include "host/element_store.h"
 #include "host/environment_store.h"
+#include "host/layer_combinations.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 #include "host/slots_pickers.h"
 #include "host/slots_pictures.h"
+#include "host/story_commands.h"
 
 namespace host
 {
@@ -38,6 +40,8 @@ Host::Host() : alert_user(*this)
     install_picture_slots(*this);
     install_element_slots(*this);
     install_element_service_slots(*this);
+    install_story_slots(*this);
+    install_layer_combination_slots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

@@ -1,8 +1,10 @@
 #include "framework/database/story_list.h"
 
 #include "framework/base/host_api_project.h"
+#include "framework/base/text_convert.h"
 #include "platform/api/fourcc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -14,9 +16,11 @@ namespace api = platform::api;
 namespace
 {
 
-const Archi_story& empty_story()
+// Shared by every failed look-up; a command on it may not leave anything in it.
+Archi_story& empty_story()
 {
-    static const Archi_story story;
+    static Archi_story story;
+    story = Archi_story();
     return story;
 }
 
@@ -26,6 +30,57 @@ Archi_story::Archi_story(std::int16_t story_index, double story_level, std::stri
                          Archi_story_list* list)
     : valid(true), index(story_index), level(story_level), name(std::move(story_name)), owner(list)
 {
+}
+
+Archi_story::Archi_story(const Archi_story& other, bool detach)
+    : valid(other.valid), index(other.index), level(other.level), name(other.name),
+      owner(detach ? nullptr : other.owner)
+{
+}
+
+bool Archi_story::send(std::int32_t command, double value, const std::string& text,
+                       bool takes_level)
+{
+    api::project::Story_command record;
+    record.command = command;
+    record.index = index;
+    record.level = value;
+    const std::size_t length = std::min(text.size(), sizeof record.name - 1);
+    std::memcpy(record.name, text.data(), length);
+    // The reload below replaces this story when the list holds it: keep only what is needed.
+    Archi_story_list* const list = owner;
+    if (host_environment_call(api::fourcc("CSTO"), &record) != api::err_ok)
+        return false;
+    if (takes_level && valid)
+        level = value;
+    if (list != nullptr)
+        list->load();
+    return true;
+}
+
+bool Archi_story::go_to()
+{
+    return send(0, 0.0, std::string());
+}
+
+bool Archi_story::story_command_1()
+{
+    return valid && send(1, 0.0, std::string());
+}
+
+bool Archi_story::insert_above(const Archi_story& other)
+{
+    return valid && send(2, other.level, other.name);
+}
+
+bool Archi_story::story_command_3(const Archi_story& other)
+{
+    return valid && send(3, other.level, other.name);
+}
+
+bool Archi_story::set_level(double new_level)
+{
+    return index >= 0 && send(4, new_level, std::string(), true);
 }
 
 Archi_story_list::Archi_story_list()
@@ -78,16 +133,37 @@ const Archi_story& Archi_story_list::get_at(std::int32_t position) const
     return stories[std::size_t(position)];
 }
 
-const Archi_story& Archi_story_list::get_current() const
-{
-    return get_at(current);
-}
-
 const Archi_story& Archi_story_list::find_by_index(std::int32_t index) const
 {
     for (const Archi_story& story : stories)
     {
         if (story.get_index() == index)
+            return story;
+    }
+    return empty_story();
+}
+
+Archi_story& Archi_story_list::get_at(std::int32_t position)
+{
+    return const_cast<Archi_story&>(std::as_const(*this).get_at(position));
+}
+
+Archi_story& Archi_story_list::find_by_index(std::int32_t index)
+{
+    return const_cast<Archi_story&>(std::as_const(*this).find_by_index(index));
+}
+
+Archi_story& Archi_story_list::find_by_name(const std::string& name)
+{
+    return const_cast<Archi_story&>(std::as_const(*this).find_by_name(name));
+}
+
+const Archi_story& Archi_story_list::find_by_name(const std::string& name) const
+{
+    const std::string wanted = upper_copy(name);
+    for (const Archi_story& story : stories)
+    {
+        if (upper_copy(story.get_name()) == wanted)
             return story;
     }
     return empty_story();

@@ -67,6 +67,23 @@ static_assert(sizeof(Story_record) == 64);
 static_assert(offsetof(Story_record, level) == 8);
 static_assert(offsetof(Story_record, name) == 16);
 
+// A change of the project's stories ('CSTO'): 0 makes the story current, 2 inserts a story
+// above it at its level plus `level`, named `name`, 4 sets its level; 1 and 3 are the host's.
+struct Story_command
+{
+    std::int32_t command = 0;
+    std::int16_t index = 0;
+    std::uint8_t pad_6[2] = {};
+    double level = 0.0;
+    std::uint8_t pad_16[8] = {};
+    char name[32] = {};
+    std::uint8_t pad_56[16] = {};
+};
+static_assert(sizeof(Story_command) == 72);
+static_assert(offsetof(Story_command, index) == 4);
+static_assert(offsetof(Story_command, level) == 8);
+static_assert(offsetof(Story_command, name) == 24);
+
 // The selection (slot 172).
 struct Selection_record
 {
