@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -25,10 +25,25 @@ void show_read_error()
     show_error("Error reading from the import file.");
 }
 
-// Blank as the string trim sees it: spaces, tabs, NUL and carriage returns only.
+// Blank as the string trim sees it: spaces, tabs, NUL and carriage returns only. Runs of NUL
+// or of spaces (sparse or padded files) are passed a word at a time.
 bool is_blank(const std::string& line)
 {
-    return line.find_first_not_of(std::string_view(" \t\0\r", 4)) == std::string::npos;
+    std::size_t at = 0;
+    for (; at + 8 <= line.size(); at += 8)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, 8);
+        if (word != 0 && word != 0x2020202020202020ull)
+            break;
+    }
+    for (; at < line.size(); ++at)
+    {
+        const char c = line[at];
+        if (c != ' ' && c != '\t' && c != '\0' && c != '\r')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -127,6 +142,9 @@ bool xyz_file_parser::take_line(std::string& line)
 std::int32_t xyz_file_parser::read_line(std::string& line)
 {
     line.clear();
+    // Lines already read are delivered without asking the file anything.
+    if (take_line(line))
+        return xyz_line_read;
     std::uint64_t length = 0;
     std::uint64_t position = 0;
     if (file == nullptr || file->GetDataLength(&length) != 0 || file->GetPosition(&position) != 0)
