@@ -52,7 +52,7 @@ std::vector<std::string> fields_of(const Archi_string_list& list)
     return out;
 }
 
-class Xyz_file_parser : public Host_fixture
+class XyzFileParser : public Host_fixture
 {
   protected:
     // The file C:\survey.xyz with the content.
@@ -106,7 +106,7 @@ TEST(XyzNumber, AcceptsTheGrammarAndRejectsTheRest)
     EXPECT_FALSE(xyz_is_digits("1-2", true));
 }
 
-TEST_F(Xyz_file_parser, SplitsFieldsUntrimmedWithOrWithoutMerging)
+TEST_F(XyzFileParser, SplitsFieldsUntrimmedWithOrWithoutMerging)
 {
     struct Case
     {
@@ -127,7 +127,7 @@ TEST_F(Xyz_file_parser, SplitsFieldsUntrimmedWithOrWithoutMerging)
     }
 }
 
-TEST_F(Xyz_file_parser, ReadsLfAndCrLfAlikeAndALoneCrAsText)
+TEST_F(XyzFileParser, ReadsLfAndCrLfAlikeAndALoneCrAsText)
 {
     std::int32_t last = 0;
     EXPECT_EQ(lines_of("1,2,3\r\n4,5,6\r\n", last), (std::vector<std::string>{"1,2,3", "4,5,6"}));
@@ -139,7 +139,7 @@ TEST_F(Xyz_file_parser, ReadsLfAndCrLfAlikeAndALoneCrAsText)
     EXPECT_EQ(last, xyz_file_exhausted);
 }
 
-TEST_F(Xyz_file_parser, ReadsLinesLongerThanAChunkAndLineEndsSplitBetweenChunks)
+TEST_F(XyzFileParser, ReadsLinesLongerThanAChunkAndLineEndsSplitBetweenChunks)
 {
     const std::string long_line(5000, '7');
     std::string content = long_line + "\r\n";
@@ -153,7 +153,7 @@ TEST_F(Xyz_file_parser, ReadsLinesLongerThanAChunkAndLineEndsSplitBetweenChunks)
 }
 
 // Each bad file gives its one alert, with the physical line, and the pass fails.
-TEST_F(Xyz_file_parser, BadFilesGiveTheirExactAlert)
+TEST_F(XyzFileParser, BadFilesGiveTheirExactAlert)
 {
     struct Case
     {
@@ -210,7 +210,7 @@ TEST_F(Xyz_file_parser, BadFilesGiveTheirExactAlert)
     }
 }
 
-TEST_F(Xyz_file_parser, ACoordinateThatOverflowsWithTheMultiplierIsInvalid)
+TEST_F(XyzFileParser, ACoordinateThatOverflowsWithTheMultiplierIsInvalid)
 {
     xyz_file_parser parser(&file_with("1e300,2,3\n"), {0, 1, 2}, ',', false, 1, 1e10);
     EXPECT_FALSE(parser.parse(false, true));
@@ -219,7 +219,7 @@ TEST_F(Xyz_file_parser, ACoordinateThatOverflowsWithTheMultiplierIsInvalid)
 }
 
 // A NUL early in a chunk used to cut off the rest of the chunk, dropping its points unseen.
-TEST_F(Xyz_file_parser, ANulLineDropsNothingAfterIt)
+TEST_F(XyzFileParser, ANulLineDropsNothingAfterIt)
 {
     std::string content = std::string(9, '\0') + "\n";
     for (int i = 0; i < 100; ++i)
@@ -231,7 +231,7 @@ TEST_F(Xyz_file_parser, ANulLineDropsNothingAfterIt)
     EXPECT_EQ(parser.get_points().back().x, 99.0);
 }
 
-TEST_F(Xyz_file_parser, Utf16FailsAtLineOne)
+TEST_F(XyzFileParser, Utf16FailsAtLineOne)
 {
     const std::string text = "1,2,3\n4,5,6\n";
     std::string content = "\xFF\xFE";
@@ -244,7 +244,7 @@ TEST_F(Xyz_file_parser, Utf16FailsAtLineOne)
     EXPECT_EQ(messages[0].rfind("Line 1 contains invalid coordinate data.", 0), 0u);
 }
 
-TEST_F(Xyz_file_parser, OpenFailuresAlertAndFailThePass)
+TEST_F(XyzFileParser, OpenFailuresAlertAndFailThePass)
 {
     const std::pair<GSErrCode, std::string> cases[] = {
         {GSErrCode(0x81010102), open_denied},
@@ -270,7 +270,7 @@ TEST_F(Xyz_file_parser, OpenFailuresAlertAndFailThePass)
     EXPECT_EQ(alert_messages(), std::vector<std::string>{open_general});
 }
 
-TEST_F(Xyz_file_parser, AReadErrorMidFileFailsThePassAndKeepsTheEarlierPoints)
+TEST_F(XyzFileParser, AReadErrorMidFileFailsThePassAndKeepsTheEarlierPoints)
 {
     std::string content;
     for (int i = 0; i < 400; ++i)
@@ -284,7 +284,7 @@ TEST_F(Xyz_file_parser, AReadErrorMidFileFailsThePassAndKeepsTheEarlierPoints)
     EXPECT_FALSE(file->IsOpen());
 }
 
-TEST_F(Xyz_file_parser, ReadsPointsWithTheMultiplierSkippingBlankLinesAndRowsBeforeTheStart)
+TEST_F(XyzFileParser, ReadsPointsWithTheMultiplierSkippingBlankLinesAndRowsBeforeTheStart)
 {
     const std::string content = "E,N,H\n \t\n1000,-2000,.5\n\n3e3,+4,E5\n-,1e+,7";
     xyz_file_parser parser(&file_with(content), {2, 0, 1}, ',', false, 2, 0.001);
@@ -306,7 +306,7 @@ TEST_F(Xyz_file_parser, ReadsPointsWithTheMultiplierSkippingBlankLinesAndRowsBef
     EXPECT_TRUE(host().alerts().empty());
 }
 
-TEST_F(Xyz_file_parser, PreviewStoresTheFieldsOfAThousandAndOneDataLinesUnchecked)
+TEST_F(XyzFileParser, PreviewStoresTheFieldsOfAThousandAndOneDataLinesUnchecked)
 {
     std::string content = "x,y\n";
     for (int i = 2; i <= 5000; ++i)
@@ -323,7 +323,7 @@ TEST_F(Xyz_file_parser, PreviewStoresTheFieldsOfAThousandAndOneDataLinesUnchecke
     EXPECT_EQ(parser.get_rows().size(), 1001u);
 }
 
-TEST_F(Xyz_file_parser, GuessesTheMostFrequentDelimiterInTheFirstThousandAndOneLines)
+TEST_F(XyzFileParser, GuessesTheMostFrequentDelimiterInTheFirstThousandAndOneLines)
 {
     struct Case
     {
@@ -350,7 +350,7 @@ TEST_F(Xyz_file_parser, GuessesTheMostFrequentDelimiterInTheFirstThousandAndOneL
 }
 
 // Lengths and positions are 64-bit: points past the 4 GiB mark of a sparse file are read.
-TEST_F(Xyz_file_parser, ReadsPointsPastFourGibibytes)
+TEST_F(XyzFileParser, ReadsPointsPastFourGibibytes)
 {
     const std::string path = sandbox.root() + "/sparse.xyz";
     {
@@ -387,7 +387,7 @@ std::optional<std::filesystem::path> survey_folder()
     return std::nullopt;
 }
 
-class Xyz_survey_file : public Xyz_file_parser
+class XyzSurveyFile : public XyzFileParser
 {
   protected:
     // The survey file through drive S:, mapped onto the folder of the survey files.
@@ -404,7 +404,7 @@ class Xyz_survey_file : public Xyz_file_parser
     }
 };
 
-TEST_F(Xyz_survey_file, ReadsEachFileWithItsColumns)
+TEST_F(XyzSurveyFile, ReadsEachFileWithItsColumns)
 {
     struct Case
     {
@@ -453,7 +453,7 @@ TEST_F(Xyz_survey_file, ReadsEachFileWithItsColumns)
 }
 
 // Headers and padded fields are refused with the line that holds them.
-TEST_F(Xyz_survey_file, NamesTheFirstBadLineOfRealFiles)
+TEST_F(XyzSurveyFile, NamesTheFirstBadLineOfRealFiles)
 {
     if (!have("tut_ship.xyz") || !have("utm17_3.txt") || !have("meuse.txt"))
         GTEST_SKIP() << "no survey files beside the checkout";
