@@ -1,0 +1,162 @@
+#include "framework/database/mesh_memo.h"
+
+#include "platform/api/element_records.h"
+#include "platform/gsroot/memory.h"
+
+#include <cstring>
+
+namespace Archi_frame
+{
+
+namespace element = platform::api::element;
+
+namespace
+{
+
+std::int64_t handle_bytes(GSHandle handle)
+{
+    return handle == nullptr ? 0 : std::int64_t(BMGetHandleSize(handle));
+}
+
+} // namespace
+
+Archi_mesh_memo::Archi_mesh_memo(const Archi_mesh_memo& other) : Archi_memo(other)
+{
+    for (const auto& line : other.level_lines)
+        level_lines.push_back(std::make_unique<Archi_path>(*line));
+}
+
+Archi_mesh_memo& Archi_mesh_memo::operator=(const Archi_mesh_memo& other)
+{
+    if (this == &other)
+        return *this;
+    Archi_memo::operator=(other);
+    std::vector<std::unique_ptr<Archi_path>> copies;
+    for (const auto& line : other.level_lines)
+        copies.push_back(std::make_unique<Archi_path>(*line));
+    level_lines = std::move(copies);
+    return *this;
+}
+
+Archi_mesh_memo::~Archi_mesh_memo() = default;
+
+void Archi_mesh_memo::clear_level_lines()
+{
+    level_lines.clear();
+}
+
+Archi_path* Archi_mesh_memo::get_level_line(std::int32_t index)
+{
+    if (!ensure_loaded() || index < 0 || index >= get_level_line_count())
+        return nullptr;
+    return level_lines[std::size_t(index)].get();
+}
+
+void Archi_mesh_memo::add_level_line(const Archi_path& path)
+{
+    if (path.vertex_count() < 1)
+        return;
+    ensure_loaded();
+    level_lines.push_back(std::make_unique<Archi_path>(path));
+}
+
+void Archi_mesh_memo::add_level_point(const Archi_point& point)
+{
+    auto line = std::make_unique<Archi_path>(5);
+    line->add_vertex(Archi_path_point(point.get_x(), point.get_y(), point.get_z(), 0.0));
+    ensure_loaded();
+    level_lines.push_back(std::move(line));
+}
+
+bool Archi_mesh_memo::level_lines_valid() const
+{
+    for (const auto& line : level_lines)
+    {
+        if (line->vertex_count() < 1)
+            return false;
+    }
+    return true;
+}
+
+bool Archi_mesh_memo::read_level_lines(const Mesh_level_counts& counts, const Memo_record& memo)
+{
+    const std::int64_t points = counts.points;
+    const std::int64_t lines = counts.lines;
+    if (points < 1 || lines < 1)
+        return true;
+    // The counts come with the element record: a memo that holds less fails the load.
+    if (handle_bytes(memo.mesh_levels) < points * std::int64_t(sizeof(element::Mesh_level_point)) ||
+        handle_bytes(memo.mesh_level_ends) < lines * std::int64_t(sizeof(std::uint32_t)))
+        return false;
+    BMModifyHandleState(memo.mesh_levels, 1);
+    BMModifyHandleState(memo.mesh_level_ends, 1);
+    std::vector<std::unique_ptr<Archi_path>> read;
+    std::int64_t p = 0;
+    for (std::int64_t l = 0; l < lines && p < points; ++l)
+    {
+        std::uint32_t end = 0;
+        std::memcpy(&end, *memo.mesh_level_ends + l * sizeof end, sizeof end);
+        auto line = std::make_unique<Archi_path>(std::uint32_t((points - p) / lines));
+        do
+        {
+            element::Mesh_level_point point;
+            std::memcpy(&point, *memo.mesh_levels + p * sizeof point, sizeof point);
+            line->add_vertex(Archi_path_point(point.x, point.y, point.z, 0.0));
+            ++p;
+        } while (p != std::int64_t(end) && p < points);
+        read.push_back(std::move(line));
+    }
+    BMModifyHandleState(memo.mesh_levels, 3);
+    BMModifyHandleState(memo.mesh_level_ends, 3);
+    if (std::int64_t(read.size()) != lines)
+        read.clear();
+    for (auto& line : read)
+        level_lines.push_back(std::move(line));
+    return !level_lines.empty() && level_lines_valid();
+}
+
+bool Archi_mesh_memo::write_level_lines(Mesh_level_counts& counts, Memo_record& memo) const
+{
+    if (level_lines.empty())
+        return true;
+    if (!level_lines_valid())
+        return false;
+    counts = Mesh_level_counts();
+    counts.lines = get_level_line_count();
+    for (const auto& line : level_lines)
+        counts.points += line->vertex_count();
+    GSHandle points =
+        BMAllocateHandle(GSSize(counts.points * sizeof(element::Mesh_level_point)), 2, 0);
+    GSHandle ends = BMAllocateHandle(GSSize(counts.lines * sizeof(std::uint32_t)), 2, 0);
+    if (points == nullptr || ends == nullptr)
+    {
+        BMKillHandle(&points);
+        BMKillHandle(&ends);
+        return false;
+    }
+    BMModifyHandleState(points, 1);
+    BMModifyHandleState(ends, 1);
+    std::uint32_t n = 0;
+    for (std::size_t l = 0; l < level_lines.size(); ++l)
+    {
+        const Archi_path& line = *level_lines[l];
+        for (std::int32_t v = 0; v < line.vertex_count(); ++v)
+        {
+            element::Mesh_level_point point;
+            point.x = line.get_vertex(v).get_x();
+            point.y = line.get_vertex(v).get_y();
+            point.z = line.get_vertex(v).get_z();
+            point.id = n + 1;
+            std::memcpy(*points + std::size_t(n) * sizeof point, &point, sizeof point);
+            ++n;
+        }
+        std::memcpy(*ends + l * sizeof n, &n, sizeof n);
+    }
+    BMModifyHandleState(points, 3);
+    BMModifyHandleState(ends, 3);
+    memo.mesh_levels = points;
+    memo.mesh_level_ends = ends;
+    return true;
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,57 @@
+#pragma once
+
+// The level lines of a mesh: paths of 3D points (heights above the mesh's reference plane),
+// a path of one vertex being a level point. A mix-in on the shared memo base; the mesh that
+// derives from it decides when the lines are loaded.
+
+#include "framework/database/memo.h"
+#include "framework/geometry/path.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Archi_frame
+{
+
+// The level counts of a mesh record (points, then lines).
+struct Mesh_level_counts
+{
+    std::int32_t points = 0;
+    std::int32_t lines = 0;
+};
+
+class Archi_mesh_memo : public virtual Archi_memo
+{
+  public:
+    Archi_mesh_memo() = default;
+    // Copies every level line; the loaded flag belongs to the shared base.
+    Archi_mesh_memo(const Archi_mesh_memo& other);
+    Archi_mesh_memo& operator=(const Archi_mesh_memo& other);
+    ~Archi_mesh_memo() override;
+
+    // Empties the list; the loaded flag stays.
+    void clear_level_lines();
+    std::int32_t get_level_line_count() const { return std::int32_t(level_lines.size()); }
+    // The line itself (the memo keeps it); null when loading fails or past the last.
+    Archi_path* get_level_line(std::int32_t index);
+    // A copy is appended after loading; a path without vertices is ignored.
+    void add_level_line(const Archi_path& path);
+    // A level line of that one point.
+    void add_level_point(const Archi_point& point);
+    // Every level line has a vertex (an empty list is valid).
+    bool level_lines_valid() const;
+
+    // The level lines from the memo's level points (handle 8) and line ends (handle 9). True
+    // with nothing to read; false, with no lines kept, when the handles hold fewer points or
+    // ends than the counts call for, or the ends do not make the count of lines.
+    bool read_level_lines(const Mesh_level_counts& counts, const Memo_record& memo);
+    // Fills the counts and handles 8 and 9 (the caller's) from the lines; with no lines, true
+    // and nothing written; false for lines that are not valid.
+    bool write_level_lines(Mesh_level_counts& counts, Memo_record& memo) const;
+
+  private:
+    std::vector<std::unique_ptr<Archi_path>> level_lines;
+};
+
+} // namespace Archi_frame
