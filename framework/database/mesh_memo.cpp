@@ -1,9 +1,13 @@
 #include "framework/database/mesh_memo.h"
 
+#include "framework/geometry/rounding.h"
 #include "platform/api/element_records.h"
 #include "platform/gsroot/memory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace Archi_frame
 {
@@ -17,6 +21,67 @@ std::int64_t handle_bytes(GSHandle handle)
 {
     return handle == nullptr ? 0 : std::int64_t(BMGetHandleSize(handle));
 }
+
+// The level points by cells of a millionth in x and y, each cell's points in memo order. A
+// point the Part's test takes lies in the vertex's cell or a neighbouring one, so the search
+// looks at those nine cells only.
+class Level_point_cells
+{
+  public:
+    Level_point_cells(const element::Mesh_level_point* points, std::int64_t count) : points(points)
+    {
+        cells.reserve(std::size_t(count));
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            if (std::isfinite(points[i].x) && std::isfinite(points[i].y))
+                cells[key(cell_of(points[i].x), cell_of(points[i].y))].push_back(i);
+        }
+    }
+
+    // The first point in memo order whose x and y differ from the vertex's by amounts that
+    // round to 0 at 6 decimals; null when none does.
+    const element::Mesh_level_point* find(double x, double y) const
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return nullptr;
+        const std::int64_t cx = cell_of(x);
+        const std::int64_t cy = cell_of(y);
+        std::int64_t best = -1;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+        {
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+            {
+                const auto cell = cells.find(key(cx + dx, cy + dy));
+                if (cell == cells.end())
+                    continue;
+                for (std::int64_t i : cell->second)
+                {
+                    if (best >= 0 && i >= best)
+                        break;
+                    if (round_to_places(points[i].x - x, 6) == 0.0 &&
+                        round_to_places(points[i].y - y, 6) == 0.0)
+                        best = i;
+                }
+            }
+        }
+        return best < 0 ? nullptr : points + best;
+    }
+
+  private:
+    static std::int64_t cell_of(double value)
+    {
+        const double cell = std::floor(value * 1e6);
+        // Beyond this a double holds no millionths: equal values share the cell.
+        return std::int64_t(std::fmax(-4e18, std::fmin(4e18, cell)));
+    }
+    static std::uint64_t key(std::int64_t cx, std::int64_t cy)
+    {
+        return std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy);
+    }
+
+    const element::Mesh_level_point* points;
+    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> cells;
+};
 
 } // namespace
 
@@ -113,6 +178,43 @@ bool Archi_mesh_memo::read_level_lines(const Mesh_level_counts& counts, const Me
     for (auto& line : read)
         level_lines.push_back(std::move(line));
     return !level_lines.empty() && level_lines_valid();
+}
+
+bool Archi_mesh_memo::read_outline(Archi_polygon_memo& outline, const Mesh_level_counts& counts,
+                                   const Polygon_counts& outline_counts, const Memo_record& memo)
+{
+    const bool search = memo.heights != nullptr && memo.mesh_levels != nullptr && counts.points > 0;
+    if (search && handle_bytes(memo.mesh_levels) <
+                      std::int64_t(counts.points) * std::int64_t(sizeof(element::Mesh_level_point)))
+        return false;
+    if (!search)
+        return outline.read_memo(outline_counts, memo);
+    // The heights the polygon read takes, each point's replaced by its level point's.
+    const std::int64_t points =
+        std::min(handle_bytes(memo.coordinates) / 16, handle_bytes(memo.heights) / 8);
+    Memo_record levelled = memo;
+    levelled.heights = BMAllocateHandle(GSSize(handle_bytes(memo.heights)), 2, 0);
+    if (levelled.heights == nullptr)
+        return false;
+    std::memcpy(*levelled.heights, *memo.heights, std::size_t(handle_bytes(memo.heights)));
+    BMModifyHandleState(memo.mesh_levels, 1);
+    BMModifyHandleState(memo.coordinates, 1);
+    {
+        const Level_point_cells cells(
+            reinterpret_cast<const element::Mesh_level_point*>(*memo.mesh_levels), counts.points);
+        for (std::int64_t i = 1; i < points; ++i)
+        {
+            double xy[2];
+            std::memcpy(xy, *memo.coordinates + i * 16, sizeof xy);
+            if (const auto* level = cells.find(xy[0], xy[1]))
+                std::memcpy(*levelled.heights + i * 8, &level->z, sizeof level->z);
+        }
+    }
+    BMModifyHandleState(memo.coordinates, 3);
+    BMModifyHandleState(memo.mesh_levels, 3);
+    const bool read = outline.read_memo(outline_counts, levelled);
+    BMKillHandle(&levelled.heights);
+    return read;
 }
 
 bool Archi_mesh_memo::write_level_lines(Mesh_level_counts& counts, Memo_record& memo) const

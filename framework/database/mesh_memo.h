@@ -5,6 +5,7 @@
 // derives from it decides when the lines are loaded.
 
 #include "framework/database/memo.h"
+#include "framework/database/polygon_memo.h"
 #include "framework/geometry/path.h"
 
 #include <cstdint>
@@ -49,6 +50,13 @@ class Archi_mesh_memo : public virtual Archi_memo
     // Fills the counts and handles 8 and 9 (the caller's) from the lines; with no lines, true
     // and nothing written; false for lines that are not valid.
     bool write_level_lines(Mesh_level_counts& counts, Memo_record& memo) const;
+
+    // A mesh's outline: the polygon memo's read, then each vertex takes the height of the
+    // first level point (in memo order) within a millionth in x and y, when the memo has
+    // heights and level points. False, keeping the outline, when the polygon read fails or the
+    // level-point handle holds fewer points than the counts call for.
+    static bool read_outline(Archi_polygon_memo& outline, const Mesh_level_counts& counts,
+                             const Polygon_counts& outline_counts, const Memo_record& memo);
 
   private:
     std::vector<std::unique_ptr<Archi_path>> level_lines;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -22,6 +24,15 @@ namespace element = platform::api::element;
 
 // Level lines alone, loaded from the start, as a mesh that is not placed keeps them.
 class Level_lines : public Archi_mesh_memo
+{
+  public:
+    bool ensure_loaded() override { return true; }
+    bool reload() override { return true; }
+    bool load_from_host() override { return true; }
+    bool export_memo(Memo_record&) override { return false; }
+};
+
+class Outline : public Archi_frame::Archi_polygon_memo
 {
   public:
     bool ensure_loaded() override { return true; }
@@ -147,6 +158,51 @@ TEST_F(Mesh_memo, EndsThatDoNotMakeTheLineCountGiveNoLines)
     Level_lines read;
     EXPECT_FALSE(read.read_level_lines(counts, memo));
     EXPECT_EQ(read.get_level_line_count(), 0);
+}
+
+TEST_F(Mesh_memo, OutlineVerticesTakeTheHeightOfTheFirstLevelPointWithinAMillionth)
+{
+    Archi_path square;
+    for (auto [x, y] : {std::pair{10.0000004, 5.0}, {20.0, 5.0}, {20.0, 15.0}, {10.0, 15.0}})
+        square.add_vertex(Archi_path_point(x, y, 1.0, 0.0));
+    Outline outline;
+    outline.set_polygon(Archi_frame::Archi_polygon(square));
+    Archi_frame::Polygon_counts outline_counts;
+    ASSERT_TRUE(outline.write_memo(outline_counts, memo, true, true));
+    Level_lines lines;
+    lines.add_level_point(Archi_point(10.0, 5.0, 3.5));
+    lines.add_level_point(Archi_point(10.0, 5.0, 8.0));      // later: not taken
+    lines.add_level_point(Archi_point(20.000002, 5.0, 7.0)); // too far
+    lines.add_level_point(Archi_point(19.9999996, 15.0000004, -1.0));
+    Mesh_level_counts counts;
+    ASSERT_TRUE(lines.write_level_lines(counts, memo));
+    auto height_at = [](Outline& read, double x, double y)
+    {
+        const auto& polygon = *read.get_polygon();
+        for (std::int32_t v = 0; v < polygon.vertex_count(0); ++v)
+        {
+            if (std::abs(polygon.get_vertex(v).get_x() - x) < 1e-3 &&
+                std::abs(polygon.get_vertex(v).get_y() - y) < 1e-3)
+                return polygon.get_vertex(v).get_z();
+        }
+        return -100.0;
+    };
+    Outline read;
+    ASSERT_TRUE(Archi_mesh_memo::read_outline(read, counts, outline_counts, memo));
+    EXPECT_EQ(height_at(read, 10.0, 5.0), 3.5);
+    EXPECT_EQ(height_at(read, 20.0, 5.0), 1.0);
+    EXPECT_EQ(height_at(read, 20.0, 15.0), -1.0);
+    EXPECT_EQ(height_at(read, 10.0, 15.0), 1.0);
+    // Level counts beyond the handle fail the read and keep the outline.
+    EXPECT_FALSE(
+        Archi_mesh_memo::read_outline(read, Mesh_level_counts{5, 4}, outline_counts, memo));
+    EXPECT_EQ(height_at(read, 10.0, 5.0), 3.5);
+    // Without heights every vertex is at 0, level points or not.
+    BMKillHandle(&memo.heights);
+    Outline flat;
+    ASSERT_TRUE(Archi_mesh_memo::read_outline(flat, counts, outline_counts, memo));
+    EXPECT_EQ(height_at(flat, 10.0, 5.0), 0.0);
+    EXPECT_EQ(height_at(flat, 20.0, 15.0), 0.0);
 }
 
 } // namespace
