@@ -109,6 +109,8 @@ Scenario_sandbox::Scenario_sandbox(const std::string& module_path, const Scenari
         return;
     }
     root = pattern;
+    IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFolder, &previous_application);
+    IO::fileSystem.GetSpecialLocation(IO::FileSystem::UserSettingsFolder, &previous_user);
     std::error_code failed;
     fs::create_directories(fs::path(root) / module_folder, failed);
     fs::create_directories(fs::path(root) / "User", failed);
@@ -154,8 +156,8 @@ Scenario_sandbox::~Scenario_sandbox()
     if (root.empty())
         return;
     IO::Faults::Clear();
-    IO::fileSystem.SetSpecialLocation(IO::FileSystem::ApplicationFolder, IO::Location());
-    IO::fileSystem.SetSpecialLocation(IO::FileSystem::UserSettingsFolder, IO::Location());
+    IO::fileSystem.SetSpecialLocation(IO::FileSystem::ApplicationFolder, previous_application);
+    IO::fileSystem.SetSpecialLocation(IO::FileSystem::UserSettingsFolder, previous_user);
     if (previous_drive)
         IO::Sandbox::SetDrive(sandbox_drive, *previous_drive);
     else

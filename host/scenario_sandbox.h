@@ -8,6 +8,7 @@
 // user's own folders is ever touched, and the directory goes with the run.
 
 #include "host/scenario_values.h"
+#include "platform/io/location.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,9 @@ class Scenario_sandbox
     std::string module_copy;
     std::string error_text;
     std::optional<std::string> previous_drive;
+    // The special locations 2 and 16 before the run (empty: none), put back afterwards.
+    IO::Location previous_application;
+    IO::Location previous_user;
 };
 
 } // namespace host
