@@ -41,6 +41,8 @@ using platform::api::Host_context;
 using platform::api::Host_function;
 using platform::api::Host_function_table;
 using platform::api::Host_result;
+// The record a tool posts as a notification to the other add-ons.
+using platform::api::Notification_record;
 
 // ---------------------------------------------------------------------------------------------
 // The function table.

@@ -4,13 +4,13 @@
 #include "framework/app/project_context.h"
 #include "framework/base/alert.h"
 #include "framework/base/event.h"
+#include "framework/base/host_api.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/undo_scope.h"
 #include "framework/database/attribute_classes.h"
 #include "framework/database/specification.h"
 #include "framework/files/addon_folders.h"
 #include "framework/files/config_file.h"
-#include "platform/api/records.h"
 #include "tools/mass/zone_category_choice.h"
 #include "tools/tool_menu.h"
 
@@ -121,7 +121,7 @@ void preference_dlg::closing(std::int16_t item)
     if (!config.write(true))
         return;
     Archi_undo_scope step(name());
-    platform::api::Notification_record record;
+    Archi_frame::Notification_record record;
     record.code = 1;
     Archi_application::instance().post_notification(&record);
     step.close();
