@@ -32,10 +32,10 @@ std::uint32_t refusing_change(pr::Attribute_record* record, pr::Attribute_defini
     return host::project_store(*host::Host::current()).attribute_change(record);
 }
 
-class Layer_snapshot : public Host_fixture
+class LayerSnapshot : public Host_fixture
 {
   protected:
-    ~Layer_snapshot() override { Archi_frame::Archi_application::instance().drop_context(); }
+    ~LayerSnapshot() override { Archi_frame::Archi_application::instance().drop_context(); }
     host::Project_store& project() { return host::project_store(host()); }
     std::uint16_t flags(std::int16_t layer) { return project().attribute_at(2, layer)->flags; }
     std::size_t layer_writes() { return host().count_calls(api::slot_host_attribute_change); }
@@ -48,7 +48,7 @@ class Layer_snapshot : public Host_fixture
     }
 };
 
-TEST_F(Layer_snapshot, ACombinationIsRestoredAsAWhole)
+TEST_F(LayerSnapshot, ACombinationIsRestoredAsAWhole)
 {
     three_layers();
     for (int i = 0; i < 2; ++i)
@@ -71,7 +71,7 @@ TEST_F(Layer_snapshot, ACombinationIsRestoredAsAWhole)
     EXPECT_EQ(flags(2), locked);
 }
 
-TEST_F(Layer_snapshot, WithoutACombinationTheChangedLayersAreWrittenBack)
+TEST_F(LayerSnapshot, WithoutACombinationTheChangedLayersAreWrittenBack)
 {
     three_layers();
     {
@@ -93,7 +93,7 @@ TEST_F(Layer_snapshot, WithoutACombinationTheChangedLayersAreWrittenBack)
     EXPECT_EQ(flags(3), 0);
 }
 
-TEST_F(Layer_snapshot, ADeletedLayerIsPassedByAndANewOneKeepsItsFlags)
+TEST_F(LayerSnapshot, ADeletedLayerIsPassedByAndANewOneKeepsItsFlags)
 {
     three_layers();
     {
@@ -107,7 +107,7 @@ TEST_F(Layer_snapshot, ADeletedLayerIsPassedByAndANewOneKeepsItsFlags)
     EXPECT_EQ(flags(4), hidden | locked);
 }
 
-TEST_F(Layer_snapshot, WithoutTheRestoreFlagNothingIsWritten)
+TEST_F(LayerSnapshot, WithoutTheRestoreFlagNothingIsWritten)
 {
     three_layers();
     host::current_layer_combination(host()) = 0;
@@ -120,7 +120,7 @@ TEST_F(Layer_snapshot, WithoutTheRestoreFlagNothingIsWritten)
     EXPECT_EQ(host().count_calls(api::slot_host_environment_call, api::fourcc("CCLC")), 0u);
 }
 
-TEST_F(Layer_snapshot, ALayerThatCannotBeStoredDoesNotStopTheOthers)
+TEST_F(LayerSnapshot, ALayerThatCannotBeStoredDoesNotStopTheOthers)
 {
     three_layers();
     project().add_attribute(2, "Site", locked);
@@ -133,7 +133,7 @@ TEST_F(Layer_snapshot, ALayerThatCannotBeStoredDoesNotStopTheOthers)
     EXPECT_EQ(flags(4), locked);
 }
 
-TEST_F(Layer_snapshot, ARefusedCombinationReadNotesTheLayersAndARefusedRestoreAnswersFalse)
+TEST_F(LayerSnapshot, ARefusedCombinationReadNotesTheLayersAndARefusedRestoreAnswersFalse)
 {
     three_layers();
     host().register_code(api::slot_host_environment_call, api::fourcc("GCLC"),
@@ -157,7 +157,7 @@ TEST_F(Layer_snapshot, ARefusedCombinationReadNotesTheLayersAndARefusedRestoreAn
     EXPECT_FALSE(snapshot.put_back());
 }
 
-TEST_F(Layer_snapshot, GetLayerAnswersTheLayerOrNull)
+TEST_F(LayerSnapshot, GetLayerAnswersTheLayerOrNull)
 {
     three_layers();
     Archi_layer_snapshot snapshot;

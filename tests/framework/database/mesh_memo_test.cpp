@@ -41,7 +41,7 @@ class Outline : public Archi_frame::Archi_polygon_memo
     bool export_memo(Memo_record&) override { return false; }
 };
 
-class Mesh_memo : public Host_fixture
+class MeshMemo : public Host_fixture
 {
   protected:
     void TearDown() override
@@ -66,7 +66,7 @@ Archi_path line_of(std::int32_t count, double start)
     return path;
 }
 
-TEST_F(Mesh_memo, LevelLinesAreWrittenWithRunningIdsAndEnds)
+TEST_F(MeshMemo, LevelLinesAreWrittenWithRunningIdsAndEnds)
 {
     struct Case
     {
@@ -104,7 +104,7 @@ TEST_F(Mesh_memo, LevelLinesAreWrittenWithRunningIdsAndEnds)
     }
 }
 
-TEST_F(Mesh_memo, EmptyPathsAndIndicesPastTheEndGiveNothing)
+TEST_F(MeshMemo, EmptyPathsAndIndicesPastTheEndGiveNothing)
 {
     Level_lines lines;
     lines.add_level_line(Archi_path());
@@ -123,7 +123,7 @@ TEST_F(Mesh_memo, EmptyPathsAndIndicesPastTheEndGiveNothing)
     EXPECT_EQ(lines.get_level_line(0)->get_vertex(0).get_x(), 1.0);
 }
 
-TEST_F(Mesh_memo, HandlesShorterThanTheCountsFailTheReadAndKeepTheLines)
+TEST_F(MeshMemo, HandlesShorterThanTheCountsFailTheReadAndKeepTheLines)
 {
     Level_lines lines;
     lines.add_level_line(line_of(4, 0.0));
@@ -145,7 +145,7 @@ TEST_F(Mesh_memo, HandlesShorterThanTheCountsFailTheReadAndKeepTheLines)
     EXPECT_EQ(read.get_level_line_count(), 1);
 }
 
-TEST_F(Mesh_memo, EndsThatDoNotMakeTheLineCountGiveNoLines)
+TEST_F(MeshMemo, EndsThatDoNotMakeTheLineCountGiveNoLines)
 {
     Level_lines lines;
     lines.add_level_line(line_of(4, 0.0));
@@ -160,7 +160,7 @@ TEST_F(Mesh_memo, EndsThatDoNotMakeTheLineCountGiveNoLines)
     EXPECT_EQ(read.get_level_line_count(), 0);
 }
 
-TEST_F(Mesh_memo, OutlineVerticesTakeTheHeightOfTheFirstLevelPointWithinAMillionth)
+TEST_F(MeshMemo, OutlineVerticesTakeTheHeightOfTheFirstLevelPointWithinAMillionth)
 {
     Archi_path square;
     for (auto [x, y] : {std::pair{10.0000004, 5.0}, {20.0, 5.0}, {20.0, 15.0}, {10.0, 15.0}})

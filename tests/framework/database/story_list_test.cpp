@@ -18,7 +18,7 @@ using Archi_frame::Archi_story;
 using Archi_frame::Archi_story_list;
 namespace api = platform::api;
 
-class Story_list : public Host_fixture
+class StoryList : public Host_fixture
 {
   protected:
     host::Project_store& project() { return host::project_store(host()); }
@@ -38,7 +38,7 @@ class Story_list : public Host_fixture
     }
 };
 
-TEST_F(Story_list, ReadsTheStoriesAndTheCurrentOne)
+TEST_F(StoryList, ReadsTheStoriesAndTheCurrentOne)
 {
     project().set_stories({{-1, -3.0, "Basement"},
                            {0, 0.0, "Ground Floor"},
@@ -64,7 +64,7 @@ TEST_F(Story_list, ReadsTheStoriesAndTheCurrentOne)
     EXPECT_EQ(host().count_calls(api::slot_host_environment_call, api::fourcc("GSTO")), 1u);
 }
 
-TEST_F(Story_list, AHostThatRefusesGivesAnEmptyList)
+TEST_F(StoryList, AHostThatRefusesGivesAnEmptyList)
 {
     Archi_story_list stories; // the project has no stories: the host refuses
     EXPECT_EQ(stories.get_count(), 0);
@@ -72,7 +72,7 @@ TEST_F(Story_list, AHostThatRefusesGivesAnEmptyList)
     EXPECT_FALSE(stories.load());
 }
 
-TEST_F(Story_list, AnAnswerWithFewerRecordsThanItsRangeIsRefused)
+TEST_F(StoryList, AnAnswerWithFewerRecordsThanItsRangeIsRefused)
 {
     // The range -1 to 2 calls for four records; the handle holds two.
     host().register_code(api::slot_host_environment_call, api::fourcc("GSTO"),
@@ -92,7 +92,7 @@ TEST_F(Story_list, AnAnswerWithFewerRecordsThanItsRangeIsRefused)
     EXPECT_FALSE(stories.load());
 }
 
-TEST_F(Story_list, ReloadingForgetsTheOldCurrentPosition)
+TEST_F(StoryList, ReloadingForgetsTheOldCurrentPosition)
 {
     project().set_stories({{0, 0.0, "G"}, {1, 3.0, "F1"}, {2, 6.0, "F2"}}, 2);
     Archi_story_list stories;
@@ -105,7 +105,7 @@ TEST_F(Story_list, ReloadingForgetsTheOldCurrentPosition)
     EXPECT_TRUE(stories.get_current().is_null());
 }
 
-TEST_F(Story_list, FindsAStoryByNameWhateverItsCase)
+TEST_F(StoryList, FindsAStoryByNameWhateverItsCase)
 {
     four_stories();
     Archi_story_list stories;
@@ -113,7 +113,7 @@ TEST_F(Story_list, FindsAStoryByNameWhateverItsCase)
     EXPECT_TRUE(stories.find_by_name("Attic").is_null());
 }
 
-TEST_F(Story_list, GoingToAStoryReloadsTheListThatHoldsIt)
+TEST_F(StoryList, GoingToAStoryReloadsTheListThatHoldsIt)
 {
     four_stories();
     Archi_story_list stories;
@@ -124,7 +124,7 @@ TEST_F(Story_list, GoingToAStoryReloadsTheListThatHoldsIt)
     EXPECT_EQ(host().count_calls(api::slot_host_environment_call, api::fourcc("GSTO")), 2u);
 }
 
-TEST_F(Story_list, InsertingOnTopAddsAStoryAboveTheHighest)
+TEST_F(StoryList, InsertingOnTopAddsAStoryAboveTheHighest)
 {
     four_stories();
     Archi_story_list stories;
@@ -143,7 +143,7 @@ TEST_F(Story_list, InsertingOnTopAddsAStoryAboveTheHighest)
     EXPECT_EQ(stories.get_current().get_index(), 0);
 }
 
-TEST_F(Story_list, InsertingInTheMiddleMovesTheStoriesAboveUp)
+TEST_F(StoryList, InsertingInTheMiddleMovesTheStoriesAboveUp)
 {
     project().set_stories({{-1, -3.0, "B"}, {0, 0.0, "G"}, {1, 3.0, "F1"}}, 1);
     Archi_story_list stories;
@@ -157,7 +157,7 @@ TEST_F(Story_list, InsertingInTheMiddleMovesTheStoriesAboveUp)
     EXPECT_EQ(stories.get_current().get_name(), "F1");
 }
 
-TEST_F(Story_list, SettingALevelChangesTheStoryAndReloads)
+TEST_F(StoryList, SettingALevelChangesTheStoryAndReloads)
 {
     four_stories();
     Archi_story_list stories;
@@ -173,7 +173,7 @@ TEST_F(Story_list, SettingALevelChangesTheStoryAndReloads)
     EXPECT_EQ(stories.get_at(3).get_level(), 7.0);
 }
 
-TEST_F(Story_list, ADetachedCopyInsertsWithoutReloadingAList)
+TEST_F(StoryList, ADetachedCopyInsertsWithoutReloadingAList)
 {
     four_stories();
     Archi_story_list stories;
@@ -187,7 +187,7 @@ TEST_F(Story_list, ADetachedCopyInsertsWithoutReloadingAList)
     EXPECT_EQ(Archi_story(stories.get_at(0), false).get_owner(), &stories);
 }
 
-TEST_F(Story_list, TheHostOwnCommandsSendTheirFields)
+TEST_F(StoryList, TheHostOwnCommandsSendTheirFields)
 {
     four_stories();
     Archi_story_list stories;
@@ -203,7 +203,7 @@ TEST_F(Story_list, TheHostOwnCommandsSendTheirFields)
     EXPECT_EQ(stories.get_count(), 4);
 }
 
-TEST_F(Story_list, TheEmptyStoryRefusesItsCommandsButGoesToIndexZero)
+TEST_F(StoryList, TheEmptyStoryRefusesItsCommandsButGoesToIndexZero)
 {
     four_stories();
     Archi_story_list stories;
@@ -223,7 +223,7 @@ TEST_F(Story_list, TheEmptyStoryRefusesItsCommandsButGoesToIndexZero)
     EXPECT_TRUE(stories.get_at(-1).is_null());
 }
 
-TEST_F(Story_list, ANegativeStoryRefusesANewLevel)
+TEST_F(StoryList, ANegativeStoryRefusesANewLevel)
 {
     four_stories();
     Archi_story_list stories;
@@ -232,7 +232,7 @@ TEST_F(Story_list, ANegativeStoryRefusesANewLevel)
     EXPECT_EQ(stories.get_at(0).get_level(), -3.0);
 }
 
-TEST_F(Story_list, ARefusedCommandLeavesListAndStoryAsTheyWere)
+TEST_F(StoryList, ARefusedCommandLeavesListAndStoryAsTheyWere)
 {
     four_stories();
     Archi_story_list stories;
@@ -247,7 +247,7 @@ TEST_F(Story_list, ARefusedCommandLeavesListAndStoryAsTheyWere)
     EXPECT_EQ(stories.get_current().get_index(), 0);
 }
 
-TEST_F(Story_list, ACurrentStoryLostInAReloadAnswersTheEmptyStory)
+TEST_F(StoryList, ACurrentStoryLostInAReloadAnswersTheEmptyStory)
 {
     four_stories();
     Archi_story_list stories;
