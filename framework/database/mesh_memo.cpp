@@ -22,66 +22,62 @@ std::int64_t handle_bytes(GSHandle handle)
     return handle == nullptr ? 0 : std::int64_t(BMGetHandleSize(handle));
 }
 
-// The level points by cells of a millionth in x and y, each cell's points in memo order. A
-// point the Part's test takes lies in the vertex's cell or a neighbouring one, so the search
-// looks at those nine cells only.
-class Level_point_cells
+std::int64_t cell_of(double value)
 {
-  public:
-    Level_point_cells(const element::Mesh_level_point* points, std::int64_t count) : points(points)
-    {
-        cells.reserve(std::size_t(count));
-        for (std::int64_t i = 0; i < count; ++i)
-        {
-            if (std::isfinite(points[i].x) && std::isfinite(points[i].y))
-                cells[key(cell_of(points[i].x), cell_of(points[i].y))].push_back(i);
-        }
-    }
+    const double cell = std::floor(value * 1e6);
+    // Beyond this a double holds no millionths: equal values share the cell.
+    return std::int64_t(std::fmax(-4e18, std::fmin(4e18, cell)));
+}
 
-    // The first point in memo order whose x and y differ from the vertex's by amounts that
-    // round to 0 at 6 decimals; null when none does.
-    const element::Mesh_level_point* find(double x, double y) const
+std::uint64_t cell_key(std::int64_t cx, std::int64_t cy)
+{
+    return std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy);
+}
+
+// The level point a vertex takes is the first in memo order whose x and y differ from the
+// vertex's by amounts that round to 0 at 6 decimals. Such a point lies in the vertex's cell of
+// a millionth or a neighbouring one, so the outline's vertices are put in cells and the level
+// points are walked once in memo order, each giving its height to the vertices near it that
+// have none yet.
+void take_level_heights(const element::Mesh_level_point* levels, std::int64_t level_count,
+                        const double* xy, std::int64_t first, std::int64_t end, double* heights)
+{
+    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> cells;
+    for (std::int64_t i = first; i < end; ++i)
     {
+        if (std::isfinite(xy[2 * i]) && std::isfinite(xy[2 * i + 1]))
+            cells[cell_key(cell_of(xy[2 * i]), cell_of(xy[2 * i + 1]))].push_back(i);
+    }
+    std::vector<bool> taken(std::size_t(end), false);
+    std::int64_t waiting = end - first;
+    for (std::int64_t p = 0; p < level_count && waiting > 0; ++p)
+    {
+        const double x = levels[p].x;
+        const double y = levels[p].y;
         if (!std::isfinite(x) || !std::isfinite(y))
-            return nullptr;
+            continue;
         const std::int64_t cx = cell_of(x);
         const std::int64_t cy = cell_of(y);
-        std::int64_t best = -1;
         for (std::int64_t dx = -1; dx <= 1; ++dx)
         {
             for (std::int64_t dy = -1; dy <= 1; ++dy)
             {
-                const auto cell = cells.find(key(cx + dx, cy + dy));
+                const auto cell = cells.find(cell_key(cx + dx, cy + dy));
                 if (cell == cells.end())
                     continue;
                 for (std::int64_t i : cell->second)
                 {
-                    if (best >= 0 && i >= best)
-                        break;
-                    if (round_to_places(points[i].x - x, 6) == 0.0 &&
-                        round_to_places(points[i].y - y, 6) == 0.0)
-                        best = i;
+                    if (taken[std::size_t(i)] || round_to_places(x - xy[2 * i], 6) != 0.0 ||
+                        round_to_places(y - xy[2 * i + 1], 6) != 0.0)
+                        continue;
+                    taken[std::size_t(i)] = true;
+                    heights[i] = levels[p].z;
+                    --waiting;
                 }
             }
         }
-        return best < 0 ? nullptr : points + best;
     }
-
-  private:
-    static std::int64_t cell_of(double value)
-    {
-        const double cell = std::floor(value * 1e6);
-        // Beyond this a double holds no millionths: equal values share the cell.
-        return std::int64_t(std::fmax(-4e18, std::fmin(4e18, cell)));
-    }
-    static std::uint64_t key(std::int64_t cx, std::int64_t cy)
-    {
-        return std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy);
-    }
-
-    const element::Mesh_level_point* points;
-    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> cells;
-};
+}
 
 } // namespace
 
@@ -199,17 +195,10 @@ bool Archi_mesh_memo::read_outline(Archi_polygon_memo& outline, const Mesh_level
     std::memcpy(*levelled.heights, *memo.heights, std::size_t(handle_bytes(memo.heights)));
     BMModifyHandleState(memo.mesh_levels, 1);
     BMModifyHandleState(memo.coordinates, 1);
-    {
-        const Level_point_cells cells(
-            reinterpret_cast<const element::Mesh_level_point*>(*memo.mesh_levels), counts.points);
-        for (std::int64_t i = 1; i < points; ++i)
-        {
-            double xy[2];
-            std::memcpy(xy, *memo.coordinates + i * 16, sizeof xy);
-            if (const auto* level = cells.find(xy[0], xy[1]))
-                std::memcpy(*levelled.heights + i * 8, &level->z, sizeof level->z);
-        }
-    }
+    // Entry 0 of coordinates and heights is not a point.
+    take_level_heights(reinterpret_cast<const element::Mesh_level_point*>(*memo.mesh_levels),
+                       counts.points, reinterpret_cast<const double*>(*memo.coordinates), 1, points,
+                       reinterpret_cast<double*>(*levelled.heights));
     BMModifyHandleState(memo.coordinates, 3);
     BMModifyHandleState(memo.mesh_levels, 3);
     const bool read = outline.read_memo(outline_counts, levelled);
