@@ -314,6 +314,23 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 
 bool region_valid(const MultiPolygon& region)
 {
+    // Boost sizes its integer grid by the box of the outer rings alone; a hole reaching beyond
+    // that box (it cannot lie inside its outline then) would land outside the grid, where the
+    // products of grid coordinates overflow. Such a polygon is refused before Boost sees it.
+    using Box = bg::model::box<Point>;
+    for (const Polygon& polygon : region)
+    {
+        const Box outline = bg::return_envelope<Box>(polygon.outer());
+        for (const Ring& hole : polygon.inners())
+        {
+            const Box box = bg::return_envelope<Box>(hole);
+            if (box.min_corner().x() < outline.min_corner().x() ||
+                box.min_corner().y() < outline.min_corner().y() ||
+                box.max_corner().x() > outline.max_corner().x() ||
+                box.max_corner().y() > outline.max_corner().y())
+                return false;
+        }
+    }
     bg::validity_failure_type failure = bg::no_failure;
     return bg::is_valid(region, failure);
 }

@@ -418,4 +418,40 @@ TEST(PolygonHardCases, ArcOfNearlyAFullTurnGivesABoundedNumberOfChords)
     EXPECT_NEAR(area, std::numbers::pi * radius * radius, 1e-4 * area);
 }
 
+// A hole whose arc of nearly a full turn bulges far beyond the outline cannot lie inside it.
+// Boost sizes its integer grid by the outline alone, so checking such a hole would multiply
+// grid coordinates far outside the grid (signed overflow); it is refused as invalid instead,
+// at small and at huge coordinates, by every operation that reads the record.
+TEST(PolygonHardCases, HoleBulgingBeyondTheOutlineIsRefusedWithoutOverflow)
+{
+    for (const double unit : {1.0, 1e13})
+    {
+        SCOPED_TRACE(unit);
+        auto holed = [unit](double angle)
+        {
+            return Record({rectangle(-unit, -unit, 10 * unit, 10 * unit),
+                           Contour{{{2 * unit, 2 * unit}, {2 * unit, 3 * unit}}, {angle, 0}}});
+        };
+        Record bulging = holed(2 * std::numbers::pi - 1e-6);
+        Record square({rectangle(0, 0, 5 * unit, 5 * unit)});
+        Results results;
+        EXPECT_EQ(Geometry::IntersectPolygon2DData(bulging.data, square.data, results.array,
+                                                   nullptr, 0.0),
+                  Geometry::ErrInvalidPolygon);
+        EXPECT_EQ(Geometry::UnifyPolygon2DData(square.data, bulging.data, results.array),
+                  Geometry::ErrInvalidPolygon);
+        EXPECT_EQ(Geometry::OffsetPolygon2DDataEdge(bulging.data, 1, unit, results.array),
+                  Geometry::ErrInvalidPolygon);
+        EXPECT_EQ(Geometry::ResizePolygon2DDataContour(bulging.data, 1, unit, results.array),
+                  Geometry::ErrInvalidPolygon);
+        EXPECT_EQ(results.size(), 0);
+        // The same hole bent by a quarter turn stays inside and is accepted.
+        Record inside = holed(std::numbers::pi / 2);
+        ASSERT_EQ(
+            Geometry::IntersectPolygon2DData(inside.data, square.data, results.array, nullptr, 0.0),
+            Geometry::NoError);
+        EXPECT_EQ(results.size(), 1);
+    }
+}
+
 } // namespace
