@@ -8,6 +8,7 @@
 #include "platform/api/attribute_records.h"
 #include "platform/api/element_records.h"
 #include "platform/api/environment_records.h"
+#include "platform/api/model3d_records.h"
 #include "platform/api/project_records.h"
 #include "platform/api/slot_types.h"
 #include "platform/api/slots.h"
@@ -98,6 +99,9 @@ LANDOVAR_SLOT_FUNCTION(slot_host_element_guid_141, host_element_guid_141_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_call_146, host_call_146_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_call_200, host_call_200_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_call_202, host_call_202_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_call_143, model3d::host_call_143_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_3d_call_184, model3d::host_3d_call_184_fn);
 
 #undef LANDOVAR_SLOT_FUNCTION
 

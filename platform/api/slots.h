@@ -135,8 +135,8 @@ inline constexpr std::size_t slot_host_observe_element = 139;
 inline constexpr std::size_t slot_host_element_guid_140 = 140;
 // asks the headers of the watched elements; answers 0 with a handle the caller kills and the count.
 inline constexpr std::size_t slot_host_element_guid_141 = 141;
-// asks the 3D information of an element by type and database index; answers 0 with its first and
-// last body.
+// asks the 3D information of an element by type and database index (a 64-byte record); answers 0
+// with its first and last body (global numbers), an error when the element has no model.
 inline constexpr std::size_t slot_host_call_143 = 143;
 // asks the list entries of an element by type and database index; answers 0 with a handle of
 // 56-byte entries and the count.
@@ -154,8 +154,9 @@ inline constexpr std::size_t slot_host_call_156 = 156;
 // asks the current selection; answers 0 or ok_selection_read as success, with part references and a
 // record the caller disposes.
 inline constexpr std::size_t slot_host_call_172 = 172;
-// asks the 3D component of a type and index in a 984-byte record; answers 0 with it filled, any
-// error ends the read.
+// asks the 3D component of a type and index in a zeroed 984-byte record (a body by its global
+// number, types 2-7 within the body last asked for); answers 0 with it filled, any error ends the
+// read.
 inline constexpr std::size_t slot_host_3d_call_184 = 184;
 // asks the list data of a 312-byte record; answers the code.
 inline constexpr std::size_t slot_host_call_200 = 200;
