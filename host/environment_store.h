@@ -115,7 +115,9 @@ struct Host_parameter
 // One 'CHGP' as the add-on sent it, and the host's answer.
 struct Parameter_change_seen
 {
-    std::int32_t part = 0;
+    std::int32_t part = 0; // 0 on a placed element's list
+    std::uint32_t element_type = 0;
+    std::int32_t element_index = 0;
     std::string name;
     bool has_text = false;
     std::u16string text;
@@ -184,6 +186,15 @@ class Environment_store
     // A part's default sizes A and B (slot 89), by part index; 1 x 1 when not given.
     std::map<std::int32_t, std::pair<double, double>> part_sizes;
     std::optional<std::int32_t> open_parameters; // the part whose list 'OPAR' opened
+    // A placed element's list 'OPAR' opened: a copy of its memo's parameters, which 'CHGP'
+    // changes and 'GPAR' answers; the element itself keeps its own until it is changed.
+    struct Open_element_parameters
+    {
+        std::uint32_t type = 0;
+        std::int32_t index = 0;
+        std::vector<Host_parameter> list;
+    };
+    std::optional<Open_element_parameters> open_element_parameters;
     std::vector<Parameter_change_seen> parameter_changes;
     const Host_parameter* find_parameter(std::int32_t part, const std::string& name) const;
 

@@ -17,7 +17,7 @@ struct Archi_crossing_record
 
 // A strict weak ordering: by key B, then by the position rounded to 6 decimals (positions that
 // round alike count as equal, so near-equal positions cannot form a cycle), then by key A,
-// then by key C descending.
+// then by key C descending. Positions that are not numbers come after every number.
 bool crossing_record_less(const Archi_crossing_record& a, const Archi_crossing_record& b);
 
 } // namespace Archi_frame

@@ -28,6 +28,7 @@ class Archi_box;
 class Archi_drawing;
 class Archi_element;
 class Archi_path;
+class Archi_select;
 
 using Element_header = platform::api::Element_header;
 using Element_record = platform::api::element::Element_record;
@@ -118,6 +119,12 @@ class Archi_drawing : public Archi_database
     virtual std::int32_t list_count();
     // The host's selection becomes empty.
     virtual void deselect_all();
+    // The selection's elements become the host's selection (the list left first); false for a
+    // selection that belongs to another drawing, without touching the host.
+    virtual bool get_selection(Archi_select* selection);
+    // Hands every element of the walk (from first()) to the selection, not selected in the
+    // host; false when the walk finds nothing.
+    virtual bool select_all(Archi_select& selection);
     virtual bool seek_guid(const Host_guid& guid, std::uint32_t type);
     // The drawing scale ('GSCL'); 0.0 when the host fails.
     virtual double get_scale();
@@ -139,6 +146,11 @@ class Archi_drawing : public Archi_database
     // The element object of the record through its type's factory; null without one.
     std::unique_ptr<Archi_element> make_element(const Element_record& record,
                                                 const Part_reference* part);
+
+    // The teamwork questions of every element of the selection in one host call each (290,
+    // 289 with the value); false for a selection without elements.
+    bool exists_all(const Archi_select& selection);
+    bool slot7_query_all(const Archi_select& selection, std::uint32_t value);
 
     // ---- Deleting and memos.
     bool delete_element(const Element_header& header);

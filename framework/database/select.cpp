@@ -16,7 +16,7 @@ namespace Archi_frame
 
 namespace api = platform::api;
 
-Archi_select::Archi_select(void* owner, std::int32_t capacity) : owner(owner)
+Archi_select::Archi_select(Archi_drawing* owner, std::int32_t capacity) : owner(owner)
 {
     if (capacity > 0)
         picks.reserve(std::size_t(capacity));

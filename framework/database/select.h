@@ -14,12 +14,14 @@
 namespace Archi_frame
 {
 
+class Archi_drawing;
 class Archi_element;
 
 class Archi_select
 {
   public:
-    explicit Archi_select(void* owner = nullptr, std::int32_t capacity = 20);
+    // The owner is the drawing whose get_selection takes the selection, or null.
+    explicit Archi_select(Archi_drawing* owner = nullptr, std::int32_t capacity = 20);
     Archi_select(const Archi_select&) = delete;
     Archi_select& operator=(const Archi_select&) = delete;
     virtual ~Archi_select();
@@ -58,7 +60,7 @@ class Archi_select
     void keep_chosen();
 
     bool owns() const { return owns_elements; }
-    void* get_owner() const { return owner; }
+    Archi_drawing* get_owner() const { return owner; }
 
   private:
     bool mirror(std::uint32_t add) const;
@@ -66,7 +68,7 @@ class Archi_select
     void cut_from(std::size_t from);
 
     std::vector<Archi_pick*> picks;
-    void* owner = nullptr;
+    Archi_drawing* owner = nullptr;
     bool owns_elements = true;
 };
 

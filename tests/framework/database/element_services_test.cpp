@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -193,6 +194,38 @@ TEST(CrossingRecord, SortingNearEqualRecordsMeetsAStrictWeakOrdering)
     }
     std::sort(records.begin(), records.end(), less);
     EXPECT_TRUE(std::is_sorted(records.begin(), records.end(), less));
+}
+
+// A position that is not a number compared as neither before nor after anything, so it was
+// equivalent to both of two records that are not equivalent to each other.
+TEST(CrossingRecord, PositionsThatAreNotNumbersSortAfterEveryNumber)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Archi_crossing_record> records = {
+        {0, 0, nan, 0}, {1, 0, 2.0, 0}, {2, 0, -inf, 0}, {3, 0, nan, 1},
+        {4, 0, inf, 0}, {5, 1, nan, 0}, {6, 0, 0.5, 0},  {7, 1, -1.0, 0}};
+    const auto less = crossing_record_less;
+    for (const auto& x : records)
+        for (const auto& y : records)
+        {
+            EXPECT_FALSE(less(x, y) && less(y, x));
+            for (const auto& z : records)
+            {
+                if (less(x, y) && less(y, z))
+                    EXPECT_TRUE(less(x, z));
+                const bool xy = !less(x, y) && !less(y, x), yz = !less(y, z) && !less(z, y);
+                if (xy && yz)
+                    EXPECT_TRUE(!less(x, z) && !less(z, x));
+            }
+        }
+    std::vector<Archi_crossing_record> sorted = records;
+    std::sort(sorted.begin(), sorted.end(), less);
+    std::vector<std::int32_t> order;
+    for (const auto& record : sorted)
+        order.push_back(record.key_a);
+    EXPECT_EQ(order, (std::vector<std::int32_t>{2, 6, 1, 4, 0, 3, 7, 5}))
+        << "numbers in order, then the two not-numbers as equal positions, by key A";
 }
 
 // ---- Repeating edits.
