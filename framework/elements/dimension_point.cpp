@@ -1,0 +1,97 @@
+#include "framework/elements/dimension_point.h"
+
+#include "framework/base/host_api.h"
+
+#include "platform/api/fourcc.h"
+
+#include <cstring>
+
+namespace Archi_frame
+{
+
+namespace api = platform::api;
+
+namespace
+{
+
+template <class T> T field(const Archi_dimension_point::Record& bytes, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+template <class T> void put(Archi_dimension_point::Record& bytes, std::size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// The node reference of the node read: kind, the element's GUID, the node number.
+struct Node_reference
+{
+    std::uint32_t kind = 0;
+    std::uint32_t pad_4 = 0;
+    Host_guid guid;
+    std::uint16_t node = 0; // @24
+    std::uint16_t pad_26 = 0;
+    std::uint32_t value_28 = 0;
+};
+static_assert(sizeof(Node_reference) == 32);
+
+} // namespace
+
+Archi_dimension_point::Archi_dimension_point() = default;
+
+Archi_dimension_point::Archi_dimension_point(const Record& record) : bytes(record) {}
+
+Archi_dimension_point::Archi_dimension_point(const Archi_dimension_point& other) = default;
+
+Archi_dimension_point& Archi_dimension_point::operator=(const Archi_dimension_point& other)
+{
+    if (&other != this)
+        bytes = other.bytes;
+    return *this;
+}
+
+Archi_dimension_point::~Archi_dimension_point() = default;
+
+std::uint32_t Archi_dimension_point::element_type() const
+{
+    return field<std::uint32_t>(bytes, 0);
+}
+
+std::int32_t Archi_dimension_point::element_index() const
+{
+    return field<std::int32_t>(bytes, 8);
+}
+
+std::uint32_t Archi_dimension_point::node() const
+{
+    return field<std::uint32_t>(bytes, 12);
+}
+
+bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_t node_kind,
+                                      std::uint32_t node, Archi_dimension_point& out)
+{
+    Record record{};
+    put<std::uint32_t>(record, 0, element.get_type());
+    put<std::int32_t>(record, 8, element.get_index());
+    put<std::uint32_t>(record, 12, node);
+
+    Node_reference reference;
+    reference.kind = node_kind;
+    reference.guid = element.get_guid();
+    reference.node = static_cast<std::uint16_t>(node);
+    double position[2] = {0.0, 0.0};
+    if (host_goodies_call(api::fourcc("NTOC"), &reference, position) != api::err_ok)
+        return false;
+    put(record, 40, position[0]);
+    put(record, 48, position[1]);
+    put(record, 272, position[0]);
+    put(record, 280, position[1]);
+    record[268] = 0;
+    out = Archi_dimension_point(record);
+    return true;
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,61 @@
+#pragma once
+
+// A point of the plan that refers to a special point (node) of an element, as the host's
+// dimensions keep it: a copy of the host's 344-byte dimension-point record. Elements hand out
+// the positions of their nodes as dimension points (line ends, object hotspots, hatch
+// vertices), and dimensions keep their measured points as a list of them.
+
+#include "framework/database/element.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Archi_frame
+{
+
+// The host's node kinds of the node read.
+inline constexpr std::uint32_t node_object_hotspot = 13;
+inline constexpr std::uint32_t node_hatch_vertex = 37;
+inline constexpr std::uint32_t node_line_end = 39;
+
+class Archi_dimension_point
+{
+  public:
+    static constexpr std::size_t record_size = 344;
+    using Record = std::array<std::uint8_t, record_size>;
+
+    // Every byte zero.
+    Archi_dimension_point();
+    explicit Archi_dimension_point(const Record& record);
+    Archi_dimension_point(const Archi_dimension_point& other);
+    Archi_dimension_point& operator=(const Archi_dimension_point& other);
+    virtual ~Archi_dimension_point();
+
+    // The plan position (x at 40, y after it), read and written in place.
+    double* get_coord() { return reinterpret_cast<double*>(bytes.data() + 40); }
+    const double* get_coord() const { return reinterpret_cast<const double*>(bytes.data() + 40); }
+    // The second copy of the position (272), the byte at 268, the u32 at 264 and the 8-byte
+    // value at 256, which the owning dimension gives.
+    double* get_second_coord() { return reinterpret_cast<double*>(bytes.data() + 272); }
+    std::uint8_t* get_flag_268() { return bytes.data() + 268; }
+    std::uint32_t* get_value_264() { return reinterpret_cast<std::uint32_t*>(bytes.data() + 264); }
+    std::uint8_t* get_value_256() { return bytes.data() + 256; }
+
+    double x() const { return get_coord()[0]; }
+    double y() const { return get_coord()[1]; }
+    std::uint32_t element_type() const;
+    std::int32_t element_index() const;
+    std::uint32_t node() const;
+    const Record& record() const { return bytes; }
+
+    // The dimension point of node `node` of the element, its position asked of the host
+    // ('NTOC' with the node kind); on success it is assigned to `out` and the answer is true,
+    // otherwise `out` is left alone.
+    static bool read_node(const Archi_element& element, std::uint32_t node_kind, std::uint32_t node,
+                          Archi_dimension_point& out);
+
+  private:
+    alignas(double) Record bytes{};
+};
+
+} // namespace Archi_frame
