@@ -2,6 +2,7 @@
 
 #include "host/element_store.h"
 
+#include "host/mesh_triangulation.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "platform/api/environment_records.h"
@@ -261,6 +262,7 @@ Element_store& element_store(Host& host)
 void reset_element_store(Host& host)
 {
     stores()[&host] = std::make_unique<Element_store>(host);
+    forget_mesh_surfaces(host);
 }
 
 Host_guid Element_store::new_guid()
@@ -380,7 +382,8 @@ Host_result Element_store::create(el::Element_record& record, const el::Memo_rec
     if (!memo_holds_counts(record, record.header.has_memo != 0 ? memo : nullptr, why))
         return api::err_bad_argument;
     // A GUID the record brings (the fixture's) is kept when it is free.
-    Host_guid guid = record.header.guid;
+    const Host_guid brought = record.header.guid;
+    Host_guid guid = brought;
     if (guid.is_null())
         guid = new_guid();
     else if (elements.count(guid) != 0)
@@ -392,6 +395,12 @@ Host_result Element_store::create(el::Element_record& record, const el::Memo_rec
     Stored_element element;
     element.record = record;
     element.memo = Stored_memo::from(record.header.has_memo != 0 ? memo : nullptr);
+    if (!mesh_accepted(host, element))
+    {
+        record.header.guid = brought;
+        record.header.index = 0;
+        return api::err_bad_argument;
+    }
     put(type, index, std::move(element));
     journal_change(type, index, std::nullopt);
     return api::err_ok;
@@ -446,6 +455,8 @@ Host_result Element_store::change(const api::Element_header& header,
     }
     if (sent != nullptr)
         changed.memo = Stored_memo::from(sent);
+    if (!mesh_accepted(host, changed))
+        return api::err_bad_argument;
     const std::uint32_t type = changed.record.header.type;
     const std::int32_t index = changed.record.header.index;
     std::optional<Stored_element> before = *found;

@@ -9,6 +9,8 @@
 //                                   element's record or memo changed; null for an element that
 //                                   is no mesh. The pointer stays good until the next call for
 //                                   that element or until the host goes.
+//   mesh_accepted(host, element)   false for a mesh the element store refuses to create or
+//                                   change (the surface is kept, so the model costs nothing more)
 //   Mesh_surface::refused / why     a mesh the host does not accept (the element store refuses
 //                                   to create or change it): fewer than 3 outline vertices, an
 //                                   outline that crosses or touches itself, a coordinate or
@@ -59,6 +61,9 @@ Mesh_surface triangulate_mesh(const platform::api::element::Element_record& reco
 
 // Null for an element that is no mesh.
 const Mesh_surface* mesh_surface(Host& host, const Stored_element& element);
+
+// False for a mesh the host refuses (see Mesh_surface::refused); true for any other element.
+bool mesh_accepted(Host& host, const Stored_element& element);
 
 // Forgets the surfaces kept for the host (the element store calls it when it is made afresh).
 void forget_mesh_surfaces(Host& host);

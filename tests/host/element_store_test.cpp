@@ -119,10 +119,18 @@ TEST_F(ElementSlots, MemosComeInFreshHandlesAndDisposingTwiceIsHarmless)
     record.header.has_memo = 1;
     el::Mesh_record mesh;
     mesh.level_points = 2;
+    // The host takes a mesh only with an outline: a unit square.
+    mesh.counts = el::Polygon_counts{5, 1, 0};
     std::memcpy(static_cast<void*>(&record), &mesh, sizeof mesh);
     record.header.type = 10;
     record.header.has_memo = 1;
     el::Memo_record memo;
+    const el::Coord_2d square[] = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    const std::int32_t ends[] = {0, 5};
+    memo.coordinates = BMAllocateHandle(sizeof square, 2, 0);
+    std::memcpy(*memo.coordinates, square, sizeof square);
+    memo.contour_ends = BMAllocateHandle(sizeof ends, 2, 0);
+    std::memcpy(*memo.contour_ends, ends, sizeof ends);
     memo.mesh_levels = BMAllocateHandle(2 * sizeof(el::Mesh_level_point), 2, 0);
     ASSERT_EQ(host_call<api::slot_host_element_create>(&record, &memo), api::err_ok);
 
