@@ -1,7 +1,7 @@
 #pragma once
 
 // What the stand-in keeps for the element services: the watched elements (slots 139 to 141),
-// the locked ones (slot 130), the answers of the yes/no questions (slots 133 and 134, 0 unless
+// the locked ones (slot 130), the answers of the yes/no questions (slots 133, 134 and 306, 0 unless
 // a test or the fixture sets one), the list entries of each element with their list data (slots
 // 146, 200, 202), and the edit notifications waiting for delivery after the callback that
 // caused them. Tests fill it through element_services_store(host).
@@ -42,6 +42,7 @@ struct Element_services_store
     std::set<std::pair<std::uint64_t, std::uint64_t>> locked;
     std::map<std::pair<std::uint64_t, std::uint64_t>, platform::api::Host_result> answers_133;
     std::map<std::pair<std::uint64_t, std::uint64_t>, platform::api::Host_result> answers_134;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, platform::api::Host_result> answers_306;
     // By type and database index.
     std::map<std::pair<std::uint32_t, std::int32_t>, std::vector<Stored_list_entry>> list_entries;
     std::vector<Pending_edit> pending;
@@ -65,7 +66,8 @@ Element_services_store& element_services_store(Host& host);
 void install_element_service_slots(Host& host);
 
 // Applies an edit (slot 129's record) to the element of the GUID: line ends, placements,
-// rotations, mirror flags and levels in the stored record. Queues notification 4 when the
+// rotations, mirror flags and levels in the stored record, polygon outlines and a mesh's level
+// points in its memo. Queues notification 4 when the
 // element is watched. Refused: an unknown or locked element.
 platform::api::Host_result apply_element_edit(Host& host, const platform::api::Host_guid& guid,
                                               const platform::api::Element_edit_record& edit,

@@ -378,6 +378,8 @@ struct Reader
             element_type = out.record.header.type;
         }
         std::vector<std::string_view> keys = {"id", "type", "layer", "story", "guid"};
+        if (!is_default)
+            keys.insert(keys.end(), {"answers", "list_entries"});
         switch (element_type)
         {
         case type_line:
@@ -883,6 +885,8 @@ bool read_scenario_elements(const json& value, const std::string& place, Scenari
         Fixture_element element;
         if (!reader.element(value[i], element.element, false, at))
             return false;
+        if (!read_fixture_services(value[i], element.services, at, reading.problem))
+            return false;
         if (!value[i].contains("id"))
             return reading.problem.fail(at, "needs its \"id\"");
         if (!scenario_text(value[i]["id"], element.id, at + ".id", reading.problem))
@@ -950,7 +954,10 @@ void set_up_elements(Host& host, const Element_fixture& fixture)
         const bool made = element.element.memo.to(memo);
         if (made && store.create(record, record.header.has_memo != 0 ? &memo : nullptr, false) ==
                         api::err_ok)
+        {
             store.named[element.id] = record.header.guid;
+            set_up_fixture_services(host, element.services, record.header);
+        }
         if (made)
             dispose_memo_record(memo);
     }

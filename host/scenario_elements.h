@@ -32,6 +32,7 @@
 // not take is refused with its place before the module loads.
 
 #include "host/element_store.h"
+#include "host/scenario_element_services.h"
 #include "host/scenario_values.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,7 @@ struct Fixture_element
 {
     std::string id;
     Stored_element element;
+    Fixture_services services; // "answers", "list_entries" (scenario_element_services.h)
 };
 
 struct Element_fixture

@@ -1,6 +1,6 @@
 // The element services of the stand-in: edits (slot 129) with their notifications, watches
 // (139 to 141), locks (130, wrapped around the environment's 'SUSP'), the yes/no questions (133,
-// 134) and list entries (146, 200, 202). Locked elements refuse changes and deletes, and a
+// 134, 306) and list entries (146, 200, 202). Locked elements refuse changes and deletes, and a
 // deleted element leaves the watch list: the element slots 128 and 304 are wrapped for that.
 
 #include "host/element_services_store.h"
@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace host
@@ -217,6 +219,15 @@ bool edit_record(el::Element_record& record, const Edit_map& map)
     case 10: // mesh
         level(136);
         return true;
+    case 9: // roof: the pivot line and its level
+        point(240);
+        point(256);
+        level(128);
+        return true;
+    case 17: // zone: the stamp and the base
+        point(512);
+        level(528);
+        return true;
     case 15: // text
         point(184);
         return true;
@@ -236,6 +247,61 @@ bool edit_record(el::Element_record& record, const Edit_map& map)
     default:
         return false;
     }
+}
+
+// The memo handles an edit moves: polygon outlines (points from entry 1 on; entry 0 is unused)
+// with their arcs, whose turn changes sense in a mirror, and a mesh's level points (their
+// heights are relative to the mesh's level and stay). False when none of them is there.
+bool edit_memo(std::uint32_t type, Stored_memo& memo, const Edit_map& map)
+{
+    constexpr std::size_t coordinates = offsetof(el::Memo_record, coordinates) / 8;
+    constexpr std::size_t arcs = offsetof(el::Memo_record, arcs) / 8;
+    constexpr std::size_t levels = offsetof(el::Memo_record, mesh_levels) / 8;
+    bool moved = false;
+    auto points = [&](std::size_t field, std::size_t stride, std::size_t first)
+    {
+        std::optional<std::string>& bytes = memo.fields[field];
+        if (!bytes)
+            return;
+        for (std::size_t at = first * stride; at + 16 <= bytes->size(); at += stride)
+        {
+            double xy[2];
+            std::memcpy(xy, bytes->data() + at, sizeof xy);
+            map.point(xy[0], xy[1]);
+            std::memcpy(bytes->data() + at, xy, sizeof xy);
+        }
+        moved = true;
+    };
+    switch (type)
+    {
+    case 8:  // slab
+    case 9:  // roof
+    case 10: // mesh
+    case 17: // zone
+    case 18: // hatch
+    case 20: // polyline
+        break;
+    default:
+        return false;
+    }
+    if (map.kind == Edit_map::Kind::elevate)
+        return false; // plan points stay; the level is in the record
+    points(coordinates, sizeof(el::Coord_2d), 1);
+    if (type == 10)
+        points(levels, sizeof(el::Mesh_level_point), 0);
+    if (map.kind == Edit_map::Kind::mirror && memo.fields[arcs])
+    {
+        std::string& bytes = *memo.fields[arcs];
+        for (std::size_t at = 0; at + sizeof(el::Memo_arc) <= bytes.size();
+             at += sizeof(el::Memo_arc))
+        {
+            el::Memo_arc arc;
+            std::memcpy(&arc, bytes.data() + at, sizeof arc);
+            arc.angle = -arc.angle;
+            std::memcpy(bytes.data() + at, &arc, sizeof arc);
+        }
+    }
+    return moved;
 }
 
 // What slot 219 reports for an edit the add-on asked for.
@@ -397,6 +463,16 @@ Host_result query_134(const Element_header* header, std::uint32_t, std::uint32_t
     Element_services_store* store =
         services_of(record_slot_call(api::slot_host_element_call_134, "host_element_call_134"));
     return store == nullptr ? api::err_no_host : answer_of(store->answers_134, header);
+}
+
+Host_result query_134b(const Element_header* header)
+{
+    Host* host = record_slot_call(api::slot_host_element_call_134b, "host_element_call_134b");
+    if (host == nullptr)
+        return api::err_no_host;
+    if (Host_result code = element_store(*host).injected_code(api::slot_host_element_call_134b))
+        return code;
+    return answer_of(element_services_store(*host).answers_306, header);
 }
 
 const std::vector<Stored_list_entry>* entries_of(Host& host, std::uint32_t type, std::int32_t index)
@@ -569,11 +645,22 @@ Host_result apply_element_edit(Host& host, const Host_guid& guid,
     if (map.kind == Edit_map::Kind::none)
         return api::err_ok;
     el::Element_record changed = element->record;
-    if (!edit_record(changed, map))
+    const bool record_moved = edit_record(changed, map);
+    Stored_memo memo = element->memo;
+    const bool memo_moved =
+        changed.header.has_memo != 0 && edit_memo(changed.header.type, memo, map);
+    if (!record_moved && !memo_moved)
         return api::err_ok; // nothing of this element moves with the edit
     el::Element_mask mask;
     std::memset(mask.bytes, 0xFF, sizeof mask.bytes);
-    if (Host_result refused = store.change(changed.header, changed, nullptr, mask))
+    el::Memo_record sent;
+    if (memo_moved && !memo.to(sent))
+        return api::err_memory;
+    const Host_result refused =
+        store.change(changed.header, changed, memo_moved ? &sent : nullptr, mask);
+    if (memo_moved)
+        dispose_memo_record(sent);
+    if (refused != 0)
         return refused;
     if (services.is_watched(guid) && !services.delivering)
         services.pending.push_back({store.find(guid)->record.header, told});
@@ -637,6 +724,7 @@ void install_element_service_slots(Host& host)
     host.set_slot_typed<api::slot_host_element_guid_141>(&watched_list);
     host.set_slot_typed<api::slot_host_element_call_133>(&query_133);
     host.set_slot_typed<api::slot_host_element_call_134>(&query_134);
+    host.set_slot_typed<api::slot_host_element_call_134b>(&query_134b);
     host.set_slot_typed<api::slot_host_call_146>(&list_entries);
     host.set_slot_typed<api::slot_host_call_200>(&list_data_200);
     host.set_slot_typed<api::slot_host_call_202>(&list_data_202);
