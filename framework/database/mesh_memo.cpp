@@ -106,6 +106,14 @@ void Archi_mesh_memo::clear_level_lines()
     level_lines.clear();
 }
 
+void Archi_mesh_memo::take_level_lines(Archi_mesh_memo& other)
+{
+    if (this == &other)
+        return;
+    level_lines = std::move(other.level_lines);
+    other.level_lines.clear();
+}
+
 Archi_path* Archi_mesh_memo::get_level_line(std::int32_t index)
 {
     if (!ensure_loaded() || index < 0 || index >= get_level_line_count())

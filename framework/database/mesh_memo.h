@@ -33,6 +33,8 @@ class Archi_mesh_memo : public virtual Archi_memo
 
     // Empties the list; the loaded flag stays.
     void clear_level_lines();
+    // Replaces the list by the other's lines, leaving the other without any.
+    void take_level_lines(Archi_mesh_memo& other);
     std::int32_t get_level_line_count() const { return std::int32_t(level_lines.size()); }
     // The line itself (the memo keeps it); null when loading fails or past the last.
     Archi_path* get_level_line(std::int32_t index);

@@ -1,0 +1,446 @@
+#include "framework/database/mesh.h"
+
+#include "framework/app/application.h"
+#include "framework/app/project_context.h"
+#include "framework/database/attribute.h"
+#include "framework/database/drawing.h"
+#include "framework/database/spec_cache.h"
+#include "framework/geometry/box.h"
+#include "framework/geometry/poly_collection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace Archi_frame
+{
+
+namespace
+{
+
+// Buffers a load reads into, so that a failed load keeps what the mesh held. Both count as
+// loaded: they are never read from the host themselves.
+class Outline_buffer : public Archi_polygon_memo
+{
+  public:
+    bool ensure_loaded() override { return true; }
+    bool reload() override { return true; }
+    bool load_from_host() override { return true; }
+    bool export_memo(Memo_record&) override { return false; }
+};
+
+class Level_buffer : public Archi_mesh_memo
+{
+  public:
+    bool ensure_loaded() override { return true; }
+    bool reload() override { return true; }
+    bool load_from_host() override { return true; }
+    bool export_memo(Memo_record&) override { return false; }
+};
+
+constexpr std::size_t id_field_size = sizeof(Mesh_record::identifier);
+constexpr std::size_t id_offset = offsetof(Mesh_record, identifier);
+static_assert(id_offset == 152 && id_field_size == 16);
+
+std::string id_text_at(const std::uint8_t* field)
+{
+    const char* text = reinterpret_cast<const char*>(field);
+    return std::string(text, strnlen(text, id_field_size));
+}
+
+void set_id_text_at(std::uint8_t* field, const std::string& text)
+{
+    std::memset(field, 0, id_field_size);
+    std::memcpy(field, text.data(), std::min(text.size(), Archi_mesh::id_text_length));
+}
+
+Archi_spec_cache* attribute_cache(Archi_drawing* drawing)
+{
+    Archi_project_context* context = drawing != nullptr ? drawing->get_owner() : nullptr;
+    if (context == nullptr)
+        context = Archi_application::instance().get_context();
+    return context != nullptr ? context->get_spec_cache() : nullptr;
+}
+
+} // namespace
+
+Archi_mesh::Archi_mesh() : Archi_element(element_type)
+{
+    Element_record defaults;
+    get_defaults(defaults, element_type);
+    take_part(record, defaults);
+}
+
+Archi_mesh::Archi_mesh(const Element_record& given, Archi_drawing* drawing,
+                       const Part_reference* part)
+    : Archi_element(given.header, drawing, part)
+{
+    take_part(record, given);
+}
+
+Archi_mesh::Archi_mesh(const Archi_mesh& other)
+    : Archi_memo(other), Archi_element(other), Archi_polygon_memo(other), Archi_mesh_memo(other),
+      record(other.record)
+{
+}
+
+Archi_mesh& Archi_mesh::operator=(const Archi_mesh& other)
+{
+    if (this == &other)
+        return *this;
+    Archi_element::operator=(other);
+    Archi_polygon_memo::operator=(other);
+    Archi_mesh_memo::operator=(other);
+    record = other.record;
+    return *this;
+}
+
+Archi_mesh::~Archi_mesh() = default;
+
+std::unique_ptr<Archi_element> Archi_mesh::make(const Element_record& given, Archi_drawing* drawing,
+                                                const Part_reference* part)
+{
+    return std::make_unique<Archi_mesh>(given, drawing, part);
+}
+
+Archi_mesh* Archi_mesh::cast(Archi_element* element)
+{
+    return dynamic_cast<Archi_mesh*>(element);
+}
+
+// ---- The memo.
+
+bool Archi_mesh::ensure_loaded()
+{
+    if (is_loaded())
+        return true;
+    reload();
+    return is_loaded();
+}
+
+bool Archi_mesh::reload()
+{
+    if (is_placed())
+        return load_from_host();
+    set_loaded(level_lines_valid());
+    return is_loaded();
+}
+
+bool Archi_mesh::load_from_host()
+{
+    if (!is_placed())
+        return ensure_loaded();
+    set_loaded(false);
+    Memo_record memo;
+    if (!get_memo(memo))
+    {
+        host_dispose_memo(memo);
+        return false;
+    }
+    // Read aside and taken over whole, so that a memo that does not hold what the record's
+    // counts call for changes nothing.
+    Level_buffer levels;
+    Outline_buffer outline;
+    const Mesh_level_counts counts = level_counts();
+    const bool read =
+        levels.read_level_lines(counts, memo) && read_outline(outline, counts, record.counts, memo);
+    host_dispose_memo(memo);
+    if (!read)
+        return false;
+    take_level_lines(levels);
+    polygon = std::move(*outline.get_polygon());
+    set_loaded(true);
+    return true;
+}
+
+bool Archi_mesh::export_memo(Memo_record& memo)
+{
+    if (!ensure_loaded())
+        return false;
+    memo = Memo_record{};
+    Mesh_level_counts counts = level_counts();
+    if (!write_level_lines(counts, memo))
+        return false;
+    Polygon_counts outline_counts = record.counts;
+    if (!write_memo(outline_counts, memo, true, true))
+    {
+        host_dispose_memo(memo);
+        return false;
+    }
+    record.level_points = counts.points;
+    record.level_lines = counts.lines;
+    record.counts = outline_counts;
+    return true;
+}
+
+// ---- The life cycle.
+
+bool Archi_mesh::memo_to_send(Memo_record& memo)
+{
+    if (export_memo(memo))
+        return true;
+    host_dispose_memo(memo);
+    if (is_placed() && get_memo(memo))
+        return true;
+    host_dispose_memo(memo);
+    return false;
+}
+
+void Archi_mesh::to_record(Element_record& full) const
+{
+    put_part(full, record);
+    full.header = get_header();
+}
+
+bool Archi_mesh::create(Archi_drawing* drawing)
+{
+    Memo_record memo;
+    if (!memo_to_send(memo))
+        return false;
+    Element_record full;
+    to_record(full);
+    const bool created = Archi_element::create(full, &memo, drawing);
+    take_part(record, full);
+    host_dispose_memo(memo);
+    return created;
+}
+
+bool Archi_mesh::store(const Element_record* values, const Memo_record* memo)
+{
+    Memo_record own;
+    if (memo == nullptr)
+    {
+        if (!memo_to_send(own))
+            return false;
+        memo = &own;
+    }
+    // The memo goes along, so the header says there is one.
+    Element_header header = get_header();
+    header.has_memo = 1;
+    set_header(header);
+    Element_record full;
+    to_record(full);
+    const bool stored = Archi_element::store(full, values, memo);
+    take_part(record, full);
+    host_dispose_memo(own);
+    return stored;
+}
+
+bool Archi_mesh::read()
+{
+    Element_record full;
+    if (!Archi_element::read(full))
+        return false;
+    take_part(record, full);
+    set_header(full.header);
+    set_loaded(false);
+    return true;
+}
+
+// ---- Attributes.
+
+Archi_attribute* Archi_mesh::get_attribute(std::uint32_t)
+{
+    Archi_spec_cache* cache = attribute_cache(get_drawing());
+    if (cache == nullptr)
+        return nullptr;
+    if (record.fill < 0)
+        return cache->get_cached(std::int16_t(-record.fill), 5);
+    return cache->get_cached(record.fill, 4);
+}
+
+std::int16_t Archi_mesh::get_attribute_index(std::uint32_t)
+{
+    return record.fill;
+}
+
+bool Archi_mesh::uses_pen(const Archi_attribute& attribute)
+{
+    const std::int16_t index = attribute.signed_index();
+    return record.pen == index || record.pen2 == index || record.pen3 == index ||
+           record.pen4 == index || record.pen5 == index;
+}
+
+bool Archi_mesh::uses_material(const Archi_attribute& attribute)
+{
+    const std::int16_t index = attribute.signed_index();
+    return record.material_top == index || record.material_bottom == index ||
+           record.material_side == index;
+}
+
+bool Archi_mesh::uses_line_type(const Archi_attribute& attribute)
+{
+    return record.line_type == attribute.signed_index();
+}
+
+bool Archi_mesh::uses_fill(const Archi_attribute& attribute)
+{
+    return record.fill == attribute.signed_index();
+}
+
+bool Archi_mesh::uses_comp_wall(const Archi_attribute& attribute)
+{
+    return record.fill == attribute.signed_index();
+}
+
+void Archi_mesh::write_field(std::int16_t& field, const Archi_attribute& attribute)
+{
+    field = attribute.signed_index();
+    set_modified();
+}
+
+void Archi_mesh::set_pen(const Archi_attribute& attribute)
+{
+    const std::int16_t index = attribute.signed_index();
+    record.pen = record.pen2 = record.pen3 = record.pen4 = record.pen5 = index;
+    set_modified();
+}
+
+void Archi_mesh::set_material(const Archi_attribute& attribute)
+{
+    const std::int16_t index = attribute.signed_index();
+    record.material_top = record.material_bottom = record.material_side = index;
+    set_modified();
+}
+
+void Archi_mesh::set_line_type(const Archi_attribute& attribute)
+{
+    write_field(record.line_type, attribute);
+}
+
+void Archi_mesh::set_fill(const Archi_attribute& attribute)
+{
+    write_field(record.fill, attribute);
+}
+
+void Archi_mesh::set_comp_wall(const Archi_attribute& attribute)
+{
+    write_field(record.fill, attribute);
+}
+
+void Archi_mesh::set_material_1(const Archi_attribute& attribute)
+{
+    write_field(record.material_top, attribute);
+}
+
+void Archi_mesh::set_material_2(const Archi_attribute& attribute)
+{
+    write_field(record.material_bottom, attribute);
+}
+
+void Archi_mesh::set_material_3(const Archi_attribute& attribute)
+{
+    write_field(record.material_side, attribute);
+}
+
+void Archi_mesh::set_fill_1(const Archi_attribute& attribute)
+{
+    write_field(record.fill, attribute);
+}
+
+void Archi_mesh::set_fill_2(const Archi_attribute& attribute)
+{
+    write_field(record.fill, attribute);
+}
+
+void Archi_mesh::set_line_type_1(const Archi_attribute& attribute)
+{
+    write_field(record.line_type, attribute);
+}
+
+void Archi_mesh::set_pen_1(const Archi_attribute& attribute)
+{
+    write_field(record.pen, attribute);
+}
+
+void Archi_mesh::set_pen_2(const Archi_attribute& attribute)
+{
+    write_field(record.pen2, attribute);
+}
+
+void Archi_mesh::set_pen_3(const Archi_attribute& attribute)
+{
+    write_field(record.pen3, attribute);
+}
+
+void Archi_mesh::set_pen_4(const Archi_attribute& attribute)
+{
+    write_field(record.pen4, attribute);
+}
+
+void Archi_mesh::set_pen_5(const Archi_attribute& attribute)
+{
+    write_field(record.pen5, attribute);
+}
+
+// ---- Geometry.
+
+bool Archi_mesh::get_polygons(Archi_poly_collection& polygons)
+{
+    if (const Archi_polygon* outline = get_polygon())
+        polygons.add_polygon(*outline);
+    return true;
+}
+
+bool Archi_mesh::get_width(double& width)
+{
+    const Archi_polygon* outline = get_polygon();
+    if (outline == nullptr)
+        return false;
+    width = outline->get_bounds().get_size(0);
+    return true;
+}
+
+bool Archi_mesh::get_depth(double& depth)
+{
+    const Archi_polygon* outline = get_polygon();
+    if (outline == nullptr)
+        return false;
+    depth = outline->get_bounds().get_size(1);
+    return true;
+}
+
+bool Archi_mesh::get_centre(Archi_point& centre)
+{
+    const Archi_polygon* outline = get_polygon();
+    if (outline == nullptr)
+        return false;
+    centre = outline->get_bounds().get_centre();
+    return true;
+}
+
+// ---- The identifier and the level.
+
+void Archi_mesh::set_id_string(const std::string& text)
+{
+    set_id_text(record, text);
+    set_modified();
+}
+
+std::string Archi_mesh::get_id_text(const Mesh_record& mesh)
+{
+    return id_text_at(reinterpret_cast<const std::uint8_t*>(&mesh) + id_offset);
+}
+
+void Archi_mesh::set_id_text(Mesh_record& mesh, const std::string& text)
+{
+    set_id_text_at(reinterpret_cast<std::uint8_t*>(&mesh) + id_offset, text);
+}
+
+std::string Archi_mesh::get_id_text(const Element_record& full)
+{
+    return id_text_at(reinterpret_cast<const std::uint8_t*>(&full) + id_offset);
+}
+
+void Archi_mesh::set_id_text(Element_record& full, const std::string& text)
+{
+    set_id_text_at(reinterpret_cast<std::uint8_t*>(&full) + id_offset, text);
+}
+
+void Archi_mesh::set_level(double level)
+{
+    record.level = level;
+    set_modified();
+}
+
+} // namespace Archi_frame

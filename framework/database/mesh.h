@@ -1,0 +1,130 @@
+#pragma once
+
+// A terrain mesh (element type 10): an outline whose vertices carry heights, and level points
+// grouped into level lines, both measured from the mesh's reference plane (the record's level
+// above the level of its story). Outline and level lines share one loaded flag and are read
+// from the project on first use; a mesh that is not placed is never read, so what a tool gave
+// a new mesh stays until it is created.
+
+#include "framework/database/element.h"
+#include "framework/database/mesh_memo.h"
+#include "framework/database/polygon_memo.h"
+#include "platform/api/element_records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Archi_frame
+{
+
+using Mesh_record = platform::api::element::Mesh_record;
+
+class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi_mesh_memo
+{
+  public:
+    static constexpr std::uint32_t element_type = 10;
+    // The identifier field holds at most this many characters and a terminating zero.
+    static constexpr std::size_t id_text_length = 15;
+
+    // A new mesh with the host's default settings of type 10; nothing loaded.
+    Archi_mesh();
+    // The wrapper of a placed mesh; outline and level lines are read on first use.
+    Archi_mesh(const Element_record& record, Archi_drawing* drawing, const Part_reference* part);
+    Archi_mesh(const Archi_mesh& other);
+    Archi_mesh& operator=(const Archi_mesh& other);
+    ~Archi_mesh() override;
+
+    // The plan cursor's factory for type 10.
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part);
+    // The element as a mesh; null for null or an element that is no mesh.
+    static Archi_mesh* cast(Archi_element* element);
+
+    // ---- The memo: outline and level lines together.
+    bool ensure_loaded() override;
+    bool reload() override;
+    // A placed mesh reads its memo; a failed read keeps outline and level lines as they were.
+    bool load_from_host() override;
+    // Level data first, then the outline with vertex ids and heights. On failure the record
+    // holds no handles.
+    bool export_memo(Memo_record& memo) override;
+
+    // ---- The life cycle.
+    // Writes the mesh into the project: a placed one changed in place (values: the whole record
+    // when null), one that is not placed created. Without a memo the mesh's own is exported
+    // (or, failing that, the placed one read); a given memo stays the caller's.
+    bool store(const Element_record* values, const Memo_record* memo);
+    bool store() override { return store(nullptr, nullptr); }
+    // Places the mesh as a new element through the drawing (its own when null).
+    bool create(Archi_drawing* drawing);
+    bool create() override { return create(nullptr); }
+    // Reads the record again; outline and level lines are read anew on their next use.
+    bool read() override;
+
+    // ---- Attributes: the fill field holds a fill or a negated composite index.
+    Archi_attribute* get_attribute(std::uint32_t which) override;
+    std::int16_t get_attribute_index(std::uint32_t which) override;
+    std::uint16_t get_pen() override { return 0; }
+    bool uses_pen(const Archi_attribute& attribute) override;
+    bool uses_material(const Archi_attribute& attribute) override;
+    bool uses_line_type(const Archi_attribute& attribute) override;
+    bool uses_fill(const Archi_attribute& attribute) override;
+    bool uses_comp_wall(const Archi_attribute& attribute) override;
+    // Every pen field, every material field, the line type, the fill field.
+    void set_pen(const Archi_attribute& attribute) override;
+    void set_material(const Archi_attribute& attribute) override;
+    void set_line_type(const Archi_attribute& attribute) override;
+    void set_fill(const Archi_attribute& attribute) override;
+    void set_comp_wall(const Archi_attribute& attribute) override;
+    // One field each.
+    void set_material_1(const Archi_attribute& attribute);
+    void set_material_2(const Archi_attribute& attribute);
+    void set_material_3(const Archi_attribute& attribute);
+    void set_fill_1(const Archi_attribute& attribute);
+    void set_fill_2(const Archi_attribute& attribute);
+    void set_line_type_1(const Archi_attribute& attribute);
+    void set_pen_1(const Archi_attribute& attribute);
+    void set_pen_2(const Archi_attribute& attribute);
+    void set_pen_3(const Archi_attribute& attribute);
+    void set_pen_4(const Archi_attribute& attribute);
+    void set_pen_5(const Archi_attribute& attribute);
+
+    // ---- Geometry from the outline; false when it cannot be loaded.
+    // Appends a copy of the outline when it loads; true in every case.
+    bool get_polygons(Archi_poly_collection& polygons) override;
+    bool get_width(double& width) override;
+    bool get_depth(double& depth) override;
+    bool get_centre(Archi_point& centre) override;
+
+    // ---- The identifier text.
+    std::string get_id_string() override { return get_id_text(record); }
+    // The first 15 characters; modified.
+    void set_id_string(const std::string& text) override;
+    // The identifier field of a mesh record, or of any record with its identifier at the same
+    // place (the roof's).
+    static std::string get_id_text(const Mesh_record& record);
+    static void set_id_text(Mesh_record& record, const std::string& text);
+    static std::string get_id_text(const Element_record& record);
+    static void set_id_text(Element_record& record, const std::string& text);
+
+    // ---- The mesh record (the header inside it is the one last sent or read; the element's
+    // own header is the one that counts). Callers that change fields call set_modified.
+    const Mesh_record& get_record() const { return record; }
+    Mesh_record& get_record() { return record; }
+    Mesh_level_counts level_counts() const { return {record.level_points, record.level_lines}; }
+    double get_level() const { return record.level; }
+    // The reference plane above the story's level; modified.
+    void set_level(double level);
+
+  private:
+    // The memo to send: the mesh's own, else the placed one; false (nothing to dispose) when
+    // neither can be had.
+    bool memo_to_send(Memo_record& memo);
+    void to_record(Element_record& full) const;
+    void write_field(std::int16_t& field, const Archi_attribute& attribute);
+
+    Mesh_record record;
+};
+
+} // namespace Archi_frame
