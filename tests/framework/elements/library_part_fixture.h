@@ -72,7 +72,8 @@ class Library_part_fixture : public Host_fixture
     {
         host::Project_part part;
         part.type = type;
-        part.name.assign(name.begin(), name.end());
+        for (const char c : name)
+            part.name.push_back(char16_t(static_cast<unsigned char>(c)));
         part.file_name = part.name + u".gsm";
         part.own_id = own_id;
         part.parent_id = parent_id;
