@@ -3,6 +3,7 @@
 
 #include "framework/database/drawing.h"
 #include "framework/database/mesh.h"
+#include "framework/database/slab.h"
 
 #include "framework/elements/arc.h"
 #include "framework/elements/beam.h"
@@ -81,8 +82,8 @@ std::unique_ptr<Archi_element> make_circle(const Element_record& record, Archi_d
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {
-    // In the host's order; the order plays no part in look-ups. Lines, slabs, objects, lamps and
-    // zones join with their classes.
+    // In the host's order; the order plays no part in look-ups. Lines, objects, lamps and zones
+    // join with their classes.
     static const std::unordered_map<std::uint32_t, Element_factory> table = {
         {21, &make_arc},
         {3, &make_element_of<Archi_beam>},
@@ -101,6 +102,7 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {28, &make_element_of<Archi_group_type>},
         {18, &make_element_of<Archi_hatch>},
         {10, &Archi_mesh::make},
+        {8, &Archi_slab::make},
         {24, &make_element_of<Archi_hotspot>},
         {16, &make_element_of<Archi_label>},
         {30, &make_element_of<Archi_placed_drawing>},

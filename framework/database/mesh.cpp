@@ -1,15 +1,8 @@
 #include "framework/database/mesh.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/database/attribute.h"
-#include "framework/database/drawing.h"
-#include "framework/database/spec_cache.h"
-#include "framework/geometry/box.h"
-#include "framework/geometry/poly_collection.h"
+#include "framework/database/outline_element.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace Archi_frame
@@ -37,30 +30,6 @@ class Level_buffer : public Archi_mesh_memo
     bool load_from_host() override { return true; }
     bool export_memo(Memo_record&) override { return false; }
 };
-
-constexpr std::size_t id_field_size = sizeof(Mesh_record::identifier);
-constexpr std::size_t id_offset = offsetof(Mesh_record, identifier);
-static_assert(id_offset == 152 && id_field_size == 16);
-
-std::string id_text_at(const std::uint8_t* field)
-{
-    const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, strnlen(text, id_field_size));
-}
-
-void set_id_text_at(std::uint8_t* field, const std::string& text)
-{
-    std::memset(field, 0, id_field_size);
-    std::memcpy(field, text.data(), std::min(text.size(), Archi_mesh::id_text_length));
-}
-
-Archi_spec_cache* attribute_cache(Archi_drawing* drawing)
-{
-    Archi_project_context* context = drawing != nullptr ? drawing->get_owner() : nullptr;
-    if (context == nullptr)
-        context = Archi_application::instance().get_context();
-    return context != nullptr ? context->get_spec_cache() : nullptr;
-}
 
 } // namespace
 
@@ -241,12 +210,7 @@ bool Archi_mesh::read()
 
 Archi_attribute* Archi_mesh::get_attribute(std::uint32_t)
 {
-    Archi_spec_cache* cache = attribute_cache(get_drawing());
-    if (cache == nullptr)
-        return nullptr;
-    if (record.fill < 0)
-        return cache->get_cached(std::int16_t(-record.fill), 5);
-    return cache->get_cached(record.fill, 4);
+    return fill_attribute(get_drawing(), record.fill);
 }
 
 std::int16_t Archi_mesh::get_attribute_index(std::uint32_t)
@@ -377,36 +341,22 @@ void Archi_mesh::set_pen_5(const Archi_attribute& attribute)
 
 bool Archi_mesh::get_polygons(Archi_poly_collection& polygons)
 {
-    if (const Archi_polygon* outline = get_polygon())
-        polygons.add_polygon(*outline);
-    return true;
+    return append_outline(*this, polygons);
 }
 
 bool Archi_mesh::get_width(double& width)
 {
-    const Archi_polygon* outline = get_polygon();
-    if (outline == nullptr)
-        return false;
-    width = outline->get_bounds().get_size(0);
-    return true;
+    return outline_width(*this, width);
 }
 
 bool Archi_mesh::get_depth(double& depth)
 {
-    const Archi_polygon* outline = get_polygon();
-    if (outline == nullptr)
-        return false;
-    depth = outline->get_bounds().get_size(1);
-    return true;
+    return outline_depth(*this, depth);
 }
 
 bool Archi_mesh::get_centre(Archi_point& centre)
 {
-    const Archi_polygon* outline = get_polygon();
-    if (outline == nullptr)
-        return false;
-    centre = outline->get_bounds().get_centre();
-    return true;
+    return outline_centre(*this, centre);
 }
 
 // ---- The identifier and the level.
@@ -419,22 +369,24 @@ void Archi_mesh::set_id_string(const std::string& text)
 
 std::string Archi_mesh::get_id_text(const Mesh_record& mesh)
 {
-    return id_text_at(reinterpret_cast<const std::uint8_t*>(&mesh) + id_offset);
+    return read_id_text(mesh.identifier, sizeof mesh.identifier);
 }
 
 void Archi_mesh::set_id_text(Mesh_record& mesh, const std::string& text)
 {
-    set_id_text_at(reinterpret_cast<std::uint8_t*>(&mesh) + id_offset, text);
+    write_id_text(mesh.identifier, sizeof mesh.identifier, text);
 }
 
 std::string Archi_mesh::get_id_text(const Element_record& full)
 {
-    return id_text_at(reinterpret_cast<const std::uint8_t*>(&full) + id_offset);
+    return read_id_text(reinterpret_cast<const char*>(&full) + offsetof(Mesh_record, identifier),
+                        sizeof(Mesh_record::identifier));
 }
 
 void Archi_mesh::set_id_text(Element_record& full, const std::string& text)
 {
-    set_id_text_at(reinterpret_cast<std::uint8_t*>(&full) + id_offset, text);
+    write_id_text(reinterpret_cast<char*>(&full) + offsetof(Mesh_record, identifier),
+                  sizeof(Mesh_record::identifier), text);
 }
 
 void Archi_mesh::set_level(double level)
