@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace host
 {
@@ -40,14 +41,6 @@ template <class Char, std::size_t N> std::basic_string<Char> get_text(const Char
     return std::basic_string<Char>(field, n);
 }
 
-GSHandle handle_of(const std::string& bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (handle != nullptr && !bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
 std::string name_key(const char* name)
 {
     return name == nullptr ? std::string() : std::string(name);
@@ -70,6 +63,14 @@ void reset_project_store(Host& host)
 
 // ---- Library parts.
 
+GSHandle bytes_handle(const std::string& bytes)
+{
+    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
+    if (handle != nullptr && !bytes.empty())
+        std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
 std::int32_t Project_store::add_part(Project_part part)
 {
     part_list.push_back(std::move(part));
@@ -81,6 +82,19 @@ const Project_part* Project_store::part_at(std::int32_t index) const
     if (index < 1 || std::size_t(index) > part_list.size())
         return nullptr;
     return &part_list[std::size_t(index) - 1];
+}
+
+Project_part* Project_store::part_at(std::int32_t index)
+{
+    return const_cast<Project_part*>(std::as_const(*this).part_at(index));
+}
+
+std::int32_t Project_store::part_with_id(const std::string& id) const
+{
+    for (std::size_t i = 0; i < part_list.size(); ++i)
+        if (part_list[i].own_id == id)
+            return std::int32_t(i + 1);
+    return 0;
 }
 
 void Project_store::fill_part(std::int32_t index, const Project_part& part,
@@ -157,11 +171,11 @@ Host_result Project_store::read_section(std::uint32_t index, const pr::Section_r
     auto it = part->sections.find({section->type, section->sub_id});
     if (it == part->sections.end())
         return api::err_not_found;
-    *data = handle_of(it->second.data);
+    *data = bytes_handle(it->second.data);
     if (*data == nullptr)
         return api::err_memory;
     if (text != nullptr)
-        *text = it->second.text ? handle_of(*it->second.text) : nullptr;
+        *text = it->second.text ? bytes_handle(*it->second.text) : nullptr;
     return api::err_ok;
 }
 

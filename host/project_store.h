@@ -4,6 +4,7 @@
 // data stored in it, as the project slots (slots_project.cpp) answer them. Tests fill it
 // through project_store(host).
 
+#include "host/environment_store.h"
 #include "host/host.h"
 #include "platform/api/attribute_records.h"
 #include "platform/api/project_records.h"
@@ -52,6 +53,16 @@ struct Project_section
     std::optional<std::string> text;
 };
 
+// A hotspot of a part's objects in the object's own frame (before its rotation and mirror), as
+// multiples of the object's sides: `a` along the A side, `b` along the B side. The A side runs
+// the object's A factor when the part takes absolute sizes, else the A factor times the part's
+// default A; the same for B.
+struct Part_hotspot
+{
+    double a = 0.0;
+    double b = 0.0;
+};
+
 struct Project_part
 {
     std::uint32_t type = 4;
@@ -61,6 +72,24 @@ struct Project_part
     std::string own_id;
     std::string parent_id;
     std::map<std::pair<std::uint32_t, std::uint32_t>, Project_section> sections;
+    // Where the part was written ("host/library/doors.lpt line 12"), for messages; empty for
+    // parts made in code or given inline in a scenario.
+    std::string source;
+    // Details byte 0 (slot 104): the A factor of its objects is an absolute length.
+    bool absolute_size = false;
+    // Whether the part has its parameter section ('PARD' 0), which the host builds from the
+    // part's current defaults whenever it is read, and which a written 'PARD' replaces.
+    // Picture parts (type 11) never have one.
+    bool parameter_section = true;
+    // The hotspots of its objects ('NTOC' kind 13), 1-based in this order; empty: the two every
+    // part has, the placement point {0, 0} and the A end {1, 0}.
+    std::vector<Part_hotspot> hotspots;
+    // The part's default sizes and parameter list as its file or scenario gives them; once the
+    // part is loaded (add_library_part, host/library_parts.h) the host keeps them as the part's
+    // live defaults in the environment store (slot 89, 'GPAR', 'CHGP', a written 'PARD').
+    double default_a = 1.0;
+    double default_b = 1.0;
+    std::vector<Host_parameter> parameters;
 };
 
 struct Project_story
@@ -132,6 +161,11 @@ class Project_store
     Host_result read_section(std::uint32_t index,
                              const platform::api::project::Section_record* section, GSHandle* data,
                              GSHandle* text) const;
+    // The part of that index, null outside 1 to the count.
+    const Project_part* part_at(std::int32_t index) const;
+    Project_part* part_at(std::int32_t index);
+    // The index of the first part whose own id is `id`, 0 when there is none.
+    std::int32_t part_with_id(const std::string& id) const;
 
     // ---- Stories, first to last with consecutive indices; `current` is the index of the
     // current story.
@@ -164,7 +198,6 @@ class Project_store
     std::size_t rebuild_model_count = 0;
 
   private:
-    const Project_part* part_at(std::int32_t index) const;
     void fill_part(std::int32_t index, const Project_part& part,
                    platform::api::project::Libpart_record* record) const;
 
@@ -176,6 +209,9 @@ class Project_store
     std::vector<Project_story> story_list;
     std::int16_t current_story = 0;
 };
+
+// A fresh handle holding the bytes; null when memory runs out.
+GSHandle bytes_handle(const std::string& bytes);
 
 // The store of that host (made on first use, emptied when the host installs its slots).
 Project_store& project_store(Host& host);

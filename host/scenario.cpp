@@ -5,7 +5,9 @@
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
 #include "host/scenario_edit.h"
+#include "host/scenario_library.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_stories.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
 
@@ -132,59 +134,14 @@ bool read_current_story(const json& value, const std::string& place, Scenario_re
     return true;
 }
 
-bool read_library(const json& library, const std::string& place, Scenario_reading& reading)
-{
-    Scenario_problem& problem = reading.problem;
-    if (!library.is_array())
-        return problem.fail(place, "must be a list");
-    for (std::size_t i = 0; i < library.size(); ++i)
-    {
-        const std::string at = at_index(place, i);
-        const json& entry = library[i];
-        if (!entry.is_object())
-            return problem.fail(at, "must be an object");
-        if (!scenario_only_keys(entry, {"name", "file", "type", "id", "parameters"}, at, problem))
-            return false;
-        if (!entry.contains("name"))
-            return problem.fail(at, "needs a \"name\"");
-        Project_part part;
-        std::string name;
-        if (!scenario_text(entry["name"], name, at + ".name", problem))
-            return false;
-        if (name.empty() || name.size() > 255)
-            return problem.fail(at + ".name", "a name has 1 to 255 characters");
-        part.name = CHUTF8ToUnicode(name);
-        std::string file = name + ".gsm";
-        if (entry.contains("file") && !scenario_text(entry["file"], file, at + ".file", problem))
-            return false;
-        part.file_name = CHUTF8ToUnicode(file);
-        long long type = 4;
-        if (entry.contains("type") &&
-            !scenario_integer(entry["type"], 0, std::numeric_limits<std::uint32_t>::max(), type,
-                              at + ".type", problem))
-            return false;
-        part.type = static_cast<std::uint32_t>(type);
-        if (entry.contains("id") && !scenario_text(entry["id"], part.own_id, at + ".id", problem))
-            return false;
-        if (part.own_id.size() > 127)
-            return problem.fail(at + ".id", "an id has at most 127 characters");
-        std::vector<Host_parameter> parameters;
-        if (entry.contains("parameters") &&
-            !read_scenario_parameters(entry["parameters"], at + ".parameters", problem, parameters))
-            return false;
-        reading.scenario.project.library.push_back(std::move(part));
-        reading.scenario.project.library_parameters.push_back(std::move(parameters));
-    }
-    return true;
-}
-
 // The keys of "project", read in this order ("current_story" names one of the "stories").
 const Scenario_key project_keys[] = {
     {"file", read_project_file},
     {"stories", read_stories},
     {"current_story", read_current_story},
     {"attributes", read_scenario_attributes},
-    {"library", read_library},
+    {"layer_combination", read_scenario_layer_combination},
+    {"library", read_scenario_library},
     {"elements", read_scenario_elements},
     {"selection", read_scenario_selection},
     {"defaults", read_scenario_defaults},

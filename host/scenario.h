@@ -31,8 +31,7 @@
 //
 // Attribute kinds: pens, layers, line_types, fills, composites, materials, cities,
 // layer_combinations, zone_categories, fonts; names or records (host/scenario_attributes.h).
-// Library parts: "name", optional "file", "type"
-// (4 an object), "id" and "parameters" (the part's default list, host/scenario_parameters.h).
+// Library parts: library files by name or parts inline (host/scenario_library.h).
 //
 // Every key is checked: a key no reader knows is refused with its place ("step 2: unknown key
 // \"actoins\""), in dialog runs and actions too, and a document nested deeper than
@@ -75,12 +74,13 @@ struct Scenario_project
     std::int16_t current_story = 0;
     // In the order given (host/scenario_attributes.h).
     std::vector<Fixture_attribute> attributes;
+    // The parts with their default sizes and parameter lists (scenario_library.h).
     std::vector<Project_part> library;
-    // The default parameter list of each part of "library", in the same order
-    // (scenario_parameters.h).
-    std::vector<std::vector<Host_parameter>> library_parameters;
     // The elements, the selection and the defaults (scenario_elements.h).
     Element_fixture elements;
+    // The layer combination in force, in the host's code page; empty: none
+    // (scenario_stories.h).
+    std::string layer_combination;
 };
 
 struct Scenario_step

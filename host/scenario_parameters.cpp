@@ -163,6 +163,16 @@ bool read_scenario_parameters(const json& value, const std::string& place,
     return true;
 }
 
+bool read_scenario_parameter(const json& entry, const std::string& place,
+                             Scenario_problem& problem, Host_parameter& out)
+{
+    Host_parameter p;
+    if (!read_parameter(entry, place, problem, p))
+        return false;
+    out = std::move(p);
+    return true;
+}
+
 nlohmann::ordered_json scenario_parameters_json(const std::vector<Host_parameter>& list)
 {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();

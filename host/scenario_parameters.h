@@ -29,6 +29,9 @@ namespace host
 
 bool read_scenario_parameters(const nlohmann::json& value, const std::string& place,
                               Scenario_problem& problem, std::vector<Host_parameter>& out);
+// One parameter object of such a list.
+bool read_scenario_parameter(const nlohmann::json& entry, const std::string& place,
+                             Scenario_problem& problem, Host_parameter& out);
 
 // The parameters as the result document lists them: the same form the scenario gives them in,
 // arrays always as tables, types by name.

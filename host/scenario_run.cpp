@@ -6,10 +6,12 @@
 #include "host/dialog_user.h"
 #include "host/dialog_values.h"
 #include "host/environment_store.h"
+#include "host/library_parts.h"
 #include "host/loader.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_sandbox.h"
+#include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -126,12 +128,9 @@ void set_up_project(Host& host, const Scenario_project& project)
     if (!project.stories.empty())
         store.set_stories(project.stories, project.current_story);
     set_up_attributes(store, project.attributes);
-    for (std::size_t i = 0; i < project.library.size(); ++i)
-    {
-        const std::int32_t index = store.add_part(project.library[i]);
-        if (i < project.library_parameters.size() && !project.library_parameters[i].empty())
-            environment_store(host).part_parameters[index] = project.library_parameters[i];
-    }
+    set_up_layer_combination(host, project);
+    for (const Project_part& part : project.library)
+        add_library_part(host, part);
     if (project.file)
         environment_store(host).open_project(*project.file);
     set_up_elements(host, project.elements);
@@ -165,6 +164,7 @@ json project_json(Host& host)
 
     project["attributes"] = attributes_result(store);
     project["layer_flags"] = layer_flags_result(store);
+    project["layer_combination"] = layer_combination_result(host);
 
     json library = json::array();
     std::int32_t parts = 0;

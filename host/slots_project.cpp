@@ -1,6 +1,7 @@
 // The project slots: attributes, library parts and sections, the selection, the add-on data,
 // and the dispatcher codes for the stories and the rebuilds.
 
+#include "host/library_parts.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 
@@ -56,14 +57,6 @@ Host_result libpart_get(pr::Libpart_record* record)
     return store == nullptr ? api::err_no_host : store->libpart_get(record);
 }
 
-Host_result read_section(std::uint32_t index, const pr::Section_record* section, GSHandle* data,
-                         GSHandle* text)
-{
-    Project_store* store = store_of(
-        record_slot_call(api::slot_host_libpart_read_section, "host_libpart_read_section"));
-    return store == nullptr ? api::err_no_host : store->read_section(index, section, data, text);
-}
-
 Host_result read_selection(pr::Selection_record* record, GSHandle* references,
                            std::uint32_t /*value*/)
 {
@@ -103,7 +96,7 @@ void install_project_slots(Host& host)
     host.set_slot_typed<api::slot_host_libpart_call_86>(&libpart_count);
     host.set_slot_typed<api::slot_host_libpart_search>(&libpart_search);
     host.set_slot_typed<api::slot_host_libpart_get>(&libpart_get);
-    host.set_slot_typed<api::slot_host_libpart_read_section>(&read_section);
+    install_library_part_slots(host);
     host.set_slot_typed<api::slot_host_call_172>(&read_selection);
     host.set_slot_typed<api::slot_host_addon_data_get>(&addon_data_get);
     host.set_slot_typed<api::slot_host_addon_data_load>(&addon_data_load);

@@ -3,6 +3,8 @@
 namespace Archi_frame
 {
 
+Archi_lib_cache::Archi_lib_cache() = default;
+
 Archi_lib_cache::Archi_lib_cache(Archi_project_context* owner) : Archi_library(owner) {}
 
 Archi_lib_cache::~Archi_lib_cache() = default;

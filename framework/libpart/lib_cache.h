@@ -14,6 +14,8 @@ namespace Archi_frame
 class Archi_lib_cache : public Archi_library
 {
   public:
+    // Without a project context: no filters, standing on nothing, an empty cache.
+    Archi_lib_cache();
     explicit Archi_lib_cache(Archi_project_context* owner);
     ~Archi_lib_cache() override;
 

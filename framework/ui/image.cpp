@@ -135,7 +135,7 @@ bool Archi_image::read_source(Host_picture& record) const
     }
     Archi_library* library = Archi_application::instance().get_context()->get_library();
     const std::unique_ptr<Archi_libpart_definition> part =
-        library == nullptr ? nullptr : library->find_part(ansi_to_unicode(file_name));
+        library == nullptr ? nullptr : library->definition_by_name(ansi_to_unicode(file_name));
     if (part == nullptr)
         return false;
     if (part->get_type() == picture_part_type)

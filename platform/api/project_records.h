@@ -158,6 +158,14 @@ struct Section_record
 };
 static_assert(sizeof(Section_record) == 12);
 
+// The host's details of a library part (slot 104); byte 0 not 0: the A factor of the part's
+// objects is an absolute length. The rest is the host's.
+struct Libpart_details
+{
+    std::uint8_t bytes[3200] = {};
+};
+static_assert(sizeof(Libpart_details) == 3200);
+
 // The function types of the slots.
 using host_addon_data_get_fn = Host_result (*)(Addon_data_record* record, const char* name);
 using host_addon_data_load_fn = Host_result (*)(Addon_data_record* record, const char* name);
@@ -170,6 +178,23 @@ using host_libpart_get_fn = Host_result (*)(Libpart_record* record);
 using host_libpart_read_section_fn = Host_result (*)(std::uint32_t index,
                                                      const Section_record* section, GSHandle* data,
                                                      GSHandle* text);
+// 93: a parameter section built for the part of the record from a handle of parameter
+// records and the sizes A and B (which the host may update); `previous` is an earlier section or
+// null; the new section's handle belongs to the caller.
+using host_libpart_param_handle_fn = Host_result (*)(const Libpart_record* record,
+                                                     GSConstHandle parameters, double* a,
+                                                     double* b, GSConstHandle previous,
+                                                     GSHandle* section);
+// 96: the section's bytes (and its text, null for none) written into the part of the index;
+// both handles stay the caller's.
+using host_libpart_write_section_fn = Host_result (*)(std::uint32_t index,
+                                                      const Section_record* section,
+                                                      GSConstHandle data, GSConstHandle text);
+// 103: the count of the part's sections and a handle of their 12-byte records for the caller.
+using host_libpart_call_103_fn = Host_result (*)(std::uint32_t index, std::int32_t* count,
+                                                 GSHandle* sections);
+// 104: the part's details record, filled by the host.
+using host_libpart_call_104_fn = Host_result (*)(std::uint32_t index, Libpart_details* details);
 using host_call_172_fn = Host_result (*)(Selection_record* record, GSHandle* references,
                                          std::uint32_t value);
 

@@ -59,6 +59,10 @@ LANDOVAR_SLOT_FUNCTION(slot_host_libpart_call_86, project::host_libpart_call_86_
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_search, project::host_libpart_search_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_get, project::host_libpart_get_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_libpart_read_section, project::host_libpart_read_section_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_param_handle, project::host_libpart_param_handle_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_write_section, project::host_libpart_write_section_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_call_103, project::host_libpart_call_103_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_libpart_call_104, project::host_libpart_call_104_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_call_172, project::host_call_172_fn);
 
 LANDOVAR_SLOT_FUNCTION(slot_host_element_call_130, environment::host_element_call_130_fn);

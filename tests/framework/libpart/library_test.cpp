@@ -45,7 +45,7 @@ TEST_F(Library, FindsAPartByNameOrFileName)
 {
     Archi_library library(nullptr);
     EXPECT_EQ(library.count(), 2);
-    auto boundary = library.find_part(u"Vellacor Boundary");
+    auto boundary = library.definition_by_name(u"Vellacor Boundary");
     ASSERT_NE(boundary, nullptr);
     EXPECT_EQ(boundary->get_index(), 1);
     EXPECT_EQ(boundary->get_type(), 4u);
@@ -55,11 +55,11 @@ TEST_F(Library, FindsAPartByNameOrFileName)
     boundary->get_location().ToPath(&path);
     EXPECT_EQ(path, "C:\\Library\\Vellacor Boundary.gsm");
 
-    auto arrow = library.find_part(u"north2.tif");
+    auto arrow = library.definition_by_name(u"north2.tif");
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->get_type(), 11u);
-    EXPECT_EQ(library.find_part(u"vellacor boundary"), nullptr); // names match exactly
-    EXPECT_EQ(library.find_part(u"Missing"), nullptr);
+    EXPECT_EQ(library.definition_by_name(u"vellacor boundary"), nullptr); // names match exactly
+    EXPECT_EQ(library.definition_by_name(u"Missing"), nullptr);
     EXPECT_EQ(library.find_index(std::u16string(300, u'x')), 0);
     EXPECT_EQ(library.find_index(u"Vellacor Boundary", 11), 0);
     EXPECT_EQ(library.find_index(u"north2", 11), 2);
@@ -70,7 +70,7 @@ TEST_F(Library, FindsAPartByNameOrFileName)
 TEST_F(Library, ASectionBelongsToTheCallerAndAMissingOneIsNull)
 {
     Archi_library library(nullptr);
-    auto arrow = library.find_part(u"north2");
+    auto arrow = library.definition_by_name(u"north2");
     ASSERT_NE(arrow, nullptr);
     GSHandle picture = arrow->get_section(api::fourcc("GIFF"), 65535);
     ASSERT_NE(picture, nullptr);
@@ -83,14 +83,15 @@ TEST_F(Library, ASectionBelongsToTheCallerAndAMissingOneIsNull)
 
 TEST_F(Library, TheCacheReadsEachPartOnceAndHandsOutCopies)
 {
-    Archi_lib_cache cache(nullptr);
-    auto first = cache.find_part(u"Vellacor Boundary");
-    auto second = cache.find_part(u"Vellacor Boundary");
+    Archi_lib_cache cache(nullptr); // stands on the first part: one read of it
+    const std::size_t reads_before = host().count_calls(api::slot_host_libpart_get);
+    auto first = cache.definition_by_name(u"Vellacor Boundary");
+    auto second = cache.definition_by_name(u"Vellacor Boundary");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->get_name(), second->get_name());
-    EXPECT_EQ(host().count_calls(api::slot_host_libpart_get), 1u);
+    EXPECT_EQ(host().count_calls(api::slot_host_libpart_get) - reads_before, 1u);
     EXPECT_EQ(cache.cached_count(), 1u);
     EXPECT_EQ(cache.get_part(1), cache.get_part(1));
     EXPECT_EQ(cache.get_part(9), nullptr);
@@ -98,7 +99,7 @@ TEST_F(Library, TheCacheReadsEachPartOnceAndHandsOutCopies)
     cache.drop_part(1);
     EXPECT_EQ(cache.cached_count(), 0u);
     std::unique_ptr<Archi_library> through_base = std::make_unique<Archi_lib_cache>(nullptr);
-    EXPECT_NE(through_base->find_part(u"north2"), nullptr);
+    EXPECT_NE(through_base->definition_by_name(u"north2"), nullptr);
 }
 
 } // namespace
