@@ -2,6 +2,7 @@
 
 #include "framework/base/host_api.h"
 
+#include "platform/api/environment_records.h"
 #include "platform/api/fourcc.h"
 
 #include <cstring>
@@ -25,18 +26,6 @@ template <class T> void put(Archi_dimension_point::Record& bytes, std::size_t of
 {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
-
-// The node reference of the node read: kind, the element's GUID, the node number.
-struct Node_reference
-{
-    std::uint32_t kind = 0;
-    std::uint32_t pad_4 = 0;
-    Host_guid guid;
-    std::uint16_t node = 0; // @24
-    std::uint16_t pad_26 = 0;
-    std::uint32_t value_28 = 0;
-};
-static_assert(sizeof(Node_reference) == 32);
 
 } // namespace
 
@@ -78,7 +67,7 @@ bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_
     put<std::int32_t>(record, 8, element.get_index());
     put<std::uint32_t>(record, 12, node);
 
-    Node_reference reference;
+    platform::api::environment::Neighbour_record reference;
     reference.kind = node_kind;
     reference.guid = element.get_guid();
     reference.node = static_cast<std::uint16_t>(node);

@@ -4,7 +4,6 @@
 
 #include "framework/base/host_api.h"
 #include "framework/database/drawing.h"
-#include "framework/libpart/lib_part_definition_access.h"
 #include "framework/libpart/libpart_definition.h"
 
 #include "platform/api/fourcc.h"
@@ -221,8 +220,9 @@ bool Archi_object::store_parameters_as_part_defaults(bool as_default_settings)
     Memo_record memo;
     if (!memo_for_write(memo))
         return false;
-    const bool written =
-        part_access::write_parameters_into_part(*definition, memo, as_default_settings);
+    bool written = definition->write_parameter_section(memo);
+    if (written && as_default_settings)
+        written = definition->set_default_parameters(memo);
     host_dispose_memo(memo);
     return written;
 }

@@ -9,7 +9,6 @@
 #include "framework/database/spec_cache.h"
 #include "framework/database/story_list.h"
 #include "framework/geometry/polar.h"
-#include "framework/libpart/lib_part_definition_access.h"
 #include "framework/libpart/libpart_definition.h"
 #include "framework/libpart/parameter_types.h"
 
@@ -97,9 +96,9 @@ double Archi_object::get_level(bool with_story) const
 double Archi_object::get_a_length()
 {
     double scale = 1.0;
-    if (const Archi_libpart_definition* definition = get_definition())
-        if (!part_access::absolute_size(*const_cast<Archi_libpart_definition*>(definition)))
-            scale = get_default_a();
+    const auto* definition = dynamic_cast<const Archi_object_definition*>(get_definition());
+    if (definition != nullptr && !definition->is_absolute_size())
+        scale = get_default_a();
     return record.a * scale;
 }
 

@@ -10,7 +10,6 @@
 #include "framework/database/drawing.h"
 #include "framework/database/plan.h"
 #include "framework/libpart/lib_cache.h"
-#include "framework/libpart/lib_part_definition_access.h"
 #include "framework/libpart/libpart_definition.h"
 
 #include "platform/api/environment_records.h"
@@ -186,17 +185,17 @@ double Archi_lib_part::get_default_a()
 {
     const Archi_libpart_definition* definition = get_definition();
     // The cache's definition loads its sizes on first use.
-    return definition == nullptr ? 1.0
-                                 : part_access::default_size(
-                                       *const_cast<Archi_libpart_definition*>(definition), true);
+    return definition == nullptr
+               ? 1.0
+               : const_cast<Archi_libpart_definition*>(definition)->get_default_a();
 }
 
 double Archi_lib_part::get_default_b()
 {
     const Archi_libpart_definition* definition = get_definition();
-    return definition == nullptr ? 0.0
-                                 : part_access::default_size(
-                                       *const_cast<Archi_libpart_definition*>(definition), false);
+    return definition == nullptr
+               ? 0.0
+               : const_cast<Archi_libpart_definition*>(definition)->get_default_b();
 }
 
 std::string Archi_lib_part::get_part_name()
@@ -208,13 +207,13 @@ std::string Archi_lib_part::get_part_name()
 std::string Archi_lib_part::get_own_id()
 {
     const Archi_libpart_definition* definition = get_definition();
-    return definition == nullptr ? std::string() : part_access::own_id(*definition);
+    return definition == nullptr ? std::string() : definition->get_own_id();
 }
 
 std::string Archi_lib_part::get_parent_id()
 {
     const Archi_libpart_definition* definition = get_definition();
-    return definition == nullptr ? std::string() : part_access::parent_id(*definition);
+    return definition == nullptr ? std::string() : definition->get_parent_id();
 }
 
 std::string Archi_lib_part::part_name() const

@@ -13,7 +13,6 @@
 #include "framework/elements/object.h"
 #include "framework/elements/window.h"
 #include "framework/elements/zone.h"
-#include "framework/libpart/lib_part_definition_access.h"
 #include "framework/libpart/libpart_definition.h"
 #include "framework/libpart/library.h"
 
@@ -110,9 +109,9 @@ void Archi_lib_part::load_subtype_ids()
     for (const Template& entry : templates)
     {
         const std::unique_ptr<Archi_libpart_definition> found =
-            part_access::by_name(*library, to_wstring(std::string(entry.name)));
+            library->definition_by_name(to_wstring(std::string(entry.name)));
         if (found != nullptr)
-            id_of(entry.kind) = part_access::own_id(*found);
+            id_of(entry.kind) = found->get_own_id();
     }
 }
 
