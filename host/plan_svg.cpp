@@ -1,6 +1,6 @@
 // The plan as an SVG picture, drawn from the result document's element list: lines, the
 // outlines of meshes, slabs and zones (arcs as short chords), level points, and objects by
-// their two hotspots joined by the A side. One group per layer; each element's GUID is its id.
+// their A side and their hotspots. One group per layer; each element's GUID is its id.
 
 #include "host/scenario_elements.h"
 
@@ -204,9 +204,23 @@ std::string shapes(const ojson& element, Bounds& bounds)
             bounds.add(b);
             out += "      <line class=\"a-side\" x1=\"" + number(a.x) + "\" y1=\"" + number(-a.y) +
                    "\" x2=\"" + number(b.x) + "\" y2=\"" + number(-b.y) + "\"/>\n";
-            for (const Point& p : {a, b})
+            // The hotspots the host answers for the object, else its two ends.
+            std::vector<Point> spots;
+            if (element.contains("hotspots") && element["hotspots"].is_array())
+                for (const ojson& value : element["hotspots"])
+                {
+                    Point p;
+                    if (point_of(value, p))
+                        spots.push_back(p);
+                }
+            else
+                spots = {a, b};
+            for (const Point& p : spots)
+            {
+                bounds.add(p);
                 out += "      <circle class=\"hotspot\" cx=\"" + number(p.x) + "\" cy=\"" +
                        number(-p.y) + "\" r=\"0.3\"/>\n";
+            }
         }
     }
     out += "    </g>\n";

@@ -2,6 +2,7 @@
 
 #include "host/scenario_elements.h"
 
+#include "host/object_slots.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
@@ -763,9 +764,13 @@ ojson element_json(Host& host, const Stored_element& element,
         out["a"] = object.a;
         out["b"] = object.b;
         out["mirror"] = object.mirrored != 0;
-        // Hotspot 1 the placement point, 2 the end of the A side.
-        out["a_end"] = point_json(object.x + object.a * std::cos(object.angle),
-                                  object.y + object.a * std::sin(object.angle));
+        // The A side's end and the hotspots as 'NTOC' answers them.
+        const el::Coord_2d a_end = object_a_end(host, record);
+        out["a_end"] = point_json(a_end.x, a_end.y);
+        ojson spots = ojson::array();
+        for (const el::Coord_2d& spot : object_hotspots(host, record))
+            spots.push_back(point_json(spot.x, spot.y));
+        out["hotspots"] = spots;
         if (element.memo.fields[4])
         {
             el::Memo_record memo;
