@@ -6,6 +6,7 @@
 #include "host/element_store.h"
 #include "host/environment_store.h"
 #include "host/layer_combinations.h"
+#include "host/model3d.h"
 #include "host/object_slots.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
@@ -43,6 +44,7 @@ Host::Host() : alert_user(*this)
     install_element_service_slots(*this);
     install_story_slots(*this);
     install_layer_combination_slots(*this);
+    install_model3d_slots(*this);
     install_object_slots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);

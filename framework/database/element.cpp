@@ -5,6 +5,7 @@
 #include "framework/database/attribute.h"
 #include "framework/database/drawing.h"
 #include "framework/database/memo.h"
+#include "framework/model3d/3d_description.h"
 #include "platform/api/fourcc.h"
 
 namespace Archi_frame
@@ -107,10 +108,21 @@ Archi_element& Archi_element::operator=(const Archi_element& other)
     drawing = other.drawing;
     modified = other.modified;
     part = other.part ? std::make_unique<Part_reference>(*other.part) : nullptr;
+    // The bodies read for the element this one was belong to that element.
+    description.reset();
     return *this;
 }
 
 Archi_element::~Archi_element() = default;
+
+Archi_3d_description& Archi_element::get_3d_description()
+{
+    if (!description)
+        description = std::make_unique<Archi_3d_description>();
+    if (!description->is_loaded())
+        description->load(get_index(), get_type());
+    return *description;
+}
 
 // ---- Virtual operations with a base behaviour.
 

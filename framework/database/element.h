@@ -22,6 +22,7 @@
 namespace Archi_frame
 {
 
+class Archi_3d_description;
 class Archi_attribute;
 class Archi_drawing;
 class Archi_elem_cutter;
@@ -170,6 +171,11 @@ class Archi_element
     // The element's own part reference with its GUID, else one made from its type.
     Part_reference& make_part_reference(Part_reference& out) const;
 
+    // The bodies of the element's 3D model, read from the host while the description is not
+    // loaded yet (a failed read is tried again at the next call). A copy or an assignment
+    // starts without one.
+    Archi_3d_description& get_3d_description();
+
   protected:
     // The drawing to write through: the argument when the element has none yet (it keeps it),
     // else its own; null without either.
@@ -191,6 +197,7 @@ class Archi_element
 
   private:
     std::unique_ptr<Part_reference> part;
+    std::unique_ptr<Archi_3d_description> description;
     Element_header header;
     Archi_drawing* drawing = nullptr;
     bool modified = true;

@@ -1,0 +1,259 @@
+// The 3D body: its deep copy, its moves and its clean-up passes.
+
+#include "framework/model3d/3d_body.h"
+
+#include "framework/geometry/matrix.h"
+#include "framework/model3d/3d_dump.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+namespace Archi_frame
+{
+
+namespace
+{
+
+// Removes the marked objects in one sweep, keeping the order of the others.
+template <class T, class Marked>
+void erase_marked(std::vector<std::unique_ptr<T>>& list, Marked marked)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&marked](const std::unique_ptr<T>& item) { return marked(*item); }),
+               list.end());
+}
+
+} // namespace
+
+Archi_3d_body::Archi_3d_body(const Archi_3d_body& other)
+{
+    copy_from(other);
+}
+
+Archi_3d_body& Archi_3d_body::operator=(const Archi_3d_body& other)
+{
+    if (this != &other)
+        copy_from(other);
+    return *this;
+}
+
+Archi_3d_body::~Archi_3d_body()
+{
+    clear();
+}
+
+void Archi_3d_body::clear()
+{
+    polygons.clear();
+    edges.clear();
+    vertices.clear();
+}
+
+Archi_3d_edge* Archi_3d_body::add_edge(Index_maps& maps, const Archi_3d_edge& fields)
+{
+    edges.push_back(std::make_unique<Archi_3d_edge>(fields, without_links));
+    Archi_3d_edge* edge = edges.back().get();
+    maps.edges.emplace(edge->get_index(), edge);
+    return edge;
+}
+
+void Archi_3d_body::attach_vertex(Index_maps& maps, Archi_3d_edge& edge, std::uint32_t vertex_index,
+                                  const Archi_point& point)
+{
+    Archi_3d_vertex* vertex = nullptr;
+    const auto found = maps.vertices.find(vertex_index);
+    if (found != maps.vertices.end())
+    {
+        vertex = found->second;
+    }
+    else
+    {
+        vertices.push_back(std::make_unique<Archi_3d_vertex>(vertex_index, point));
+        vertex = vertices.back().get();
+        maps.vertices.emplace(vertex_index, vertex);
+    }
+    vertex->add_edge(&edge);
+    edge.add_vertex(vertex);
+}
+
+void Archi_3d_body::copy_from(const Archi_3d_body& other)
+{
+    clear();
+    index = other.index;
+    carried_120 = other.carried_120;
+    carried_124 = other.carried_124;
+    carried_126 = other.carried_126;
+    block = other.block;
+    min = other.min;
+    max = other.max;
+
+    Index_maps maps;
+    maps.edges.reserve(other.edges.size());
+    maps.vertices.reserve(other.vertices.size());
+    polygons.reserve(other.polygons.size());
+    edges.reserve(other.edges.size());
+    vertices.reserve(other.vertices.size());
+    for (const auto& source : other.polygons)
+    {
+        polygons.push_back(std::make_unique<Archi_3d_polygon>(*source, without_links));
+        Archi_3d_polygon& polygon = *polygons.back();
+        for (const Archi_3d_edge_ptr& handle : source->get_edges())
+        {
+            const Archi_3d_edge* source_edge = handle.get_edge();
+            if (source_edge == nullptr)
+                continue;
+            Archi_3d_edge* edge = nullptr;
+            const auto found = maps.edges.find(source_edge->get_index());
+            if (found != maps.edges.end())
+            {
+                edge = found->second;
+            }
+            else
+            {
+                edge = add_edge(maps, *source_edge);
+                for (const Archi_3d_vertex* vertex : source_edge->get_vertices())
+                    attach_vertex(maps, *edge, vertex->get_index(), vertex->get_point());
+            }
+            edge->add_polygon(&polygon);
+            polygon.add_edge(edge, handle.is_reversed());
+        }
+    }
+}
+
+Archi_3d_body& Archi_3d_body::operator+=(const Archi_point& offset)
+{
+    for (auto& vertex : vertices)
+        *vertex += offset;
+    return *this;
+}
+
+Archi_3d_body& Archi_3d_body::operator-=(const Archi_point& offset)
+{
+    for (auto& vertex : vertices)
+        *vertex -= offset;
+    return *this;
+}
+
+Archi_3d_body& Archi_3d_body::operator*=(const Archi_matrix& matrix)
+{
+    for (auto& vertex : vertices)
+        *vertex *= matrix;
+    return *this;
+}
+
+void Archi_3d_body::drop_short_edges()
+{
+    std::unordered_set<const Archi_3d_edge*> gone;
+    for (const auto& edge : edges)
+    {
+        if (!(edge->get_length() <= 1e-8))
+            continue;
+        for (Archi_3d_vertex* vertex : edge->get_vertices())
+            vertex->remove_edge(edge.get());
+        for (Archi_3d_polygon* polygon : edge->get_polygons())
+            polygon->remove_edge(edge.get());
+        gone.insert(edge.get());
+    }
+    if (!gone.empty())
+        erase_marked(edges, [&gone](const Archi_3d_edge& edge) { return gone.count(&edge) != 0; });
+}
+
+void Archi_3d_body::drop_two_edge_polygons()
+{
+    // The neighbour a two-handle polygon P passes its other edge to is the first polygon in
+    // body order with a handle to P's first or second edge; it stands in that edge's polygon
+    // list, so only those lists are looked at. The edges' lists follow the handles: an edge
+    // whose handle a neighbour gains lists the neighbour, one whose handle it drops no longer
+    // does, so no handle is left pointing at an edge the lone-edge pass destroys.
+    std::unordered_map<const Archi_3d_polygon*, std::size_t> position;
+    for (std::size_t i = 0; i < polygons.size(); ++i)
+        position.emplace(polygons[i].get(), i);
+    std::vector<bool> removed(polygons.size(), false);
+    bool any = false;
+
+    for (std::size_t i = 0; i < polygons.size(); ++i)
+    {
+        Archi_3d_polygon* polygon = polygons[i].get();
+        if (polygon->get_edges().size() != 2)
+            continue;
+        const Archi_3d_edge_ptr h0 = polygon->get_edges()[0];
+        const Archi_3d_edge_ptr h1 = polygon->get_edges()[1];
+        Archi_3d_edge* e0 = h0.get_edge();
+        Archi_3d_edge* e1 = h1.get_edge();
+
+        Archi_3d_polygon* neighbour = nullptr;
+        std::size_t neighbour_at = polygons.size();
+        for (Archi_3d_edge* edge : {e0, e1})
+        {
+            if (edge == nullptr)
+                continue;
+            for (Archi_3d_polygon* other : edge->get_polygons())
+            {
+                if (other == polygon)
+                    continue;
+                const auto at = position.find(other);
+                if (at == position.end() || removed[at->second] || at->second >= neighbour_at)
+                    continue;
+                if (other->contains_edge(e0) || other->contains_edge(e1))
+                {
+                    neighbour = other;
+                    neighbour_at = at->second;
+                }
+            }
+        }
+        if (neighbour != nullptr)
+        {
+            const bool across_first = neighbour->contains_edge(e0);
+            Archi_3d_edge* dropped = across_first ? e0 : e1;
+            const Archi_3d_edge_ptr& taken = across_first ? h1 : h0;
+            neighbour->remove_edge(dropped);
+            dropped->remove_polygon(neighbour);
+            neighbour->add_handle(taken);
+            taken.get_edge()->add_polygon(neighbour);
+        }
+        if (e0 != nullptr)
+            e0->remove_polygon(polygon);
+        if (e1 != nullptr)
+            e1->remove_polygon(polygon);
+        removed[i] = true;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::unordered_set<const Archi_3d_polygon*> gone;
+    for (std::size_t i = 0; i < polygons.size(); ++i)
+        if (removed[i])
+            gone.insert(polygons[i].get());
+    erase_marked(polygons,
+                 [&gone](const Archi_3d_polygon& polygon) { return gone.count(&polygon) != 0; });
+}
+
+void Archi_3d_body::drop_lone_edges()
+{
+    bool any = false;
+    for (const auto& edge : edges)
+    {
+        if (!edge->get_polygons().empty())
+            continue;
+        for (Archi_3d_vertex* vertex : std::vector<Archi_3d_vertex*>(edge->get_vertices()))
+            vertex->remove_edge(edge.get());
+        any = true;
+    }
+    if (any)
+        erase_marked(edges, [](const Archi_3d_edge& edge) { return edge.get_polygons().empty(); });
+}
+
+void Archi_3d_body::drop_lone_vertices()
+{
+    erase_marked(vertices, [](const Archi_3d_vertex& vertex) { return vertex.edge_count() == 0; });
+}
+
+void Archi_3d_body::dump(std::uint32_t level) const
+{
+    write_report_line("3d body : " + std::to_string(index), level);
+    for (const auto& polygon : polygons)
+        polygon->dump(level + 1);
+}
+
+} // namespace Archi_frame

@@ -1,0 +1,106 @@
+#pragma once
+
+// One body of the host's 3D model of an element, rebuilt as a linked topology: the polygons,
+// the edges bounding them and the vertices at the edges' ends, each made once and shared by
+// pointer. The body owns all three sequences; edges and vertices are unique by their host index
+// within it.
+//
+// build reads the body from the host's component records (slot 184), then cleans it up in four
+// passes: edges of at most 1e-8 go, polygons of two handles go (a neighbour across their first
+// edge takes their second), edges no polygon bounds go, vertices no edge meets go. A refused
+// request ends the build at once with false and keeps what was built, without the clean-up.
+//
+// Edges and vertices are found by host index through hash maps, which give the same match as a
+// search in body order would, since the indices are unique; each clean-up pass removes what it
+// drops in one sweep. A copy is deep: it rebuilds the topology from the source's polygons, so
+// the two bodies share nothing.
+
+#include "framework/geometry/point.h"
+#include "framework/model3d/3d_edge.h"
+#include "framework/model3d/3d_polygon.h"
+#include "framework/model3d/3d_vertex.h"
+#include "platform/api/model3d_records.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Archi_frame
+{
+
+class Archi_matrix;
+
+class Archi_3d_body
+{
+  public:
+    using Body_record = platform::api::model3d::Component_record;
+
+    Archi_3d_body() = default;
+    Archi_3d_body(const Archi_3d_body& other);
+    Archi_3d_body(Archi_3d_body&& other) noexcept = default;
+    Archi_3d_body& operator=(const Archi_3d_body& other);
+    Archi_3d_body& operator=(Archi_3d_body&& other) noexcept = default;
+    virtual ~Archi_3d_body();
+
+    // Destroys every edge, vertex and polygon; index, carried values and bounds stay.
+    void clear();
+    // Rebuilds the body from a filled host body record (type 1).
+    bool build(const Body_record& record);
+
+    std::uint32_t get_index() const { return index; }
+    std::uint32_t get_carried_120() const { return carried_120; }
+    std::uint16_t get_carried_124() const { return carried_124; }
+    std::uint16_t get_carried_126() const { return carried_126; }
+    const std::array<std::uint8_t, 96>& get_block() const { return block; }
+    Archi_point get_min() const { return min; }
+    Archi_point get_max() const { return max; }
+
+    const std::vector<std::unique_ptr<Archi_3d_edge>>& get_edges() const { return edges; }
+    const std::vector<std::unique_ptr<Archi_3d_vertex>>& get_vertices() const { return vertices; }
+    const std::vector<std::unique_ptr<Archi_3d_polygon>>& get_polygons() const { return polygons; }
+
+    // Every vertex moved or transformed (p = M p); bounds and normals stay.
+    Archi_3d_body& operator+=(const Archi_point& offset);
+    Archi_3d_body& operator-=(const Archi_point& offset);
+    Archi_3d_body& operator*=(const Archi_matrix& matrix);
+
+    // A report line "3d body : " with the index, then its polygons one level deeper.
+    void dump(std::uint32_t level) const;
+
+  private:
+    // The look-ups of one build or copy: host index -> the body's object.
+    struct Index_maps
+    {
+        std::unordered_map<std::uint32_t, Archi_3d_edge*> edges;
+        std::unordered_map<std::uint32_t, Archi_3d_vertex*> vertices;
+    };
+
+    void copy_from(const Archi_3d_body& other);
+    // A new edge appended to the body and to the map.
+    Archi_3d_edge* add_edge(Index_maps& maps, const Archi_3d_edge& fields);
+    // Links the edge and the body's vertex of the host index, made at the point when the body
+    // has none yet.
+    void attach_vertex(Index_maps& maps, Archi_3d_edge& edge, std::uint32_t vertex_index,
+                       const Archi_point& point);
+    bool read_polygon(Index_maps& maps, std::uint32_t number);
+
+    void drop_short_edges();
+    void drop_two_edge_polygons();
+    void drop_lone_edges();
+    void drop_lone_vertices();
+
+    std::uint32_t index = 0;
+    std::uint32_t carried_120 = 0;
+    std::uint16_t carried_124 = 0;
+    std::uint16_t carried_126 = 0;
+    std::array<std::uint8_t, 96> block = {};
+    Archi_point min;
+    Archi_point max;
+    std::vector<std::unique_ptr<Archi_3d_edge>> edges;
+    std::vector<std::unique_ptr<Archi_3d_vertex>> vertices;
+    std::vector<std::unique_ptr<Archi_3d_polygon>> polygons;
+};
+
+} // namespace Archi_frame
