@@ -7,7 +7,6 @@
 #include "host/scenario_edit.h"
 #include "host/scenario_library.h"
 #include "host/scenario_parameters.h"
-#include "host/scenario_stories.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
 
