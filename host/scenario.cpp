@@ -139,7 +139,6 @@ const Scenario_key project_keys[] = {
     {"stories", read_stories},
     {"current_story", read_current_story},
     {"attributes", read_scenario_attributes},
-    {"layer_combination", read_scenario_layer_combination},
     {"library", read_scenario_library},
     {"elements", read_scenario_elements},
     {"selection", read_scenario_selection},
