@@ -269,15 +269,19 @@ bool Archi_lib_part::store_in_two_passes()
         return false;
     if (!is_placed() && !refresh())
         return false;
-    // The host's list for the placed element, which its part's script may have changed.
-    if (!reload_parameters())
+    // The host's list for the placed element, which its part's script may have changed. When
+    // the host cannot answer, the first write stands: the part's defaults written over it
+    // would lose the parameters the tool set.
+    bool answered = false;
+    if (!fetch_placed_parameters(answered))
         return false;
     return write_pass(nullptr, nullptr);
 }
 
 bool Archi_lib_part::create_in_two_passes(Archi_drawing* drawing)
 {
-    if (!create_pass(drawing) || !reload_parameters())
+    bool answered = false;
+    if (!create_pass(drawing) || !fetch_placed_parameters(answered))
         return false;
     return write_pass(nullptr, nullptr);
 }
@@ -292,23 +296,30 @@ bool Archi_lib_part::read_record()
     return true;
 }
 
+bool Archi_lib_part::fetch_placed_parameters(bool& answered)
+{
+    answered = false;
+    Archi_drawing* drawing = get_drawing();
+    if (!is_placed() || drawing == nullptr)
+        return false;
+    env::Parameter_list answer;
+    answered = drawing->get_element_parameters(get_header(), &answer);
+    bool read = false;
+    if (answered)
+    {
+        // The count is taken from the handle itself.
+        read = set_from_handle(answer.parameters);
+        set_loaded(read);
+    }
+    dispose_parameters(answer.parameters);
+    return read;
+}
+
 bool Archi_lib_part::reload_parameters()
 {
-    Archi_drawing* drawing = get_drawing();
-    if (is_placed() && drawing != nullptr)
-    {
-        env::Parameter_list answer;
-        if (drawing->get_element_parameters(get_header(), &answer))
-        {
-            // The count is taken from the handle itself.
-            const bool read = set_from_handle(answer.parameters);
-            dispose_parameters(answer.parameters);
-            set_loaded(read);
-            return read;
-        }
-        dispose_parameters(answer.parameters);
-    }
-    return load_defaults();
+    bool answered = false;
+    const bool read = fetch_placed_parameters(answered);
+    return answered ? read : load_defaults();
 }
 
 } // namespace Archi_frame

@@ -133,7 +133,8 @@ class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public
     // Places the element in the drawing (its own when null) with its memo.
     bool create_pass(Archi_drawing* drawing);
     // A write, the index found when still missing, the host's parameters re-read, a write
-    // again. A failure after the first write may leave that write in the project.
+    // again. A failure after the first write (the host's parameters among them) leaves that
+    // write in the project.
     bool store_in_two_passes();
     // Placed, the host's parameters re-read, written again.
     bool create_in_two_passes(Archi_drawing* drawing);
@@ -142,6 +143,9 @@ class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public
 
   private:
     bool read_default_parameters();
+    // The parameters the host holds for the placed element ('OPAR', 'GPAR', 'CPAR'), whether
+    // the host answered; false without an answer or a list that does not read.
+    bool fetch_placed_parameters(bool& answered);
 
     std::uint32_t index = 0;
 };

@@ -7,6 +7,7 @@
 #include "framework/libpart/lib_part.h"
 #include "library_part_fixture.h"
 
+#include "platform/api/fourcc.h"
 #include "platform/api/slots.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,29 @@ TEST_F(Object, StoreChangesAPlacedObjectInPlaceAndANewOneIsCreated)
     EXPECT_TRUE(fresh.is_placed());
     EXPECT_EQ(store().all().size(), 2u);
     EXPECT_EQ(fresh.count(), 3);
+}
+
+TEST_F(Object, WhenTheHostCannotAnswerThePlacedParametersTheFirstWriteStands)
+{
+    auto proto = prototype();
+    ASSERT_NE(proto, nullptr);
+    Archi_object object(*proto);
+    ASSERT_TRUE(object.set_length("zzyzx", 6.0));
+    environment().refused[api::fourcc("OPAR")] = api::err_not_found;
+    EXPECT_FALSE(object.create(plan()));
+    // Placed once with the tool's parameters, not the part's defaults.
+    ASSERT_TRUE(object.is_placed());
+    EXPECT_EQ(stored_parameters(object.get_guid())[0].number, 6.0);
+    EXPECT_DOUBLE_EQ(object.get_length("zzyzx"), 6.0);
+
+    ASSERT_TRUE(object.set_length("zzyzx", 7.0));
+    EXPECT_FALSE(object.store());
+    EXPECT_EQ(stored_parameters(object.get_guid())[0].number, 7.0);
+    EXPECT_DOUBLE_EQ(object.get_length("zzyzx"), 7.0);
+
+    // Asked on its own, a refused read goes back to the part's defaults.
+    EXPECT_TRUE(object.reload_parameters());
+    EXPECT_DOUBLE_EQ(object.get_length("zzyzx"), 2.5);
 }
 
 TEST_F(Object, ReadTakesTheRecordBackButNotTheParameters)
