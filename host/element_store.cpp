@@ -465,6 +465,25 @@ Host_result Element_store::change(const api::Element_header& header,
     return api::err_ok;
 }
 
+void Element_store::shift_stories(std::int16_t from, std::int16_t by)
+{
+    for (const auto& [type, list] : std::map(slots))
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            const Stored_element* found = list[i] ? find(*list[i]) : nullptr;
+            if (found == nullptr || found->record.header.story < from)
+                continue;
+            std::optional<Stored_element> before = *found;
+            Stored_element moved = *found;
+            moved.record.header.story = static_cast<std::int16_t>(moved.record.header.story + by);
+            const auto index = static_cast<std::int32_t>(i + 1);
+            put(type, index, std::move(moved));
+            journal_change(type, index, std::move(before));
+        }
+    }
+}
+
 Host_result Element_store::remove(const api::Element_header& header)
 {
     const Stored_element* found =

@@ -91,6 +91,9 @@ class Element_store
                        const el::Element_record& values, const el::Memo_record* memo,
                        const el::Element_mask& mask);
     Host_result remove(const platform::api::Element_header& header);
+    // The host's own move of every element on a story at or above `from` by `by` stories (a
+    // story inserted below them), journaled with the open step; locked layers move too.
+    void shift_stories(std::int16_t from, std::int16_t by);
     Host_result count(std::uint32_t type, std::int32_t* n) const;
     // Whether the element passes the filter flags (0 all, 6 visible unlocked layers).
     bool passes(const platform::api::Host_guid& guid, std::uint32_t flags) const;

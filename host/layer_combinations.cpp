@@ -21,10 +21,17 @@ namespace
 constexpr std::uint32_t layer_type = 2;
 constexpr std::uint32_t combination_type = 8;
 
-std::map<const Host*, std::int16_t>& combinations()
+struct Combination_host
 {
-    static std::map<const Host*, std::int16_t> current;
-    return current;
+    std::int16_t current = 0;
+    // The combination in force before each undoable step that changed it.
+    std::map<std::size_t, std::int16_t> before_step;
+};
+
+std::map<const Host*, Combination_host>& combinations()
+{
+    static std::map<const Host*, Combination_host> hosts;
+    return hosts;
 }
 
 // Every layer the combination names takes its flags there; a layer since deleted is passed by.
@@ -48,6 +55,8 @@ Host_result make_current(Host& host, std::int16_t combination)
                         states.size() * sizeof(pr::Layer_state_record));
     }
     Project_store::dispose_definition(&definition);
+    // The layers' flags go back with an undone step through the attribute journal.
+    const std::size_t step = host.undo_step_open() ? host.undo_steps().size() : 0;
     for (const pr::Layer_state_record& state : states)
     {
         pr::Attribute_record layer;
@@ -56,9 +65,12 @@ Host_result make_current(Host& host, std::int16_t combination)
         if (store.attribute_get(&layer) != api::err_ok || layer.flags == state.flags)
             continue;
         layer.flags = state.flags;
-        store.attribute_change(&layer);
+        store.attribute_change(&layer, step);
     }
-    combinations()[&host] = combination;
+    Combination_host& self = combinations()[&host];
+    if (step != 0)
+        self.before_step.emplace(step, self.current);
+    self.current = combination;
     return api::err_ok;
 }
 
@@ -66,12 +78,22 @@ Host_result make_current(Host& host, std::int16_t combination)
 
 std::int16_t& current_layer_combination(Host& host)
 {
-    return combinations()[&host];
+    return combinations()[&host].current;
+}
+
+void undo_layer_combination_changes(Host& host, std::size_t step)
+{
+    Combination_host& self = combinations()[&host];
+    const auto noted = self.before_step.find(step);
+    if (noted == self.before_step.end())
+        return;
+    self.current = noted->second;
+    self.before_step.erase(noted);
 }
 
 void install_layer_combination_slots(Host& host)
 {
-    combinations()[&host] = 0;
+    combinations()[&host] = Combination_host{};
     Host* self = &host;
     host.register_code(api::slot_host_environment_call, api::fourcc("GCLC"),
                        [self](void* p1, void*, void*)

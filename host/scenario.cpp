@@ -7,6 +7,7 @@
 #include "host/scenario_edit.h"
 #include "host/scenario_library.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_stories.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
 
@@ -139,6 +140,7 @@ const Scenario_key project_keys[] = {
     {"stories", read_stories},
     {"current_story", read_current_story},
     {"attributes", read_scenario_attributes},
+    {"layer_combination", read_scenario_layer_combination},
     {"library", read_scenario_library},
     {"elements", read_scenario_elements},
     {"selection", read_scenario_selection},

@@ -78,6 +78,9 @@ struct Scenario_project
     std::vector<Project_part> library;
     // The elements, the selection and the defaults (scenario_elements.h).
     Element_fixture elements;
+    // The layer combination in force, in the host's code page; empty: none
+    // (scenario_stories.h).
+    std::string layer_combination;
 };
 
 struct Scenario_step

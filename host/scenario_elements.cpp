@@ -7,6 +7,7 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -987,6 +988,7 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
         return api::err_not_found;
     }
     project_store(host).undo_attribute_changes(*undone);
+    undo_story_and_combination_changes(host, *undone);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }

@@ -11,6 +11,7 @@
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_sandbox.h"
+#include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -127,6 +128,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     if (!project.stories.empty())
         store.set_stories(project.stories, project.current_story);
     set_up_attributes(store, project.attributes);
+    set_up_layer_combination(host, project);
     for (const Project_part& part : project.library)
         add_library_part(host, part);
     if (project.file)
@@ -162,6 +164,7 @@ json project_json(Host& host)
 
     project["attributes"] = attributes_result(store);
     project["layer_flags"] = layer_flags_result(store);
+    project["layer_combination"] = layer_combination_result(host);
 
     json library = json::array();
     std::int32_t parts = 0;

@@ -1,11 +1,13 @@
 #include "host/story_commands.h"
 
+#include "host/element_store.h"
 #include "host/host.h"
 #include "host/project_store.h"
 #include "platform/api/fourcc.h"
 #include "platform/api/slots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,10 +22,29 @@ namespace pr = platform::api::project;
 namespace
 {
 
-std::map<const Host*, std::vector<pr::Story_command>>& command_logs()
+// The stories as they were before the first change of an undoable step.
+struct Story_state
 {
-    static std::map<const Host*, std::vector<pr::Story_command>> logs;
-    return logs;
+    std::size_t step = 0;
+    std::vector<Project_story> stories;
+    std::int16_t current = 0;
+};
+
+struct Story_host
+{
+    std::vector<pr::Story_command> log;
+    std::vector<Story_state> journal;
+};
+
+std::map<const Host*, Story_host>& story_hosts()
+{
+    static std::map<const Host*, Story_host> hosts;
+    return hosts;
+}
+
+std::size_t open_step(const Host& host)
+{
+    return host.undo_step_open() ? host.undo_steps().size() : 0;
 }
 
 // The store's stories as the host's own read answers them.
@@ -49,7 +70,8 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
 {
     if (command == nullptr)
         return api::err_bad_argument;
-    story_commands(host).push_back(*command);
+    Story_host& self = story_hosts()[&host];
+    self.log.push_back(*command);
     if (command->command == 1 || command->command == 3)
         return api::err_ok;
     Project_store& store = project_store(host);
@@ -61,6 +83,9 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
                               [&](const Project_story& s) { return s.index == command->index; });
     if (story == stories.end())
         return api::err_not_found;
+    if ((command->command == 2 || command->command == 4) && !std::isfinite(command->level))
+        return api::err_bad_argument;
+    const Story_state before{open_step(host), stories, current};
     switch (command->command)
     {
     case 0:
@@ -77,6 +102,8 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
         if (current > command->index)
             ++current;
         stories.insert(story + 1, std::move(added));
+        // The elements of the stories above move up with their stories.
+        element_store(host).shift_stories(std::int16_t(command->index + 1), 1);
         break;
     }
     case 4:
@@ -84,6 +111,14 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
         break;
     default:
         return api::err_bad_argument;
+    }
+    // Only the project's stories go back with an undone step, not the story in view.
+    if (command->command != 0 && before.step != 0)
+    {
+        const bool noted = std::any_of(self.journal.begin(), self.journal.end(),
+                                       [&](const Story_state& s) { return s.step == before.step; });
+        if (!noted)
+            self.journal.push_back(before);
     }
     store.set_stories(std::move(stories), current);
     return api::err_ok;
@@ -93,12 +128,23 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
 
 std::vector<pr::Story_command>& story_commands(Host& host)
 {
-    return command_logs()[&host];
+    return story_hosts()[&host].log;
+}
+
+void undo_story_changes(Host& host, std::size_t step)
+{
+    std::vector<Story_state>& journal = story_hosts()[&host].journal;
+    const auto noted = std::find_if(journal.begin(), journal.end(),
+                                    [&](const Story_state& s) { return s.step == step; });
+    if (noted == journal.end())
+        return;
+    project_store(host).set_stories(noted->stories, noted->current);
+    journal.erase(noted);
 }
 
 void install_story_slots(Host& host)
 {
-    command_logs()[&host].clear();
+    story_hosts()[&host] = Story_host{};
     Host* self = &host;
     host.register_code(api::slot_host_environment_call, api::fourcc("CSTO"),
                        [self](void* p1, void*, void*) {

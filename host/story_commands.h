@@ -1,10 +1,13 @@
 #pragma once
 
 // The host's story changes ('CSTO'): the stories of the project store change as the commands
-// ask, and every command received is kept for the tests to look at.
+// ask (a story inserted moves the stories above it and their elements up one index), and every
+// command received is kept for the tests to look at. Changes made inside an undoable step go
+// back when the step is undone.
 
 #include "platform/api/project_records.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace host
@@ -14,6 +17,10 @@ class Host;
 
 // The commands this host received, in order (made on first use per host).
 std::vector<platform::api::project::Story_command>& story_commands(Host& host);
+
+// Puts the stories back as they were before the step (1-based) changed them; nothing for a
+// step that did not.
+void undo_story_changes(Host& host, std::size_t step);
 
 void install_story_slots(Host& host);
 
