@@ -188,7 +188,10 @@ void dispose_memo_record(el::Memo_record& memo)
 bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* memo,
                        std::string& why)
 {
-    const std::size_t counts_at = polygon_counts_offset(record.header.type);
+    // A straight, curved or trapezoid wall's outline is the host's own, worked out from its
+    // fields; only a polygonal wall (kind 2) brings its outline in the memo.
+    const bool outline_of_fields = record.header.type == 1 && at<std::uint32_t>(record, 136) != 2;
+    const std::size_t counts_at = outline_of_fields ? 0 : polygon_counts_offset(record.header.type);
     if (counts_at != 0)
     {
         const auto counts = at<el::Polygon_counts>(record, counts_at);

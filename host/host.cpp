@@ -13,6 +13,7 @@
 #include "host/slots_pickers.h"
 #include "host/slots_pictures.h"
 #include "host/story_commands.h"
+#include "host/wall_slots.h"
 
 namespace host
 {
@@ -44,6 +45,7 @@ Host::Host() : alert_user(*this)
     install_element_service_slots(*this);
     install_story_slots(*this);
     install_layer_combination_slots(*this);
+    install_wall_slots(*this);
     install_model3d_slots(*this);
     install_object_slots(*this);
 

@@ -7,6 +7,7 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_walls.h"
 #include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
@@ -384,6 +385,9 @@ struct Reader
             keys.insert(keys.end(), {"answers", "list_entries"});
         switch (element_type)
         {
+        case 1:
+            keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -429,6 +433,10 @@ struct Reader
 
         switch (element_type)
         {
+        case 1:
+            if (!read_scenario_wall(value, record, is_default, at, reading))
+                return false;
+            break;
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -710,6 +718,9 @@ ojson element_json(Host& host, const Stored_element& element,
     out["story"] = record.header.story;
     switch (type)
     {
+    case 1:
+        scenario_wall_json(host, record, out);
+        break;
     case type_line:
     {
         const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));

@@ -46,24 +46,6 @@ template <class T> T record_field(const Element_record& record, std::size_t offs
     return value;
 }
 
-std::unique_ptr<Archi_element> make_wall(const Element_record& record, Archi_drawing* drawing,
-                                         const Part_reference* part)
-{
-    if (record.header.type != Archi_wall::element_type)
-        return nullptr;
-    switch (record_field<std::uint32_t>(record, el::wall_kind_offset))
-    {
-    case 0:
-        return make_element_of<Archi_wall>(record, drawing, part);
-    case 1:
-        return make_element_of<Archi_trapezoid_wall>(record, drawing, part);
-    case 2:
-        return make_element_of<Archi_polygon_wall>(record, drawing, part);
-    default:
-        return nullptr;
-    }
-}
-
 std::unique_ptr<Archi_element> make_arc(const Element_record& record, Archi_drawing* drawing,
                                         const Part_reference* part)
 {
@@ -111,7 +93,7 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {29, &make_element_of<Archi_section_element>},
         {23, &make_element_of<Archi_spline>},
         {15, &make_element_of<Archi_text>},
-        {1, &make_wall},
+        {1, &Archi_wall::make},
         {4, &make_element_of<Archi_window>},
     };
     return table;

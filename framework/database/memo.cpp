@@ -7,7 +7,9 @@ namespace Archi_frame
 
 void host_dispose_memo(Memo_record& memo)
 {
-    host_call_void<platform::api::slot_host_dispose_memo>(&memo);
+    // Zeroed here too, so a second disposal finds no handle whatever the host left behind.
+    if (host_call_void<platform::api::slot_host_dispose_memo>(&memo))
+        memo = Memo_record{};
 }
 
 } // namespace Archi_frame

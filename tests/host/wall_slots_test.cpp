@@ -1,0 +1,247 @@
+// The stand-in's walls: defaults, refusals on create and change, the outline counts it keeps,
+// and the plan outline 'POLY' answers.
+
+#include "host/element_store.h"
+#include "host/host.h"
+#include "host/wall_outline.h"
+#include "host/wall_slots.h"
+
+#include "platform/api/fourcc.h"
+#include "platform/api/result_codes.h"
+#include "platform/api/slots.h"
+#include "platform/gsroot/memory.h"
+#include "support/host_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace
+{
+
+namespace api = platform::api;
+namespace el = platform::api::element;
+
+class WallSlots : public Host_fixture
+{
+  protected:
+    el::Element_record record_of(const el::Wall_record& wall)
+    {
+        el::Element_record record;
+        host::put_wall(record, wall);
+        return record;
+    }
+    el::Wall_record straight(double x1, double y1, double x2, double y2)
+    {
+        el::Wall_record wall = host::default_wall();
+        wall.begin_x = x1;
+        wall.begin_y = y1;
+        wall.end_x = x2;
+        wall.end_y = y2;
+        return wall;
+    }
+    api::Host_result create(el::Element_record& record)
+    {
+        return api::slot_cast<el::host_element_create_fn>(
+            host().slot(api::slot_host_element_create))(&record, nullptr);
+    }
+    api::Host_result change(const el::Element_record& values)
+    {
+        el::Element_mask mask;
+        std::memset(mask.bytes, 0xFF, sizeof mask.bytes);
+        api::Element_header header = values.header;
+        api::Element_header* list = &header;
+        return api::slot_cast<el::host_element_change_fn>(
+            host().slot(api::slot_host_element_change))(&list, 1, &values, nullptr, &mask);
+    }
+    // The outline 'POLY' answers for the wall record (copied, as the add-on's copy would be).
+    std::vector<api::Coord_2d> outline(const el::Wall_record& wall,
+                                       std::vector<std::uint32_t>& ends, api::Host_result& code)
+    {
+        el::Wall_record copy = wall;
+        el::Memo_record memo;
+        code = host().dispatch(api::slot_host_database_call, 0, api::fourcc("POLY"), &copy.poly,
+                               &memo, nullptr);
+        std::vector<api::Coord_2d> points;
+        ends.clear();
+        if (memo.coordinates != nullptr)
+        {
+            points.resize(std::size_t(BMGetHandleSize(memo.coordinates)) / 16);
+            std::memcpy(points.data(), *memo.coordinates, points.size() * 16);
+        }
+        if (memo.contour_ends != nullptr)
+        {
+            ends.resize(std::size_t(BMGetHandleSize(memo.contour_ends)) / 4);
+            std::memcpy(ends.data(), *memo.contour_ends, ends.size() * 4);
+        }
+        host::dispose_memo_record(memo);
+        return points;
+    }
+    host::Element_store& store() { return host::element_store(host()); }
+};
+
+TEST_F(WallSlots, TheDefaultWallHasABandAFillThreeMaterialsAndTheDefaultLayer)
+{
+    el::Element_record record;
+    record.header.type = 1;
+    el::Memo_record memo;
+    ASSERT_EQ(store().read_defaults(record, memo), 0u);
+    host::dispose_memo_record(memo);
+    const el::Wall_record wall = host::wall_of(record);
+    EXPECT_GT(wall.height, 0.0);
+    EXPECT_GT(wall.thickness, 0.0);
+    EXPECT_EQ(wall.kind, 0u);
+    EXPECT_EQ(wall.reference_code, 0);
+    EXPECT_NE(wall.fill, 0);
+    EXPECT_TRUE(wall.material1 != 0 && wall.material2 != 0 && wall.material3 != 0);
+    EXPECT_EQ(wall.header.layer, store().default_layer);
+}
+
+TEST_F(WallSlots, WallsItCannotHoldAreRefusedOnCreateAndChange)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(el::Wall_record&);
+    };
+    const Case cases[] = {
+        {"height 0", [](el::Wall_record& w) { w.height = 0.0; }},
+        {"negative thickness", [](el::Wall_record& w) { w.thickness = -0.2; }},
+        {"begin at the end",
+         [](el::Wall_record& w)
+         {
+             w.end_x = w.begin_x;
+             w.end_y = w.begin_y;
+         }},
+        {"a coordinate not a number", [](el::Wall_record& w) { w.begin_y = NAN; }},
+        {"an infinite base", [](el::Wall_record& w) { w.base = INFINITY; }},
+        {"a trapezoid without end thickness",
+         [](el::Wall_record& w)
+         {
+             w.kind = 1;
+             w.end_thickness = 0;
+         }},
+        {"an arc tighter than the band",
+         [](el::Wall_record& w)
+         {
+             w.arc_angle = 3.1;
+             w.thickness = 9.0;
+         }},
+    };
+    el::Element_record good = record_of(straight(0, 0, 5, 0));
+    ASSERT_EQ(create(good), 0u);
+    for (const Case& c : cases)
+    {
+        el::Wall_record wall = straight(0, 0, 5, 0);
+        c.spoil(wall);
+        el::Element_record record = record_of(wall);
+        EXPECT_EQ(create(record), api::err_bad_argument) << c.what;
+        el::Element_record values = record;
+        values.header = good.header;
+        EXPECT_EQ(change(values), api::err_bad_argument) << c.what;
+    }
+    EXPECT_EQ(store().guids_of_type(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(host::wall_of(store().find(good.header.guid)->record).height, 3.0)
+        << "the refused changes left the wall as it was";
+    EXPECT_EQ(host::wall_state(host()).refusals.size(), 2 * std::size(cases));
+    EXPECT_EQ(host().count_calls(api::slot_host_element_create), 1 + std::size(cases));
+}
+
+TEST_F(WallSlots, TheHostKeepsTheOutlineCountsOfTheStoredWall)
+{
+    el::Wall_record wall = straight(0, 0, 5, 0);
+    wall.outline_contours = 7; // what the add-on sends plays no part
+    el::Element_record record = record_of(wall);
+    ASSERT_EQ(create(record), 0u);
+    EXPECT_EQ(host::wall_of(record).outline_points, 5) << "the caller's record is filled too";
+    EXPECT_EQ(host::wall_of(store().find(record.header.guid)->record).outline_contours, 1);
+
+    el::Wall_record curved = host::wall_of(record);
+    curved.arc_angle = std::numbers::pi / 2.0;
+    curved.outline_points = 0;
+    ASSERT_EQ(change(record_of(curved)), 0u);
+    const el::Wall_record stored = host::wall_of(store().find(record.header.guid)->record);
+    EXPECT_EQ(stored.outline_points, 21) << "ten points on each face and the closing one";
+    EXPECT_EQ(stored.outline_contours, 1);
+}
+
+TEST_F(WallSlots, TheOutlineLiesFromLoToHiAlongTheOrientedNormal)
+{
+    struct Case
+    {
+        std::int32_t code;
+        double offset;
+        double lo_y, hi_y; // along +x the normal is (0, -1); codes 0 and 3 turn it to (0, 1)
+    };
+    for (const Case& c : {Case{0, 0.1, -0.1, 0.2}, Case{1, 0.7, 0.15, -0.15},
+                          Case{2, 0.1, 0.1, -0.2}, Case{3, 0.0, -0.15, 0.15}})
+    {
+        el::Wall_record wall = straight(0, 0, 4, 0);
+        wall.reference_code = c.code;
+        wall.offset = c.offset;
+        std::vector<std::uint32_t> ends;
+        api::Host_result code = 0;
+        const std::vector<api::Coord_2d> points = outline(wall, ends, code);
+        ASSERT_EQ(code, 0u);
+        ASSERT_EQ(points.size(), 6u) << "entry 0 unused, four corners, the closing point";
+        EXPECT_EQ(ends, (std::vector<std::uint32_t>{0, 5}));
+        EXPECT_NEAR(points[1].y, c.lo_y, 1e-12) << c.code;
+        EXPECT_NEAR(points[2].x, 4.0, 1e-12);
+        EXPECT_NEAR(points[3].y, c.hi_y, 1e-12) << c.code;
+        EXPECT_EQ(points[5].x, points[1].x);
+        EXPECT_EQ(points[5].y, points[1].y);
+    }
+}
+
+TEST_F(WallSlots, ACurvedWallIsFollowedByChordsOnConcentricArcs)
+{
+    el::Wall_record wall = straight(0, 0, 4, 0);
+    wall.arc_angle = -std::numbers::pi / 2.0; // turns right: the centre is (2, -2)
+    wall.reference_code = 2;
+    wall.offset = 0.0;
+    std::vector<std::uint32_t> ends;
+    api::Host_result code = 0;
+    const std::vector<api::Coord_2d> points = outline(wall, ends, code);
+    ASSERT_EQ(code, 0u);
+    ASSERT_EQ(points.size(), 22u);
+    const double r = 2.0 * std::sqrt(2.0);
+    for (std::size_t i = 1; i <= 10; ++i)
+    {
+        // The lo face on the reference arc; the hi face 0.3 towards the centre.
+        EXPECT_NEAR(std::hypot(points[i].x - 2, points[i].y + 2), r, 1e-9) << i;
+        EXPECT_NEAR(std::hypot(points[i + 10].x - 2, points[i + 10].y + 2), r - 0.3, 1e-9) << i;
+    }
+}
+
+TEST_F(WallSlots, PolyRefusesWhatItCannotAnswerAndAnswersInjectedCodes)
+{
+    el::Memo_record memo;
+    EXPECT_EQ(host().dispatch(api::slot_host_database_call, 0, api::fourcc("POLY"), nullptr, &memo,
+                              nullptr),
+              api::err_bad_argument);
+    std::vector<std::uint32_t> ends;
+    api::Host_result code = 0;
+    el::Wall_record spoiled = straight(1, 1, 1, 1);
+    EXPECT_TRUE(outline(spoiled, ends, code).empty());
+    EXPECT_EQ(code, api::err_bad_argument);
+    el::Wall_record polygonal = straight(0, 0, 4, 0);
+    polygonal.kind = 2;
+    outline(polygonal, ends, code);
+    EXPECT_EQ(code, api::err_bad_argument) << "a polygonal wall's outline is its memo's";
+
+    host::wall_state(host()).poly_answer = api::err_not_found;
+    EXPECT_TRUE(outline(straight(0, 0, 4, 0), ends, code).empty());
+    EXPECT_EQ(code, api::err_not_found);
+    host::wall_state(host()).poly_answer = 0;
+
+    host::wall_state(host()).poly_fault = host::Wall_host_state::Poly_fault::end_past_coordinates;
+    const std::vector<api::Coord_2d> points = outline(straight(0, 0, 4, 0), ends, code);
+    EXPECT_GE(ends.back(), points.size());
+    host::wall_state(host()).poly_fault = host::Wall_host_state::Poly_fault::ends_short;
+    outline(straight(0, 0, 4, 0), ends, code);
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+} // namespace
