@@ -127,6 +127,12 @@ bool read_entry(const json& value, Stored_list_entry& out, const std::string& pl
 bool read_fixture_services(const json& element, Fixture_services& out, const std::string& place,
                            Scenario_problem& problem)
 {
+    if (element.contains("watched"))
+    {
+        if (!element["watched"].is_boolean())
+            return problem.fail(place + ".watched", "must be true or false");
+        out.watched = element["watched"].get<bool>();
+    }
     if (element.contains("answers") &&
         !read_answers(element["answers"], out, place + ".answers", problem))
         return false;
@@ -150,6 +156,8 @@ void set_up_fixture_services(Host& host, const Fixture_services& services,
                              const api::Element_header& placed)
 {
     Element_services_store& store = element_services_store(host);
+    if (services.watched && !store.is_watched(placed.guid))
+        store.watched.push_back(placed.guid);
     for (const auto& [slot, code] : services.answers)
     {
         auto& answers = slot == 133   ? store.answers_133

@@ -1,9 +1,11 @@
 #pragma once
 
-// What the fixture says of an element beyond its record, for the element services: the answers
-// of the host's yes/no questions about it and its list entries with their list data.
+// What the fixture says of an element beyond its record, for the element services: whether it
+// is watched from the start (as a tool of an earlier session asked), the answers of the host's
+// yes/no questions about it and its list entries with their list data.
 //
 //   { "id": "b1", "type": "Object", ...,
+//     "watched": true,                                     // edits of it are notified
 //     "answers": { "133": true, "134": false, "306": 7 },   // yes, no, or the code to answer
 //     "list_entries": [ { "words": [0, 4, 8], "selector": 0, "value": 2.5,
 //                         "texts": ["a", "b", "c", "d", "e"], "answer": 0 } ] }
@@ -30,11 +32,12 @@ namespace host
 
 struct Fixture_services
 {
+    bool watched = false;
     std::map<std::size_t, Host_result> answers; // by slot: 133, 134, 306
     std::vector<Stored_list_entry> list_entries;
 };
 
-// Reads the element's "answers" and "list_entries" (either may be missing).
+// Reads the element's "watched", "answers" and "list_entries" (any may be missing).
 bool read_fixture_services(const nlohmann::json& element, Fixture_services& out,
                            const std::string& place, Scenario_problem& problem);
 

@@ -52,7 +52,7 @@ struct Fixture_element
 {
     std::string id;
     Stored_element element;
-    Fixture_services services; // "answers", "list_entries" (scenario_element_services.h)
+    Fixture_services services; // "watched", "answers", "list_entries" (scenario_element_services.h)
 };
 
 struct Element_fixture

@@ -5,6 +5,7 @@
 #include "host/element_store.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
+#include "host/scenario_edit.h"
 #include "platform/api/result_codes.h"
 #include "platform/api/slot_functions.h"
 #include "platform/gsroot/memory.h"
@@ -127,6 +128,33 @@ TEST(ScenarioElementServices, TheSlotsAnswerWhatTheFixtureSays)
     refused.word_4 = 2;
     refused.word_8 = 3;
     EXPECT_EQ(data_200(&refused), 9u) << "the entry's own answer";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ScenarioElementServices, AnElementWatchedFromTheStartIsNotifiedOfTheUsersEdit)
+{
+    json scenario_json = with_line({{"watched", true}});
+    scenario_json["steps"] = json::array(
+        {{{"edit", {{"elements", {"l", "k"}}, {"operation", "DRAG"}, {"end", {1, 1, 0}}}}}});
+    host::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(host::read_scenario(scenario_json, ".", scenario, error)) << error;
+    host::Host host;
+    host::project_store(host).set_stories(scenario.project.stories, 0);
+    host::set_up_elements(host, scenario.project.elements);
+    nlohmann::ordered_json out;
+    EXPECT_EQ(host::play_edit_step(host, scenario.steps[0], out), 0u);
+    ASSERT_EQ(out["notifications"].size(), 2u) << "the watched line, then one without a record";
+    EXPECT_EQ(out["notifications"][0]["guid"],
+              host::guid_text(host::element_store(host).named.at("l")));
+
+    host::Scenario refused;
+    EXPECT_FALSE(host::read_scenario(with_line({{"watched", 1}}), ".", refused, error));
+    EXPECT_EQ(error.rfind("project.elements[0].watched: must be true or false", 0), 0u) << error;
 }
 
 } // namespace
