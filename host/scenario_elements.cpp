@@ -2,10 +2,13 @@
 
 #include "host/scenario_elements.h"
 
+#include "host/object_slots.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_walls.h"
+#include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -382,6 +385,9 @@ struct Reader
             keys.insert(keys.end(), {"watched", "answers", "list_entries"});
         switch (element_type)
         {
+        case 1:
+            keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -427,6 +433,10 @@ struct Reader
 
         switch (element_type)
         {
+        case 1:
+            if (!read_scenario_wall(value, record, is_default, at, reading))
+                return false;
+            break;
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -708,6 +718,9 @@ ojson element_json(Host& host, const Stored_element& element,
     out["story"] = record.header.story;
     switch (type)
     {
+    case 1:
+        scenario_wall_json(host, record, out);
+        break;
     case type_line:
     {
         const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));
@@ -763,9 +776,13 @@ ojson element_json(Host& host, const Stored_element& element,
         out["a"] = object.a;
         out["b"] = object.b;
         out["mirror"] = object.mirrored != 0;
-        // Hotspot 1 the placement point, 2 the end of the A side.
-        out["a_end"] = point_json(object.x + object.a * std::cos(object.angle),
-                                  object.y + object.a * std::sin(object.angle));
+        // The A side's end and the hotspots as 'NTOC' answers them.
+        const el::Coord_2d a_end = object_a_end(host, record);
+        out["a_end"] = point_json(a_end.x, a_end.y);
+        ojson spots = ojson::array();
+        for (const el::Coord_2d& spot : object_hotspots(host, record))
+            spots.push_back(point_json(spot.x, spot.y));
+        out["hotspots"] = spots;
         if (element.memo.fields[4])
         {
             el::Memo_record memo;
@@ -982,6 +999,7 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
         return api::err_not_found;
     }
     project_store(host).undo_attribute_changes(*undone);
+    undo_story_and_combination_changes(host, *undone);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }
