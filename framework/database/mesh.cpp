@@ -136,6 +136,10 @@ bool Archi_mesh::export_memo(Memo_record& memo)
         host_dispose_memo(memo);
         return false;
     }
+    // Without level lines the memo holds no level data, so the record may not claim any (the
+    // defaults' counts would describe points that are not sent).
+    if (get_level_line_count() == 0)
+        counts = Mesh_level_counts();
     record.level_points = counts.points;
     record.level_lines = counts.lines;
     record.counts = outline_counts;

@@ -116,6 +116,30 @@ TEST_F(Mesh, ANewSquareMeshIsWrittenWithClosedIdsAndHeightsAndNoLevelHandles)
     EXPECT_EQ(get<double>(record, offsetof(el::Mesh_record, value_144)), 2.5);
 }
 
+TEST_F(Mesh, DefaultsWithLevelPointsGiveANewMeshWithoutLevelsNoLevelCounts)
+{
+    // The defaults' memo is not taken over, so their level counts describe nothing sent.
+    el::Element_record defaults;
+    defaults.header.type = 10;
+    put<std::int32_t>(defaults, offsetof(el::Mesh_record, level_points), 2);
+    put<std::int32_t>(defaults, offsetof(el::Mesh_record, level_lines), 2);
+    defaults.header.has_memo = 1;
+    host::Stored_memo memo;
+    const el::Mesh_level_point points[2] = {{1, 1, 1, 1, 0}, {2, 2, 2, 2, 0}};
+    const std::uint32_t ends[2] = {1, 2};
+    memo.fields[8] = std::string(reinterpret_cast<const char*>(points), sizeof points);
+    memo.fields[9] = std::string(reinterpret_cast<const char*>(ends), sizeof ends);
+    store().set_default(10, 0, defaults, memo);
+
+    Archi_mesh mesh;
+    EXPECT_EQ(mesh.get_record().level_points, 2);
+    mesh.set_polygon(square());
+    ASSERT_TRUE(mesh.create(plan.get())) << "the host takes it";
+    const el::Element_record record = stored(mesh.get_guid());
+    EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_points)), 0);
+    EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_lines)), 0);
+}
+
 TEST_F(Mesh, LevelLinesGoIntoTheMemoWithTheirCountsIdsAndEnds)
 {
     struct Case
