@@ -234,6 +234,22 @@ bool part_descends_from(const Project_store& store, const std::string& own_id,
     }
 }
 
+void add_library_part_json(Host& host, std::int32_t index, nlohmann::ordered_json& out)
+{
+    const Project_part* part = project_store(host).part_at(index);
+    if (part == nullptr)
+        return;
+    if (!part->own_id.empty())
+        out["id"] = part->own_id;
+    if (!part->parent_id.empty())
+        out["parent"] = part->parent_id;
+    const auto [a, b] = part_default_sizes(host, index);
+    out["size"] = {a, b};
+    out["absolute"] = part->absolute_size;
+    if (!part->source.empty())
+        out["source"] = part->source;
+}
+
 void install_library_part_slots(Host& host)
 {
     host.set_slot_typed<api::slot_host_libpart_read_section>(&read_section);

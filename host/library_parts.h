@@ -17,6 +17,8 @@
 #include "host/host.h"
 #include "host/project_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -34,6 +36,11 @@ std::pair<double, double> part_default_sizes(Host& host, std::int32_t index);
 // Whether the part of the own id descends from the subtype ('CLST' above).
 bool part_descends_from(const Project_store& store, const std::string& own_id,
                         const std::string& subtype_id);
+
+// What the result document lists of the part beyond its name, file and type: its id and
+// parent, its sizes as the host holds them now, the absolute-size detail, and where it was
+// written.
+void add_library_part_json(Host& host, std::int32_t index, nlohmann::ordered_json& out);
 
 // Slots 90, 93, 96, 103, 104 and the codes 'CLST' and 'COMP'.
 void install_library_part_slots(Host& host);

@@ -178,6 +178,7 @@ json project_json(Host& host)
         json part = {{"name", CHUnicodeToUTF8(record.name)},
                      {"file", CHUnicodeToUTF8(record.file_name)},
                      {"type", record.type}};
+        add_library_part_json(host, index, part);
         const auto parameters = environment_store(host).part_parameters.find(index);
         if (parameters != environment_store(host).part_parameters.end() &&
             !parameters->second.empty())

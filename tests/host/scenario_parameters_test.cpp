@@ -38,8 +38,8 @@ TEST(ScenarioParameters, EveryFormIsRead)
     host::Scenario scenario;
     std::string error;
     ASSERT_TRUE(host::read_scenario(with_parameters(parameters), "", scenario, error)) << error;
-    ASSERT_EQ(scenario.project.library_parameters.size(), 1u);
-    const auto& list = scenario.project.library_parameters[0];
+    ASSERT_EQ(scenario.project.library.size(), 1u);
+    const auto& list = scenario.project.library[0].parameters;
     ASSERT_EQ(list.size(), 9u);
     EXPECT_EQ(list[0].type, 2u);
     EXPECT_EQ(list[0].number, 1.5);
