@@ -130,6 +130,11 @@ bool read_action(const nlohmann::json& entry, DG_user_action& action, std::strin
 
 } // namespace
 
+bool read_dialog_action(const nlohmann::json& entry, DG_user_action& action, std::string& why)
+{
+    return read_action(entry, action, why);
+}
+
 bool read_dialog_scripts(const nlohmann::json& runs, Dialog_user& user, std::string& error)
 {
     if (!runs.is_array())

@@ -23,5 +23,7 @@ namespace host
 // Queues every run of the array with the user. False, with a message naming the run and the
 // action, for a malformed entry; nothing is queued then.
 bool read_dialog_scripts(const nlohmann::json& runs, Dialog_user& user, std::string& error);
+// One action of a run, in the same form; false with why for a malformed one.
+bool read_dialog_action(const nlohmann::json& entry, DG_user_action& action, std::string& why);
 
 } // namespace host

@@ -11,6 +11,8 @@
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 #include "host/slots_pickers.h"
+#include "host/node_coordinates.h"
+#include "host/site_settings.h"
 #include "host/slots_pictures.h"
 #include "host/story_commands.h"
 #include "host/wall_slots.h"
@@ -45,6 +47,8 @@ Host::Host() : alert_user(*this)
     install_element_service_slots(*this);
     install_story_slots(*this);
     install_layer_combination_slots(*this);
+    install_site_slots(*this);
+    install_node_slots(*this);
     install_wall_slots(*this);
     install_model3d_slots(*this);
     install_object_slots(*this);

@@ -145,6 +145,8 @@ const Scenario_key project_keys[] = {
     {"elements", read_scenario_elements},
     {"selection", read_scenario_selection},
     {"defaults", read_scenario_defaults},
+    {"north", read_scenario_north},
+    {"angle_unit", read_scenario_angle_unit},
 };
 
 bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
@@ -305,6 +307,7 @@ bool read_note(const json& note, const std::string& at, Scenario_reading& readin
 const Scenario_key step_kinds[] = {
     {"menu", read_menu},          {"import", read_import},  {"notification", read_notification},
     {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
+    {"palette", read_palette_step}, {"watched", read_watched_step},
 };
 
 // What a step of any kind may hold besides.
@@ -312,6 +315,8 @@ const Scenario_key step_keys[] = {
     {"dialogs", read_dialogs},
     {"alerts", read_alerts},
     {"note", read_note},
+    {"inputs", read_step_inputs},
+    {"object_settings", read_step_object_settings},
 };
 
 bool read_step(const json& entry, Scenario_reading& reading)

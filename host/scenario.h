@@ -52,6 +52,7 @@
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
 #include "host/scenario_elements.h"
+#include "host/scenario_site.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_values.h"
 #include "platform/api/records.h"
@@ -78,6 +79,8 @@ struct Scenario_project
     std::vector<Project_part> library;
     // The elements, the selection and the defaults (scenario_elements.h).
     Element_fixture elements;
+    // The north and the angle unit (scenario_site.h).
+    Scenario_site_project site;
     // The layer combination in force, in the host's code page; empty: none
     // (scenario_stories.h).
     std::string layer_combination;
@@ -93,6 +96,8 @@ struct Scenario_step
         select,
         undo,
         edit,
+        palette,
+        watched,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -120,6 +125,10 @@ struct Scenario_step
     // Edit (scenario_edit.h): the ids of the fixture's elements the user edits, and the edit.
     std::vector<std::string> edit_ids;
     platform::api::Element_edit_record edit;
+
+    // Clicks and object settings answers; palette actions and watched elements
+    // (scenario_site.h).
+    Scenario_site_step site;
 
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;

@@ -134,6 +134,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     if (project.file)
         environment_store(host).open_project(*project.file);
     set_up_elements(host, project.elements);
+    set_up_site(host, project.site);
 }
 
 json project_json(Host& host)
@@ -193,6 +194,7 @@ json project_json(Host& host)
         data.push_back(
             {{"name", name}, {"version", stored.version}, {"bytes", stored.bytes.size()}});
     project["addon_data"] = data;
+    project["site"] = site_result(host);
     project["rebuilds"] = {{"database", store.rebuild_database_count},
                            {"model", store.rebuild_model_count}};
     return project;
@@ -356,6 +358,10 @@ const char* step_kind(Scenario_step::Kind kind)
         return "undo";
     case Scenario_step::Kind::edit:
         return "edit";
+    case Scenario_step::Kind::palette:
+        return "palette";
+    case Scenario_step::Kind::watched:
+        return "watched";
     }
     return "";
 }
@@ -391,6 +397,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
         return false;
     }
     run.alerts.answers.assign(step.alerts.begin(), step.alerts.end());
+    begin_site_step(run.host, step);
 
     Host_result answer = 0;
     switch (step.kind)
@@ -465,11 +472,16 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     case Scenario_step::Kind::edit:
         answer = play_edit_step(run.host, step, out);
         break;
+    case Scenario_step::Kind::palette:
+    case Scenario_step::Kind::watched:
+        answer = play_site_step(run.host, step, out);
+        break;
     }
     out["answer"] = answer_json(answer);
     if (answer == api::err_not_found && step.kind != Scenario_step::Kind::undo)
         out["handled_by"] = "nobody: the add-on installed no handler for it";
     out["elements"] = element_changes_result(run.host, elements_before);
+    end_site_step(run.host, step, out);
 
     json undo = json::array();
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)

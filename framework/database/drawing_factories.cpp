@@ -18,6 +18,7 @@
 #include "framework/elements/hatch.h"
 #include "framework/elements/hotspot.h"
 #include "framework/elements/label.h"
+#include "framework/elements/line.h"
 #include "framework/elements/placed_drawing.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/roof.h"
@@ -64,8 +65,8 @@ std::unique_ptr<Archi_element> make_circle(const Element_record& record, Archi_d
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {
-    // In the host's order; the order plays no part in look-ups. Lines, objects, lamps and zones
-    // join with their classes.
+    // In the host's order; the order plays no part in look-ups. Objects, lamps and zones join
+    // with their classes.
     static const std::unordered_map<std::uint32_t, Element_factory> table = {
         {21, &make_arc},
         {3, &make_element_of<Archi_beam>},
@@ -87,6 +88,7 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {8, &Archi_slab::make},
         {24, &make_element_of<Archi_hotspot>},
         {16, &make_element_of<Archi_label>},
+        {19, &make_element_of<Archi_line>},
         {30, &make_element_of<Archi_placed_drawing>},
         {20, &make_element_of<Archi_polyline>},
         {9, &make_element_of<Archi_roof>},

@@ -10,6 +10,7 @@
 #include "platform/api/environment_records.h"
 #include "platform/api/model3d_records.h"
 #include "platform/api/project_records.h"
+#include "platform/api/site_records.h"
 #include "platform/api/slot_types.h"
 #include "platform/api/slots.h"
 
@@ -45,6 +46,7 @@ LANDOVAR_SLOT_FUNCTION(slot_host_interface_call, host_interface_call_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_goodies_call, host_goodies_call_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_automate_call, host_automate_call_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_notify_call_219, host_notify_call_219_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_220, environment::host_call_220_fn);
 
 LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_get, project::host_addon_data_get_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_addon_data_load, project::host_addon_data_load_fn);

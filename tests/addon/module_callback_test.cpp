@@ -36,9 +36,9 @@ TEST_F(ModuleCallbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamedB
     if (HasFatalFailure())
         return;
     const std::map<std::int16_t, std::string> tool_of_item = {
-        {1, "Boundary Dialog"},    {2, "Boundary Dialog"},
+        {1, ""},                   {2, ""},
         {3, "Create Mesh"},        {4, "Create Boundary from Mesh"},
-        {5, "Daylight Indicator"}, {6, "North Update"},
+        {5, "Daylight Indicator"}, {6, "Place North Arrow"},
         {8, "Zuzi vo Vedev"},      {9, "Update Area Stamps"},
         {10, "Floor Space Ratio"}, {12, "Preference Dialog"},
     };
@@ -53,9 +53,10 @@ TEST_F(ModuleCallbacks, EveryCommandItemReachesItsToolWhichRunsInsideAStepNamedB
             EXPECT_EQ(host().undo_steps().size(), steps_before) << "nobody takes the item";
             continue;
         }
-        if (item == 12)
+        if (item == 12 || tool->second.empty())
         {
             // The preferences open no step around their dialog; cancelled, they open none.
+            // Survey Boundary makes a step of each palette press only, never of its command.
             EXPECT_EQ(host().undo_steps().size(), steps_before);
             continue;
         }

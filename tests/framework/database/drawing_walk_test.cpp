@@ -27,7 +27,7 @@ using Visit = std::pair<std::uint32_t, std::int32_t>; // type, index
 class Walk : public Plan_fixture
 {
   protected:
-    // Walls, columns, a camera, a group and a line (no factory yet): the project of the walks.
+    // Walls, columns, a line, a camera and a group: the project of the walks.
     void SetUp() override
     {
         Plan_fixture::SetUp();
@@ -59,14 +59,14 @@ TEST_F(Walk, ForwardVisitsTypesInRingOrderAndSkipsThoseWithoutFactory)
 {
     Archi_plan plan(nullptr, 0, false);
     EXPECT_EQ(plan.get_current_type(), 1u) << "the constructor stands on the first element";
-    const std::vector<Visit> expected = {{1, 1}, {2, 1}, {2, 2}, {26, 1}, {28, 1}};
+    const std::vector<Visit> expected = {{1, 1}, {2, 1}, {2, 2}, {19, 1}, {26, 1}, {28, 1}};
     EXPECT_EQ(forward(plan), expected);
 }
 
 TEST_F(Walk, BackwardRunsFromTwentySevenDownAndGoesOnAtEachTypesLastIndex)
 {
     Archi_plan plan(nullptr, 0, true);
-    const std::vector<Visit> expected = {{26, 1}, {2, 2}, {2, 1}, {1, 1}};
+    const std::vector<Visit> expected = {{26, 1}, {19, 1}, {2, 2}, {2, 1}, {1, 1}};
     EXPECT_EQ(backward(plan), expected) << "type 28 lies above 27 and is never visited";
 }
 
@@ -78,7 +78,7 @@ TEST_F(Walk, HolesLeftByDeletesAreSkippedAndCounted)
     store().count(2, &highest);
     EXPECT_EQ(highest, 2) << "the count is the highest index";
     Archi_plan plan(nullptr, 0, true);
-    const std::vector<Visit> expected = {{1, 1}, {2, 2}, {26, 1}, {28, 1}};
+    const std::vector<Visit> expected = {{1, 1}, {2, 2}, {19, 1}, {26, 1}, {28, 1}};
     EXPECT_EQ(forward(plan), expected);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Walk, ElementsByIndexAndGuidComeWholeAndAppendToTheCallersList)
     EXPECT_EQ(plan.element_at(5, 2), nullptr);
     EXPECT_EQ(plan.element_by_guid(column.guid, 2)->get_index(), 2);
     EXPECT_EQ(plan.element_by_guid(column.guid, 1), nullptr) << "another type";
-    EXPECT_EQ(plan.element_at(1, 19), nullptr) << "lines have no factory yet";
+    EXPECT_EQ(plan.element_at(1, 19)->get_type(), 19u) << "lines come from their factory";
     Archi_frame::Element_list list;
     plan.append_at(list, 1, 2);
     plan.append_by_guid(list, column.guid, 2);
