@@ -91,9 +91,18 @@ template <class T> T at(const el::Element_record& record, std::size_t offset)
     return value;
 }
 
+// Beyond this size the crossings of constraints can no longer be worked out in doubles; no
+// survey comes near it.
+constexpr double coordinate_limit = 1e15;
+
+bool within(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= coordinate_limit;
+}
+
 bool finite(const Input_point& point)
 {
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    return within(point.x) && within(point.y) && within(point.z);
 }
 
 bool same_plan_position(const Input_point& a, const Input_point& b)
@@ -157,7 +166,7 @@ bool read_outline(const el::Element_record& record, const Stored_memo& memo,
             const Input_point point{xy.x, xy.y, has_heights ? heights[std::size_t(k)] : 0.0};
             if (!finite(point))
             {
-                why = "an outline coordinate or height is not finite";
+                why = "an outline coordinate or height is not finite (or beyond 10^15)";
                 return false;
             }
             if (contour.empty() || !same_plan_position(contour.back(), point))
@@ -218,7 +227,7 @@ bool read_level_lines(const el::Element_record& record, const Stored_memo& memo,
         const Input_point point{level.x, level.y, level.z};
         if (!finite(point))
         {
-            why = "a level point is not finite";
+            why = "a level point is not finite (or beyond 10^15)";
             return false;
         }
         points.push_back(point);
@@ -259,6 +268,14 @@ std::vector<Vertex_handle> insert_points(Triangulation& triangulation,
     return vertices;
 }
 
+// The iterator one back (the constraint's iterators step back, but say they only go forward,
+// so std::prev would not).
+template <class Iterator> Iterator before_of(Iterator at)
+{
+    --at;
+    return at;
+}
+
 // A vertex made where constraints cross takes the height interpolated along the constraint
 // it lies on, between the nearest input vertices before and after it.
 void interpolate_crossings(Triangulation& triangulation)
@@ -289,7 +306,7 @@ void interpolate_crossings(Triangulation& triangulation)
             {
                 if (std::next(position) != context.vertices_end() && *std::next(position) == here)
                     ++position;
-                else if (position != context.vertices_begin() && *std::prev(position) == here)
+                else if (position != context.vertices_begin() && *before_of(position) == here)
                     --position;
                 else
                     position = std::find(context.vertices_begin(), context.vertices_end(), here);

@@ -7,8 +7,6 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
-#include "host/scenario_walls.h"
-#include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -382,12 +380,9 @@ struct Reader
         }
         std::vector<std::string_view> keys = {"id", "type", "layer", "story", "guid"};
         if (!is_default)
-            keys.insert(keys.end(), {"watched", "answers", "list_entries"});
+            keys.insert(keys.end(), {"answers", "list_entries"});
         switch (element_type)
         {
-        case 1:
-            keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
-            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -433,10 +428,6 @@ struct Reader
 
         switch (element_type)
         {
-        case 1:
-            if (!read_scenario_wall(value, record, is_default, at, reading))
-                return false;
-            break;
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -718,9 +709,6 @@ ojson element_json(Host& host, const Stored_element& element,
     out["story"] = record.header.story;
     switch (type)
     {
-    case 1:
-        scenario_wall_json(host, record, out);
-        break;
     case type_line:
     {
         const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));
@@ -738,6 +726,10 @@ ojson element_json(Host& host, const Stored_element& element,
     {
         out["outline"] = outline_json(element);
         out["level"] = get<double>(record, offsetof(el::Mesh_record, level));
+        out["value_130"] = get<std::int16_t>(record, offsetof(el::Mesh_record, value_130));
+        out["value_144"] = get<double>(record, offsetof(el::Mesh_record, value_144));
+        out["level_point_count"] =
+            get<std::int32_t>(record, offsetof(el::Mesh_record, level_points));
         const auto points = items_of<el::Mesh_level_point>(element.memo.fields[8]);
         const auto ends = items_of<std::uint32_t>(element.memo.fields[9]);
         ojson lines = ojson::array();
@@ -999,7 +991,6 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
         return api::err_not_found;
     }
     project_store(host).undo_attribute_changes(*undone);
-    undo_story_and_combination_changes(host, *undone);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }

@@ -2,7 +2,6 @@
 // command each one takes.
 
 #include "framework/base/event.h"
-#include "host/environment_store.h"
 #include "host/host.h"
 #include "platform/io/file.h"
 #include "platform/io/location.h"
@@ -98,16 +97,8 @@ TEST_F(Tools, EachToolTakesOnlyItsOwnCommandAndRunsItInAStepNamedByItsTitle)
                 EXPECT_EQ(host().undo_steps().size(), steps);
                 continue;
             }
-            if (c.title == std::string("Boundary Dialog"))
-            {
-                // Only each palette press is a step; the start, the click cancelled, makes none.
-                EXPECT_EQ(host().undo_steps().size(), steps);
-                continue;
-            }
             ASSERT_EQ(host().undo_steps().size(), steps + 1);
-            // Place North Arrow names its step after its run, not after its title.
-            EXPECT_EQ(host().undo_steps().back().name,
-                      c.title == std::string("North Update") ? "Place North Arrow" : c.title);
+            EXPECT_EQ(host().undo_steps().back().name, c.title);
             EXPECT_TRUE(host().undo_steps().back().closed);
         }
     }
@@ -125,15 +116,10 @@ TEST_F(Tools, AToolRunsAlsoWhenTheHostRefusesItsStep)
 
 TEST_F(Tools, TheSurveyTakesUpTheModeOfItsMenuItem)
 {
-    // The mode is taken once the start point is clicked.
     boundary_dlg survey;
-    auto& inputs = host::environment_store(host()).inputs;
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_objects);
-    inputs.push_back(host::Input_answer::point(0, 0));
     EXPECT_TRUE(command(survey, 32500, 2));
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_lines);
-    survey.close_modeless();
-    inputs.push_back(host::Input_answer::point(0, 0));
     EXPECT_TRUE(command(survey, 32500, 1));
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_objects);
 }
@@ -153,7 +139,7 @@ TEST_F(Tools, TheWizardTakesUpImportsOfTheXyzTypeThatNameAFileAndPassesThemOn)
     EXPECT_EQ(host().undo_steps()[0].name, "Mesh Import Dialog");
     EXPECT_TRUE(host().undo_steps()[0].closed);
     ASSERT_NE(wizard.get_file(), nullptr);
-    EXPECT_TRUE(*wizard.get_file()->get_location() == location);
+    EXPECT_TRUE(wizard.get_file()->GetLocation() == location);
 
     const std::size_t steps = host().undo_steps().size();
     record.file_type_reference = 2;
@@ -205,10 +191,8 @@ TEST(ToolConstruction, MembersStartAsTheToolsExpectThem)
     EXPECT_EQ(convert_tool.get_dialog().get_resource_id(), 32510);
 
     const boundary_dlg survey;
-    EXPECT_EQ(survey.get_survey().current, Archi_frame::Archi_point(0, 0, 0));
-    EXPECT_EQ(survey.get_survey().start, Archi_frame::Archi_point(0, 0, 0));
-    EXPECT_EQ(survey.get_edge(), nullptr);
-    EXPECT_EQ(survey.get_template(), nullptr);
+    EXPECT_EQ(survey.get_current_point(), Archi_frame::Archi_point(0, 0, 0));
+    EXPECT_EQ(survey.get_start_point(), Archi_frame::Archi_point(0, 0, 0));
 
     EXPECT_FALSE(north_updater().is_turning());
     EXPECT_EQ(daylight_indicator().get_envelope_material(), 0);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -48,7 +49,10 @@ bool is_blank(const std::string& line)
 
 } // namespace
 
-bool xyz_is_digits(const std::string& text, bool allow_sign)
+namespace
+{
+
+bool digits_only(std::string_view text, bool allow_sign)
 {
     for (std::size_t i = 0; i < text.size(); ++i)
     {
@@ -62,26 +66,37 @@ bool xyz_is_digits(const std::string& text, bool allow_sign)
     return true;
 }
 
+} // namespace
+
+bool xyz_is_digits(const std::string& text, bool allow_sign)
+{
+    return digits_only(text, allow_sign);
+}
+
 bool xyz_is_number(const std::string& text, bool integer_only, bool allow_exponent)
 {
-    std::string rest = Archi_frame::upper_copy(text);
-    const std::size_t exponent = rest.find('E');
-    if (exponent != std::string::npos)
+    // A NUL is no character of a number, wherever it stands.
+    if (text.find('\0') != std::string::npos)
+        return false;
+    // Only the exponent's letter has two cases; any other letter fails either way.
+    std::string_view rest(text);
+    const std::size_t exponent = rest.find_first_of("Ee");
+    if (exponent != std::string_view::npos)
     {
-        const std::string digits = rest.substr(exponent + 1);
-        if (!allow_exponent || digits.empty() || !xyz_is_digits(digits, true))
+        const std::string_view digits = rest.substr(exponent + 1);
+        if (!allow_exponent || digits.empty() || !digits_only(digits, true))
             return false;
-        rest.resize(exponent);
+        rest = rest.substr(0, exponent);
     }
     const std::size_t point = rest.find('.');
-    if (point != std::string::npos)
+    if (point != std::string_view::npos)
     {
-        const std::string digits = rest.substr(point + 1);
-        if (integer_only || digits.empty() || !xyz_is_digits(digits, false))
+        const std::string_view digits = rest.substr(point + 1);
+        if (integer_only || digits.empty() || !digits_only(digits, false))
             return false;
-        rest.resize(point);
+        rest = rest.substr(0, point);
     }
-    return xyz_is_digits(rest, true);
+    return digits_only(rest, true);
 }
 
 xyz_file_parser::xyz_file_parser(IO::File* file) : file(file) {}
