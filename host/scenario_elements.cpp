@@ -7,6 +7,8 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_stories.h"
+#include "host/scenario_walls.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -380,9 +382,12 @@ struct Reader
         }
         std::vector<std::string_view> keys = {"id", "type", "layer", "story", "guid"};
         if (!is_default)
-            keys.insert(keys.end(), {"answers", "list_entries"});
+            keys.insert(keys.end(), {"watched", "answers", "list_entries"});
         switch (element_type)
         {
+        case 1:
+            keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -428,6 +433,10 @@ struct Reader
 
         switch (element_type)
         {
+        case 1:
+            if (!read_scenario_wall(value, record, is_default, at, reading))
+                return false;
+            break;
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -709,6 +718,9 @@ ojson element_json(Host& host, const Stored_element& element,
     out["story"] = record.header.story;
     switch (type)
     {
+    case 1:
+        scenario_wall_json(host, record, out);
+        break;
     case type_line:
     {
         const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));
@@ -991,6 +1003,7 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
         return api::err_not_found;
     }
     project_store(host).undo_attribute_changes(*undone);
+    undo_story_and_combination_changes(host, *undone);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }

@@ -2,6 +2,7 @@
 // command each one takes.
 
 #include "framework/base/event.h"
+#include "host/environment_store.h"
 #include "host/host.h"
 #include "platform/io/file.h"
 #include "platform/io/location.h"
@@ -97,8 +98,16 @@ TEST_F(Tools, EachToolTakesOnlyItsOwnCommandAndRunsItInAStepNamedByItsTitle)
                 EXPECT_EQ(host().undo_steps().size(), steps);
                 continue;
             }
+            if (c.title == std::string("Boundary Dialog"))
+            {
+                // Only each palette press is a step; the start, the click cancelled, makes none.
+                EXPECT_EQ(host().undo_steps().size(), steps);
+                continue;
+            }
             ASSERT_EQ(host().undo_steps().size(), steps + 1);
-            EXPECT_EQ(host().undo_steps().back().name, c.title);
+            // Place North Arrow names its step after its run, not after its title.
+            EXPECT_EQ(host().undo_steps().back().name,
+                      c.title == std::string("North Update") ? "Place North Arrow" : c.title);
             EXPECT_TRUE(host().undo_steps().back().closed);
         }
     }
@@ -116,10 +125,15 @@ TEST_F(Tools, AToolRunsAlsoWhenTheHostRefusesItsStep)
 
 TEST_F(Tools, TheSurveyTakesUpTheModeOfItsMenuItem)
 {
+    // The mode is taken once the start point is clicked.
     boundary_dlg survey;
+    auto& inputs = host::environment_store(host()).inputs;
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_objects);
+    inputs.push_back(host::Input_answer::point(0, 0));
     EXPECT_TRUE(command(survey, 32500, 2));
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_lines);
+    survey.close_modeless();
+    inputs.push_back(host::Input_answer::point(0, 0));
     EXPECT_TRUE(command(survey, 32500, 1));
     EXPECT_EQ(survey.get_mode(), boundary_dlg::mode_objects);
 }
@@ -191,8 +205,10 @@ TEST(ToolConstruction, MembersStartAsTheToolsExpectThem)
     EXPECT_EQ(convert_tool.get_dialog().get_resource_id(), 32510);
 
     const boundary_dlg survey;
-    EXPECT_EQ(survey.get_current_point(), Archi_frame::Archi_point(0, 0, 0));
-    EXPECT_EQ(survey.get_start_point(), Archi_frame::Archi_point(0, 0, 0));
+    EXPECT_EQ(survey.get_survey().current, Archi_frame::Archi_point(0, 0, 0));
+    EXPECT_EQ(survey.get_survey().start, Archi_frame::Archi_point(0, 0, 0));
+    EXPECT_EQ(survey.get_edge(), nullptr);
+    EXPECT_EQ(survey.get_template(), nullptr);
 
     EXPECT_FALSE(north_updater().is_turning());
     EXPECT_EQ(daylight_indicator().get_envelope_material(), 0);
