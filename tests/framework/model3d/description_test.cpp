@@ -255,4 +255,32 @@ TEST_F(Description3d, CopiesAndMovesApplyToEveryBody)
     EXPECT_TRUE(description.is_cut_by(along_x));
 }
 
+TEST_F(Description3d, BodiesLeftByARefusedVertexAnswerEveryUseWithinTheirLists)
+{
+    const auto slab = place_slab(host(), {square(0, 0, 1, 1)}, 1.0, 1.0);
+    m3::Info_record info;
+    ASSERT_EQ(store().info(8, slab.header.index, &info), 0u);
+    const host::Model_body& model = *store().body(info.first_body);
+    for (const std::int32_t vertex : {model.edges[0].second, model.edges[0].first})
+    {
+        store().refuse_component(5, vertex, refused_code, 1);
+        Archi_3d_description description;
+        EXPECT_FALSE(description.load(slab.header.index, 8));
+        ASSERT_EQ(description.get_bodies().size(), 1u);
+        const Archi_plane through(Archi_point(0, 0, 0), Archi_point(1, 0, 0), 2);
+        Archi_poly_collection cut;
+        EXPECT_FALSE(description.cut_by_plane(through, cut, 0.0));
+        EXPECT_FALSE(description.cut_by_plane_nested(through, cut, 0.0));
+        EXPECT_FALSE(description.is_cut_by(through));
+        Archi_box box;
+        // One vertex read: it is the extent; none read: there is none.
+        EXPECT_EQ(description.cut_bounds(through, box, 0.0), vertex == model.edges[0].second);
+        const Archi_3d_description copy(description);
+        EXPECT_EQ(copy.get_bodies()[0].get_edges().size(), 1u);
+        const std::size_t before = host().report_lines().size();
+        description.dump(0);
+        EXPECT_EQ(host().report_lines().size() - before, vertex == model.edges[0].second ? 5u : 4u);
+    }
+}
+
 } // namespace

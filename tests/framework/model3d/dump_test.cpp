@@ -16,10 +16,10 @@ using namespace model3d_test;
 class Dump3d : public Model3d_fixture
 {
   protected:
-    std::vector<std::string> lines() const
+    std::vector<std::string> lines()
     {
         std::vector<std::string> texts;
-        for (const host::Report_line& line : const_cast<Dump3d*>(this)->host().report_lines())
+        for (const host::Report_line& line : host().report_lines())
         {
             EXPECT_EQ(line.flag, 0u);
             texts.push_back(line.text);
