@@ -19,6 +19,8 @@
 #include "framework/elements/hotspot.h"
 #include "framework/elements/label.h"
 #include "framework/elements/line.h"
+#include "framework/elements/lamp.h"
+#include "framework/elements/object.h"
 #include "framework/elements/placed_drawing.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/roof.h"
@@ -28,6 +30,7 @@
 #include "framework/elements/wall.h"
 #include "framework/elements/window.h"
 #include "framework/elements/worksheet.h"
+#include "framework/elements/zone.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -65,8 +68,8 @@ std::unique_ptr<Archi_element> make_circle(const Element_record& record, Archi_d
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {
-    // In the host's order; the order plays no part in look-ups. Objects, lamps and zones join
-    // with their classes.
+    // In the host's order; the order plays no part in look-ups. Every type with a class of
+    // its own has its factory here.
     static const std::unordered_map<std::uint32_t, Element_factory> table = {
         {21, &make_arc},
         {3, &make_element_of<Archi_beam>},
@@ -97,6 +100,9 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {15, &make_element_of<Archi_text>},
         {1, &Archi_wall::make},
         {4, &make_element_of<Archi_window>},
+        {6, &Archi_object::make},
+        {7, &make_element_of<Archi_lamp>},
+        {17, &Archi_zone::make},
     };
     return table;
 }

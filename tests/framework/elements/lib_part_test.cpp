@@ -304,4 +304,33 @@ TEST_F(Lib_part, KindsFollowTheSubtypeTemplatesAndTheSecondLanguageWins)
     EXPECT_EQ(Archi_lib_part::create_from_index(999, 0), nullptr);
 }
 
+TEST_F(Lib_part, ThePlanCursorMakesObjectsLampsAndZones)
+{
+    struct Case
+    {
+        std::uint32_t type;
+        std::size_t part_offset;
+    };
+    for (const Case& c : {Case{6, offsetof(el::Object_record, libpart_index)},
+                          Case{7, offsetof(el::Object_record, libpart_index)},
+                          Case{17, offsetof(el::Zone_record, stamp_index)}})
+    {
+        el::Element_record record;
+        record.header.type = c.type;
+        const auto part = std::uint32_t(boundary);
+        std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + c.part_offset, &part, sizeof part);
+        ASSERT_EQ(store().create(record, nullptr, false), 0u);
+        std::unique_ptr<Archi_element> element =
+            plan()->element_by_guid(record.header.guid, c.type);
+        ASSERT_NE(element, nullptr) << c.type;
+        auto* library_part = dynamic_cast<Archi_lib_part*>(element.get());
+        ASSERT_NE(library_part, nullptr) << c.type;
+        EXPECT_EQ(library_part->get_libpart_index(), part);
+        EXPECT_EQ(library_part->get_drawing(), plan());
+        EXPECT_EQ(Archi_object::cast(element.get()) != nullptr, c.type != 17);
+        EXPECT_EQ(dynamic_cast<Archi_lamp*>(element.get()) != nullptr, c.type == 7);
+        EXPECT_EQ(Archi_zone::cast(element.get()) != nullptr, c.type == 17);
+    }
+}
+
 } // namespace
