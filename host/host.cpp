@@ -52,6 +52,7 @@ Host::Host() : alert_user(*this)
     install_wall_slots(*this);
     install_model3d_slots(*this);
     install_object_slots(*this);
+    install_object_hotspots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;
