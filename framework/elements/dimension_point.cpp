@@ -62,6 +62,9 @@ std::uint32_t Archi_dimension_point::node() const
 bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_t node_kind,
                                       std::uint32_t node, Archi_dimension_point& out)
 {
+    // The host's node reference holds 16 bits: a larger number would ask for another node.
+    if (node > 0xFFFF)
+        return false;
     Record record{};
     put<std::uint32_t>(record, 0, element.get_type());
     put<std::int32_t>(record, 8, element.get_index());

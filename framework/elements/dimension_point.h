@@ -50,7 +50,7 @@ class Archi_dimension_point
 
     // The dimension point of node `node` of the element, its position asked of the host
     // ('NTOC' with the node kind); on success it is assigned to `out` and the answer is true,
-    // otherwise `out` is left alone.
+    // otherwise `out` is left alone. Node numbers beyond 16 bits are refused without asking.
     static bool read_node(const Archi_element& element, std::uint32_t node_kind, std::uint32_t node,
                           Archi_dimension_point& out);
 

@@ -72,8 +72,10 @@ TEST_F(Object_hotspots, TheAEndIsTheSecondHotspotAndHotspotsAreDimensionPoints)
         EXPECT_EQ(point.get_second_coord()[1], point.y());
         ASSERT_TRUE(object.get_hotspot(1, point));
         EXPECT_EQ(point.x(), 1.0);
-        // A node the part does not have leaves the point as it was.
+        // A node the part does not have leaves the point as it was; one beyond the host's 16
+        // bits is not taken for the node it would wrap to.
         EXPECT_FALSE(object.get_hotspot(3, point));
+        EXPECT_FALSE(object.get_hotspot(0x10002, point));
         EXPECT_EQ(point.node(), 1u);
 
         Archi_point centre(0.0, 0.0, 9.0);
