@@ -96,40 +96,15 @@ double radius_at(const el::Wall_record& wall, const Band_frame& f, double radius
     return radius + outward * t;
 }
 
-} // namespace
-
-const char* wall_refusal(const el::Wall_record& wall)
+bool all_finite_points(const std::vector<Coord_2d>& points)
 {
-    if (!all_finite({wall.begin_x, wall.begin_y, wall.end_x, wall.end_y, wall.base, wall.height,
-                     wall.thickness, wall.offset, wall.arc_angle}) ||
-        (is_trapezoid(wall) && !all_finite({wall.end_thickness, wall.end_offset})))
-        return "a coordinate or length that is not finite";
-    if (!(wall.height > 0.0))
-        return "a height that is not positive";
-    if (!(wall.thickness > 0.0) || (is_trapezoid(wall) && !(wall.end_thickness > 0.0)))
-        return "a thickness that is not positive";
-    if (std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y) < 1e-6)
-        return "a begin and an end that coincide";
-    if (std::fabs(wall.arc_angle) >= full_turn)
-        return "an arc of a full turn or more";
-    if (is_curved(wall))
-    {
-        const Band_frame f = frame_of(wall);
-        Coord_2d centre;
-        double radius = 0.0;
-        arc_of(wall, f, centre, radius);
-        for (const double t : {f.lo, f.hi, f.lo_end, f.hi_end})
-            if (!(radius_at(wall, f, radius, t) > 0.0))
-                return "a band wider than its arc's radius";
-    }
-    return nullptr;
+    return std::all_of(points.begin(), points.end(),
+                       [](const Coord_2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
-Wall_band wall_band(const el::Wall_record& wall)
+Wall_band make_band(const el::Wall_record& wall)
 {
     Wall_band band;
-    if (wall_refusal(wall) != nullptr)
-        return band;
     const Band_frame f = frame_of(wall);
     if (!is_curved(wall))
     {
@@ -160,6 +135,46 @@ Wall_band wall_band(const el::Wall_record& wall)
             Coord_2d{centre.x + r_hi * std::cos(angle), centre.y + r_hi * std::sin(angle)});
     }
     return band;
+}
+
+} // namespace
+
+const char* wall_refusal(const el::Wall_record& wall)
+{
+    if (!all_finite({wall.begin_x, wall.begin_y, wall.end_x, wall.end_y, wall.base, wall.height,
+                     wall.thickness, wall.offset, wall.arc_angle}) ||
+        (is_trapezoid(wall) && !all_finite({wall.end_thickness, wall.end_offset})))
+        return "a coordinate or length that is not finite";
+    if (!(wall.height > 0.0))
+        return "a height that is not positive";
+    if (!(wall.thickness > 0.0) || (is_trapezoid(wall) && !(wall.end_thickness > 0.0)))
+        return "a thickness that is not positive";
+    if (std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y) < 1e-6)
+        return "a begin and an end that coincide";
+    if (std::fabs(wall.arc_angle) >= full_turn)
+        return "an arc of a full turn or more";
+    if (is_curved(wall))
+    {
+        const Band_frame f = frame_of(wall);
+        Coord_2d centre;
+        double radius = 0.0;
+        arc_of(wall, f, centre, radius);
+        for (const double t : {f.lo, f.hi, f.lo_end, f.hi_end})
+            if (!(radius_at(wall, f, radius, t) > 0.0))
+                return "a band wider than its arc's radius";
+    }
+    // Lengths so large that the band's points overflow.
+    const Wall_band band = make_band(wall);
+    if (!all_finite_points(band.lo_side) || !all_finite_points(band.hi_side))
+        return "a band too large to work out";
+    return nullptr;
+}
+
+Wall_band wall_band(const el::Wall_record& wall)
+{
+    if (wall_refusal(wall) != nullptr)
+        return Wall_band{};
+    return make_band(wall);
 }
 
 std::vector<Coord_2d> wall_outline(const el::Wall_record& wall)

@@ -3,6 +3,7 @@
 
 #include "host/element_store.h"
 #include "host/host.h"
+#include "host/wall_model3d.h"
 #include "host/wall_outline.h"
 #include "host/wall_slots.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
 
 namespace
@@ -242,6 +244,50 @@ TEST_F(WallSlots, PolyRefusesWhatItCannotAnswerAndAnswersInjectedCodes)
     host::wall_state(host()).poly_fault = host::Wall_host_state::Poly_fault::ends_short;
     outline(straight(0, 0, 4, 0), ends, code);
     EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST_F(WallSlots, TheWallBodyCarriesItsMaterialsOnItsFacesFromStoryLevelAndBase)
+{
+    el::Wall_record wall = straight(0, 0, 4, 0);
+    wall.base = 0.5;
+    wall.material1 = 11;
+    wall.material2 = 12;
+    wall.material3 = 13;
+    host::Stored_element element;
+    element.record = record_of(wall);
+    const auto model = host::wall_model(element, 3.0);
+    ASSERT_TRUE(model.has_value());
+    ASSERT_EQ(model->size(), 1u);
+    const host::Model_body& body = model->front();
+    std::map<int, int> faces;
+    for (const host::Model_polygon& polygon : body.polygons)
+        ++faces[polygon.material];
+    EXPECT_EQ(faces, (std::map<int, int>{{11, 1}, {12, 1}, {13, 4}}));
+    EXPECT_FLOAT_EQ(body.min[2], 3.5f);
+    EXPECT_FLOAT_EQ(body.max[2], 6.5f);
+    EXPECT_FLOAT_EQ(body.min[1], 0.0f) << "code 0: the band on the oriented normal (0, 1)";
+    EXPECT_FLOAT_EQ(body.max[1], 0.3f);
+
+    // The face at lo (y = 0) faces away from the band: its vector points to -y.
+    for (const host::Model_polygon& polygon : body.polygons)
+        if (polygon.material == 11)
+        {
+            const api::Coord_3d v = body.vectors[std::size_t(std::abs(polygon.vector)) - 1];
+            EXPECT_NEAR(v.y * (polygon.vector < 0 ? -1 : 1), -1.0, 1e-12);
+        }
+
+    wall.arc_angle = std::numbers::pi / 2.0;
+    element.record = record_of(wall);
+    faces.clear();
+    const auto curved = host::wall_model(element, 0.0);
+    ASSERT_TRUE(curved.has_value());
+    for (const host::Model_polygon& polygon : curved->front().polygons)
+        ++faces[polygon.material];
+    EXPECT_EQ(faces, (std::map<int, int>{{11, 9}, {12, 9}, {13, 4}})) << "a face per chord";
+
+    wall.height = 0.0;
+    element.record = record_of(wall);
+    EXPECT_FALSE(host::wall_model(element, 0.0).has_value());
 }
 
 } // namespace
