@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 namespace Archi_frame
 {
@@ -34,19 +33,77 @@ std::uint64_t cell_key(std::int64_t cx, std::int64_t cy)
     return std::uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(cy);
 }
 
+// The outline's vertices by cell: an open-addressed table of cell keys, each heading a chain of
+// entries (one vertex each). Made once per read; a few thousand entries at most.
+class Vertex_cells
+{
+  public:
+    explicit Vertex_cells(std::size_t entries)
+    {
+        std::size_t size = 16;
+        while (size < 2 * entries)
+            size *= 2;
+        keys.resize(size);
+        heads.assign(size, -1);
+        mask = size - 1;
+        vertices.reserve(entries);
+        next.reserve(entries);
+    }
+    void add(std::uint64_t key, std::int64_t vertex)
+    {
+        std::size_t slot = find_slot(key);
+        keys[slot] = key;
+        vertices.push_back(vertex);
+        next.push_back(heads[slot]);
+        heads[slot] = std::int32_t(vertices.size() - 1);
+    }
+    // The first entry of the cell's chain; -1 for a cell without vertices.
+    std::int32_t first(std::uint64_t key) const { return heads[find_slot(key)]; }
+    std::int32_t after(std::int32_t entry) const { return next[std::size_t(entry)]; }
+    std::int64_t vertex(std::int32_t entry) const { return vertices[std::size_t(entry)]; }
+
+  private:
+    std::size_t find_slot(std::uint64_t key) const
+    {
+        std::uint64_t h = key;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        std::size_t slot = std::size_t(h) & mask;
+        while (heads[slot] != -1 && keys[slot] != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    std::vector<std::uint64_t> keys;
+    std::vector<std::int32_t> heads;
+    std::vector<std::int64_t> vertices;
+    std::vector<std::int32_t> next;
+    std::size_t mask = 0;
+};
+
 // The level point a vertex takes is the first in memo order whose x and y differ from the
 // vertex's by amounts that round to 0 at 6 decimals. Such a point lies in the vertex's cell of
-// a millionth or a neighbouring one, so the outline's vertices are put in cells and the level
-// points are walked once in memo order, each giving its height to the vertices near it that
-// have none yet.
+// a millionth or a neighbouring one, so each outline vertex is put into its own cell and the
+// eight around it, and the level points are walked once in memo order, each looking in its own
+// cell only and giving its height to the vertices there that have none yet.
 void take_level_heights(const element::Mesh_level_point* levels, std::int64_t level_count,
                         const double* xy, std::int64_t first, std::int64_t end, double* heights)
 {
-    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> cells;
+    if (end <= first)
+        return;
+    Vertex_cells cells(std::size_t(9 * (end - first)));
     for (std::int64_t i = first; i < end; ++i)
     {
-        if (std::isfinite(xy[2 * i]) && std::isfinite(xy[2 * i + 1]))
-            cells[cell_key(cell_of(xy[2 * i]), cell_of(xy[2 * i + 1]))].push_back(i);
+        if (!std::isfinite(xy[2 * i]) || !std::isfinite(xy[2 * i + 1]))
+            continue;
+        const std::int64_t cx = cell_of(xy[2 * i]);
+        const std::int64_t cy = cell_of(xy[2 * i + 1]);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+        {
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                cells.add(cell_key(cx + dx, cy + dy), i);
+        }
     }
     std::vector<bool> taken(std::size_t(end), false);
     std::int64_t waiting = end - first;
@@ -56,25 +113,16 @@ void take_level_heights(const element::Mesh_level_point* levels, std::int64_t le
         const double y = levels[p].y;
         if (!std::isfinite(x) || !std::isfinite(y))
             continue;
-        const std::int64_t cx = cell_of(x);
-        const std::int64_t cy = cell_of(y);
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int32_t entry = cells.first(cell_key(cell_of(x), cell_of(y))); entry != -1;
+             entry = cells.after(entry))
         {
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-            {
-                const auto cell = cells.find(cell_key(cx + dx, cy + dy));
-                if (cell == cells.end())
-                    continue;
-                for (std::int64_t i : cell->second)
-                {
-                    if (taken[std::size_t(i)] || round_to_places(x - xy[2 * i], 6) != 0.0 ||
-                        round_to_places(y - xy[2 * i + 1], 6) != 0.0)
-                        continue;
-                    taken[std::size_t(i)] = true;
-                    heights[i] = levels[p].z;
-                    --waiting;
-                }
-            }
+            const std::int64_t i = cells.vertex(entry);
+            if (taken[std::size_t(i)] || round_to_places(x - xy[2 * i], 6) != 0.0 ||
+                round_to_places(y - xy[2 * i + 1], 6) != 0.0)
+                continue;
+            taken[std::size_t(i)] = true;
+            heights[i] = levels[p].z;
+            --waiting;
         }
     }
 }
