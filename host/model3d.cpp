@@ -5,13 +5,14 @@
 
 #include "host/element_store.h"
 #include "host/project_store.h"
-#include "host/wall_model3d.h"
 #include "platform/gsroot/memory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace host
 {
@@ -274,6 +275,31 @@ Model_body opening_box(Host& host, const el::Element_record& record)
 
 } // namespace
 
+namespace
+{
+
+std::map<std::uint32_t, Model_maker>& model_makers()
+{
+    static std::map<std::uint32_t, Model_maker> makers;
+    return makers;
+}
+
+} // namespace
+
+void set_model_maker(std::uint32_t type, Model_maker maker)
+{
+    if (maker)
+        model_makers()[type] = std::move(maker);
+    else
+        model_makers().erase(type);
+}
+
+Model_maker model_maker(std::uint32_t type)
+{
+    const auto found = model_makers().find(type);
+    return found == model_makers().end() ? Model_maker() : found->second;
+}
+
 std::optional<std::vector<Model_body>> element_model(Host& host, const Stored_element& element)
 {
     const el::Element_record& record = element.record;
@@ -300,15 +326,18 @@ std::optional<std::vector<Model_body>> element_model(Host& host, const Stored_el
         return std::vector<Model_body>{prism_body(
             *contours, base, base + field<double>(record, 536), material, material, material)};
     }
-    case wall_type:
-        return wall_model(element, level);
     case window_type:
     case door_type:
         return std::vector<Model_body>{opening_box(host, record)};
     case mesh_type:
         return mesh_model(host, element, level);
     default:
-        return std::nullopt;
+    {
+        const auto maker = model_makers().find(record.header.type);
+        if (maker == model_makers().end())
+            return std::nullopt;
+        return maker->second(host, element, level);
+    }
     }
 }
 

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +102,16 @@ polygon_contours(const platform::api::element::Element_record& record,
 
 // The model of a stored element; none for an element the stand-in makes no model of.
 std::optional<std::vector<Model_body>> element_model(Host& host, const Stored_element& element);
+
+// The model of an element type this file does not model itself (walls make theirs in their own
+// file and install it here once); the story level is the element's story's.
+using Model_maker = std::function<std::optional<std::vector<Model_body>>(
+    Host& host, const Stored_element& element, double story_level)>;
+// Replaces the type's maker (an empty one removes it); the types modelled here cannot be
+// replaced.
+void set_model_maker(std::uint32_t type, Model_maker maker);
+// The type's maker; empty when it has none.
+Model_maker model_maker(std::uint32_t type);
 // The model of a mesh (model3d_mesh.cpp); none when its surface is refused.
 std::optional<std::vector<Model_body>> mesh_model(Host& host, const Stored_element& element,
                                                   double story_level);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -320,6 +321,31 @@ TEST_F(Model3d, TheSlotsGoThroughTheTable)
     EXPECT_EQ(component_slot(&record), api::err_ok);
     EXPECT_EQ(host().count_calls(api::slot_host_call_143), 1u);
     EXPECT_EQ(host().count_calls(api::slot_host_3d_call_184), 1u);
+}
+
+TEST_F(Model3d, AnotherFileMakesTheModelsOfItsOwnType)
+{
+    // Columns stand for a type whose model another file makes.
+    constexpr std::uint32_t column = 2;
+    const host::Model_maker previous = host::model_maker(column);
+    host::set_model_maker(column,
+                          [](host::Host&, const host::Stored_element&, double level)
+                          {
+                              return std::optional<std::vector<host::Model_body>>({host::prism_body(
+                                  {square(0, 0, 0.3, 0.3)}, level, level + 3.0, 1, 2, 3)});
+                          });
+    host::project_store(host()).set_stories({{0, 2.0, "Ground"}}, 0);
+    el::Element_record record;
+    record.header.type = column;
+    const auto made = place(host(), record);
+    const host::Model_body& body = only_body(made);
+    EXPECT_FLOAT_EQ(body.min[2], 2.0f);
+    EXPECT_EQ(body.polygons[0].material, 1);
+    expect_closed_and_outward(body);
+    host::set_model_maker(column, nullptr);
+    const auto plain = place(host(), record);
+    info_of(plain, api::err_not_found);
+    host::set_model_maker(column, previous);
 }
 
 } // namespace
