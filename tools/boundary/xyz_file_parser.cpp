@@ -5,6 +5,7 @@
 #include "framework/base/text_convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,7 @@ void show_read_error()
 
 // Blank as the string trim sees it: spaces, tabs, NUL and carriage returns only. Runs of NUL
 // or of spaces (sparse or padded files) are passed a word at a time.
-bool is_blank(const std::string& line)
+bool is_blank(std::string_view line)
 {
     std::size_t at = 0;
     for (; at + 8 <= line.size(); at += 8)
@@ -47,11 +48,6 @@ bool is_blank(const std::string& line)
     return true;
 }
 
-} // namespace
-
-namespace
-{
-
 bool digits_only(std::string_view text, bool allow_sign)
 {
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -66,20 +62,13 @@ bool digits_only(std::string_view text, bool allow_sign)
     return true;
 }
 
-} // namespace
-
-bool xyz_is_digits(const std::string& text, bool allow_sign)
-{
-    return digits_only(text, allow_sign);
-}
-
-bool xyz_is_number(const std::string& text, bool integer_only, bool allow_exponent)
+// The numeric grammar (see xyz_is_number) on a view of the text.
+bool is_number(std::string_view rest, bool integer_only, bool allow_exponent)
 {
     // A NUL is no character of a number, wherever it stands.
-    if (text.find('\0') != std::string::npos)
+    if (rest.find('\0') != std::string_view::npos)
         return false;
     // Only the exponent's letter has two cases; any other letter fails either way.
-    std::string_view rest(text);
     const std::size_t exponent = rest.find_first_of("Ee");
     if (exponent != std::string_view::npos)
     {
@@ -97,6 +86,34 @@ bool xyz_is_number(const std::string& text, bool integer_only, bool allow_expone
         rest = rest.substr(0, point);
     }
     return digits_only(rest, true);
+}
+
+// What strtod reads of a field of the grammar, the common forms without the C library's
+// locale and copying: a sign, digits, a point and an exponent. The rest ("-", "E5", a value
+// out of range) goes to strtod itself.
+double read_number(std::string_view field)
+{
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end == first)
+        value = std::strtod(std::string(field).c_str(), nullptr);
+    return value;
+}
+
+} // namespace
+
+bool xyz_is_digits(const std::string& text, bool allow_sign)
+{
+    return digits_only(text, allow_sign);
+}
+
+bool xyz_is_number(const std::string& text, bool integer_only, bool allow_exponent)
+{
+    return is_number(text, integer_only, allow_exponent);
 }
 
 xyz_file_parser::xyz_file_parser(IO::File* file) : file(file) {}
@@ -200,19 +217,29 @@ std::int32_t xyz_file_parser::read_line(std::string& line)
     return xyz_line_read;
 }
 
-Archi_frame::Archi_string_list xyz_file_parser::split_fields(const std::string& line) const
+void xyz_file_parser::split_views(std::string_view line,
+                                  std::vector<std::string_view>& fields) const
 {
-    Archi_frame::Archi_string_list fields;
+    fields.clear();
     std::size_t start = 0;
-    for (std::size_t cut = line.find(delimiter); cut != std::string::npos;
+    for (std::size_t cut = line.find(delimiter); cut != std::string_view::npos;
          cut = line.find(delimiter, start))
     {
         if (!(merge_delimiters && cut == start))
-            fields.add(line.substr(start, cut - start));
+            fields.push_back(line.substr(start, cut - start));
         start = cut + 1;
     }
     if (start < line.size())
-        fields.add(line.substr(start));
+        fields.push_back(line.substr(start));
+}
+
+Archi_frame::Archi_string_list xyz_file_parser::split_fields(const std::string& line) const
+{
+    std::vector<std::string_view> views;
+    split_views(line, views);
+    Archi_frame::Archi_string_list fields;
+    for (const std::string_view field : views)
+        fields.add(std::string(field));
     return fields;
 }
 
@@ -228,9 +255,13 @@ std::string xyz_file_parser::join(const Archi_frame::Archi_string_list& fields) 
     return joined;
 }
 
-double xyz_file_parser::value_of(const std::string& field) const
+bool xyz_file_parser::coordinate(std::string_view field, double& value) const
 {
-    return std::strtod(field.c_str(), nullptr) * multiplier;
+    if (is_blank(field) || !is_number(field, false, true))
+        return false;
+    value = read_number(field) * multiplier;
+    // A coordinate that overflows, alone or multiplied, is no coordinate either.
+    return std::isfinite(value);
 }
 
 bool xyz_file_parser::check_columns(const Archi_frame::Archi_string_list& fields,
@@ -249,9 +280,8 @@ bool xyz_file_parser::check_numbers(const Archi_frame::Archi_string_list& fields
 {
     for (const std::int32_t column : columns)
     {
-        const std::string field = fields.at(column);
-        // A coordinate that overflows, alone or multiplied, is no coordinate either.
-        if (!is_blank(field) && xyz_is_number(field, false, true) && std::isfinite(value_of(field)))
+        double value = 0.0;
+        if (coordinate(fields.at(column), value))
             continue;
         if (report)
             show_error("Line " + std::to_string(line_number) +
@@ -265,10 +295,17 @@ bool xyz_file_parser::check_numbers(const Archi_frame::Archi_string_list& fields
 std::int32_t xyz_file_parser::parse_line(const Archi_frame::Archi_string_list& fields,
                                          std::int64_t line_number, bool report)
 {
-    if (!check_columns(fields, line_number, report) || !check_numbers(fields, line_number, report))
+    if (!check_columns(fields, line_number, report))
         return xyz_error;
-    points.emplace_back(value_of(fields.at(columns[0])), value_of(fields.at(columns[1])),
-                        value_of(fields.at(columns[2])));
+    // Each coordinate read once; a bad one is reported by the number check.
+    double xyz[3] = {};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!coordinate(fields.at(columns[k]), xyz[k]))
+        {
+            check_numbers(fields, line_number, report);
+            return xyz_error;
+        }
+    points.emplace_back(xyz[0], xyz[1], xyz[2]);
     return xyz_point_added;
 }
 
@@ -280,11 +317,26 @@ bool xyz_file_parser::parse(bool preview_only, bool report)
     std::int64_t stored = 0;
     std::int32_t status = xyz_line_read;
     std::string line;
+    std::vector<std::string_view> views;
     while ((status = read_line(line)) == xyz_line_read)
     {
         ++line_number;
         if (line_number < start_row || is_blank(line))
             continue;
+        // A good data line is read from views of its fields; any other takes the checks'
+        // road with their alerts.
+        if (!preview_only && columns.size() == 3 && columns[0] >= 0 && columns[1] >= 0 &&
+            columns[2] >= 0)
+        {
+            split_views(line, views);
+            double xyz[3] = {};
+            if (std::size_t(max_column) < views.size() && coordinate(views[columns[0]], xyz[0]) &&
+                coordinate(views[columns[1]], xyz[1]) && coordinate(views[columns[2]], xyz[2]))
+            {
+                points.emplace_back(xyz[0], xyz[1], xyz[2]);
+                continue;
+            }
+        }
         const Archi_frame::Archi_string_list fields = split_fields(line);
         if (preview_only)
         {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Status codes of a line read and of a data line parsed.
@@ -88,7 +89,10 @@ class xyz_file_parser
     // Delivers the line ending at the first LF at or after `scan` in `pending`, if any.
     bool take_line(std::string& line);
     std::string join(const Archi_frame::Archi_string_list& fields) const;
-    double value_of(const std::string& field) const;
+    // The field as a coordinate: a number of the grammar, not blank, finite once multiplied.
+    bool coordinate(std::string_view field, double& value) const;
+    // The fields of the line as split_fields cuts them, as views into the line.
+    void split_views(std::string_view line, std::vector<std::string_view>& fields) const;
 
     IO::File* file;
     std::vector<std::int32_t> columns;
