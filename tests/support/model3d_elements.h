@@ -67,7 +67,9 @@ inline el::Element_record place(host::Host& host, el::Element_record record,
     el::Memo_record handles;
     const bool with_memo = !memo.empty();
     if (with_memo)
+    {
         EXPECT_TRUE(memo.to(handles));
+    }
     EXPECT_EQ(host::element_store(host).create(record, with_memo ? &handles : nullptr, false),
               api::err_ok);
     if (with_memo)
