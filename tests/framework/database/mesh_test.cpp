@@ -364,6 +364,27 @@ TEST_F(Mesh, StoringAPlacedMeshChangesItInPlaceWithItsNewOutline)
     EXPECT_EQ(entries<el::Coord_2d>(stored_memo(mesh.get_guid()).fields[0])[2].x, 30);
 }
 
+TEST_F(Mesh, ACopyHasItsOwnOutlineLevelLinesAndRecord)
+{
+    Archi_mesh mesh;
+    mesh.set_polygon(square());
+    mesh.add_level_point(Archi_point(1, 1, 1));
+    mesh.set_level(0.5);
+    Archi_mesh copy(mesh);
+    EXPECT_TRUE(copy.is_loaded());
+    copy.get_level_line(0)->get_vertex(0).z = 9;
+    copy.add_level_point(Archi_point(2, 2, 2));
+    copy.set_level(1.5);
+    EXPECT_EQ(mesh.get_level_line_count(), 1);
+    EXPECT_EQ(mesh.get_level_line(0)->get_vertex(0).get_z(), 1);
+    EXPECT_EQ(mesh.get_level(), 0.5);
+    mesh = copy;
+    EXPECT_EQ(mesh.get_level_line_count(), 2);
+    EXPECT_EQ(mesh.get_level(), 1.5);
+    ASSERT_TRUE(copy.create(plan.get()));
+    EXPECT_FALSE(mesh.is_placed()) << "the assigned mesh is not the created one";
+}
+
 TEST_F(Mesh, AMeshWithoutAnOutlineIsNotCreated)
 {
     Archi_mesh mesh;
