@@ -214,7 +214,7 @@ std::pair<double, double> part_default_sizes(Host& host, std::int32_t index)
 bool part_descends_from(const Project_store& store, const std::string& own_id,
                         const std::string& subtype_id)
 {
-    if (subtype_id.size() < main_guid_size)
+    if (subtype_id.size() < main_guid_size || own_id.empty())
         return false;
     std::set<std::int32_t> seen;
     std::string id = own_id;

@@ -269,7 +269,13 @@ TEST_F(LibrarySlots, TheSectionListHoldsTheParameterSectionAndTheOthers)
 TEST_F(LibrarySlots, AWrittenParameterSectionBecomesThePartsDefaults)
 {
     const std::uint32_t door = std::uint32_t(at("Door Single"));
-    std::vector<host::Host_parameter> list = {{"A", 2, 1.25, u""}, {"Mark", 12, 0, u"D1"}};
+    std::vector<host::Host_parameter> list(2);
+    list[0].name = "A";
+    list[0].type = 2;
+    list[0].number = 1.25;
+    list[1].name = "Mark";
+    list[1].type = 12;
+    list[1].text = u"D1";
     GSHandle parameters = host::make_parameter_handle(list);
     pr::Libpart_record record;
     record.index = std::int32_t(door);

@@ -97,7 +97,14 @@ Host_result short_list(std::uint32_t, double* a, double* b, std::int32_t* count,
     *a = 4.0;
     *b = 5.0;
     *count = answered_count;
-    *parameters = host::make_parameter_handle({{"A", 2, 1.0, u""}, {"B", 2, 2.0, u""}});
+    std::vector<host::Host_parameter> list(2);
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        list[i].name = i == 0 ? "A" : "B";
+        list[i].type = 2;
+        list[i].number = double(i + 1);
+    }
+    *parameters = host::make_parameter_handle(list);
     return api::err_ok;
 }
 
