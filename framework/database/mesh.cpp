@@ -148,55 +148,14 @@ bool Archi_mesh::export_memo(Memo_record& memo)
 
 // ---- The life cycle.
 
-bool Archi_mesh::memo_to_send(Memo_record& memo)
-{
-    if (export_memo(memo))
-        return true;
-    host_dispose_memo(memo);
-    if (is_placed() && get_memo(memo))
-        return true;
-    host_dispose_memo(memo);
-    return false;
-}
-
-void Archi_mesh::to_record(Element_record& full) const
-{
-    put_part(full, record);
-    full.header = get_header();
-}
-
 bool Archi_mesh::create(Archi_drawing* drawing)
 {
-    Memo_record memo;
-    if (!memo_to_send(memo))
-        return false;
-    Element_record full;
-    to_record(full);
-    const bool created = Archi_element::create(full, &memo, drawing);
-    take_part(record, full);
-    host_dispose_memo(memo);
-    return created;
+    return write_with_memo(*this, *this, &record, sizeof record, true, drawing, nullptr, nullptr);
 }
 
 bool Archi_mesh::store(const Element_record* values, const Memo_record* memo)
 {
-    Memo_record own;
-    if (memo == nullptr)
-    {
-        if (!memo_to_send(own))
-            return false;
-        memo = &own;
-    }
-    // The memo goes along, so the header says there is one.
-    Element_header header = get_header();
-    header.has_memo = 1;
-    set_header(header);
-    Element_record full;
-    to_record(full);
-    const bool stored = Archi_element::store(full, values, memo);
-    take_part(record, full);
-    host_dispose_memo(own);
-    return stored;
+    return write_with_memo(*this, *this, &record, sizeof record, false, nullptr, values, memo);
 }
 
 bool Archi_mesh::read()

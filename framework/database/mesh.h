@@ -118,10 +118,6 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     void set_level(double level);
 
   private:
-    // The memo to send: the mesh's own, else the placed one; false (nothing to dispose) when
-    // neither can be had.
-    bool memo_to_send(Memo_record& memo);
-    void to_record(Element_record& full) const;
     void write_field(std::int16_t& field, const Archi_attribute& attribute);
 
     Mesh_record record;

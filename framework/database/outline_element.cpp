@@ -3,6 +3,7 @@
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
 #include "framework/database/drawing.h"
+#include "framework/database/memo.h"
 #include "framework/database/spec_cache.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/poly_collection.h"
@@ -12,6 +13,51 @@
 
 namespace Archi_frame
 {
+
+namespace
+{
+
+// The memo to send: the element's own, else the placed one; false (nothing to dispose) when
+// neither can be had.
+bool memo_to_send(Archi_element& element, Archi_memo& memos, Memo_record& memo)
+{
+    if (memos.export_memo(memo))
+        return true;
+    host_dispose_memo(memo);
+    if (element.is_placed() && element.get_memo(memo))
+        return true;
+    host_dispose_memo(memo);
+    return false;
+}
+
+} // namespace
+
+bool write_with_memo(Archi_element& element, Archi_memo& memos, void* part, std::size_t size,
+                     bool as_new, Archi_drawing* drawing, const Element_record* values,
+                     const Memo_record* memo)
+{
+    if (size > sizeof(Element_record))
+        return false;
+    Memo_record own;
+    if (memo == nullptr)
+    {
+        if (!memo_to_send(element, memos, own))
+            return false;
+        memo = &own;
+    }
+    // The memo goes along, so the header says there is one.
+    Element_header header = element.get_header();
+    header.has_memo = 1;
+    element.set_header(header);
+    Element_record full{};
+    std::memcpy(static_cast<void*>(&full), part, size);
+    full.header = element.get_header();
+    const bool written =
+        as_new ? element.create(full, memo, drawing) : element.store(full, values, memo);
+    std::memcpy(part, &full, size);
+    host_dispose_memo(own);
+    return written;
+}
 
 bool outline_width(Archi_polygon_memo& memo, double& width)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
-// What the elements whose plan outline lives in their memo (meshes, slabs) answer alike: the
-// outline's measures, the identifier field of their record, and the attribute of their fill
-// field, which holds a fill index or a negated composite index.
+// What the elements whose plan outline lives in their memo (meshes, slabs) do alike: their
+// writes with the memo they export, the outline's measures, the identifier field of their
+// record, and the attribute of their fill field, which holds a fill index or a negated
+// composite index.
 
+#include "framework/database/element.h"
 #include "framework/database/polygon_memo.h"
 
 #include <cstddef>
@@ -17,6 +19,15 @@ class Archi_attribute;
 class Archi_drawing;
 class Archi_point;
 class Archi_poly_collection;
+
+// Writes the element with its record part (the first `size` bytes of its element record, its
+// header the element's): created anew (`as_new`, through the drawing, the element's own when
+// null) or stored (in place when placed, `values` the whole record when null). Without a given
+// memo the element's own is exported, or failing that the placed one read, and disposed after;
+// false, writing nothing, when neither can be had. The record part takes the host's answer.
+bool write_with_memo(Archi_element& element, Archi_memo& memos, void* part, std::size_t size,
+                     bool as_new, Archi_drawing* drawing, const Element_record* values,
+                     const Memo_record* memo);
 
 // The x or y extent and the centre of the outline's bounding box; false, leaving the output
 // alone, when the outline cannot be loaded.

@@ -113,8 +113,6 @@ class Archi_slab : public Archi_element, public Archi_polygon_memo
     void set_thickness(double thickness);
 
   private:
-    bool memo_to_send(Memo_record& memo);
-    void to_record(Element_record& full) const;
     void write_field(std::int16_t& field, const Archi_attribute& attribute);
 
     Slab_record record;
