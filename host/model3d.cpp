@@ -5,6 +5,7 @@
 
 #include "host/element_store.h"
 #include "host/project_store.h"
+#include "host/wall_model3d.h"
 #include "platform/gsroot/memory.h"
 
 #include <algorithm>
@@ -326,6 +327,8 @@ std::optional<std::vector<Model_body>> element_model(Host& host, const Stored_el
         return std::vector<Model_body>{prism_body(
             *contours, base, base + field<double>(record, 536), material, material, material)};
     }
+    case wall_type:
+        return wall_model(element, level);
     case window_type:
     case door_type:
         return std::vector<Model_body>{opening_box(host, record)};
