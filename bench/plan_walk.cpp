@@ -18,9 +18,9 @@
 #include "host/host.h"
 #include "platform/api/element_records.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -129,10 +129,19 @@ void reads(benchmark::State& state)
         benchmark::Counter(static_cast<double>(read), benchmark::Counter::kIsRate);
 }
 
-// Both in every iteration, alternating which goes first, so that both see the same machine.
+// The CPU time of this thread in seconds: on a loaded machine the wall clock also counts the
+// time other programs ran.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Both in every iteration, alternating which goes first, so that both see the same machine;
+// the ratio is one of the thread's CPU times.
 void walk_over_reads(benchmark::State& state)
 {
-    using clock = std::chrono::steady_clock;
     Project project(state.range(0));
     Archi_frame::Archi_plan plan(nullptr, 0, true);
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -143,12 +152,12 @@ void walk_over_reads(benchmark::State& state)
         for (int pass = 0; pass < 2; ++pass)
         {
             const bool walking_now = (pass == 0) == walk_first;
-            const auto start = clock::now();
+            const double start = thread_seconds();
             if (walking_now)
                 walk_once(plan);
             else
                 read_once(n);
-            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            const double seconds = thread_seconds() - start;
             (walking_now ? walking : reading) += seconds;
             project.forget_calls();
         }
