@@ -7,6 +7,7 @@
 #include "host/layer_combinations.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
+#include "host/scenario_elements.h"
 #include "host/scenario_stories.h"
 #include "host/story_commands.h"
 #include "platform/api/fourcc.h"
@@ -86,12 +87,14 @@ class StoryCommands : public ::testing::Test
         return out;
     }
 
+    // The scenario's undo step, as the scripted user plays it.
     void undo()
     {
-        const std::optional<std::size_t> step = host::element_store(host).undo_last();
-        ASSERT_TRUE(step);
-        host::project_store(host).undo_attribute_changes(*step);
-        host::undo_story_and_combination_changes(host, *step);
+        host::Scenario_step step;
+        step.kind = host::Scenario_step::Kind::undo;
+        nlohmann::ordered_json out;
+        ASSERT_EQ(host::play_element_step(host, step, out), 0u);
+        EXPECT_TRUE(out["undone"].is_string());
     }
 
     std::int64_t handles_before = BMLiveHandleCount();
