@@ -228,7 +228,9 @@ int main(int argc, char** argv)
         const auto elements = project != result.end() && project->contains("elements")
                                   ? (*project)["elements"]
                                   : none;
-        if (!write_file(svg_path, host::plan_svg(elements), why))
+        const nlohmann::ordered_json site =
+            project != result.end() && project->contains("site") ? (*project)["site"] : none;
+        if (!write_file(svg_path, host::plan_svg_with_north(elements, site), why))
         {
             std::cerr << "landovar-host: " << why << "\n";
             status = 3;
