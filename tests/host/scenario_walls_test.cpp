@@ -11,6 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+
+#ifndef LANDOVAR_MODULE_PATH
+#error "the module's path comes from the build"
+#endif
+#ifndef LANDOVAR_SOURCE_DIR
+#error "the source folder comes from the build"
+#endif
+
 namespace
 {
 
@@ -115,6 +129,54 @@ TEST(ScenarioWalls, WallsAreSetUpWithTheirOutlineAndListedWithTheirFields)
     const std::string svg = host::plan_svg(listed);
     EXPECT_NE(svg.find("class=\"Wall\""), std::string::npos);
     EXPECT_NE(svg.find("<path"), std::string::npos) << "the outline is drawn";
+}
+
+// The walls example, played through the module by the command a user runs.
+TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path command = fs::path(LANDOVAR_MODULE_PATH).parent_path() / "landovar-host";
+    if (!fs::exists(command))
+        GTEST_SKIP() << "landovar-host is not built in this build folder";
+    std::random_device random;
+    const fs::path folder =
+        fs::temp_directory_path() / ("landovar-walls-" + std::to_string(random()));
+    fs::create_directories(folder);
+    const fs::path example = fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "walls.json";
+    const std::string line = "\"" + command.string() + "\" \"" + example.string() + "\" --out \"" +
+                             (folder / "result.json").string() + "\" --svg \"" +
+                             (folder / "plan.svg").string() + "\" >/dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    auto text_of = [](const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string result_text = text_of(folder / "result.json");
+    const std::string svg = text_of(folder / "plan.svg");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const ojson result = ojson::parse(result_text);
+    const ojson fixture = ojson::parse(text_of(example));
+    const ojson& elements = result["project"]["elements"];
+    ASSERT_EQ(elements.size(), fixture["project"]["elements"].size());
+    for (const ojson& given : fixture["project"]["elements"])
+    {
+        const auto found = std::find_if(elements.begin(), elements.end(),
+                                        [&](const ojson& e)
+                                        { return e.value("id", std::string()) == given["id"]; });
+        ASSERT_NE(found, elements.end()) << given["id"];
+        EXPECT_EQ((*found)["type"], "Wall");
+        for (const char* key : {"begin", "end", "height", "thickness", "fill", "composite"})
+            if (given.contains(key))
+                EXPECT_EQ((*found)[key], given[key]) << given["id"] << " " << key;
+        ASSERT_EQ((*found)["outline"].size(), 1u) << given["id"];
+        EXPECT_NE(svg.find("id=\"" + (*found)["guid"].get<std::string>() + "\" class=\"Wall\""),
+                  std::string::npos);
+    }
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 6) << "six closed outlines";
 }
 
 } // namespace
