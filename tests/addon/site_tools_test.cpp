@@ -237,10 +237,18 @@ TEST_F(SiteTools, TheBoundaryObjectsTakeTheChosenLayerAndTheClosingOneItsTurn)
     }
     EXPECT_NEAR(field<double>(objects[2]->record, 144), std::sqrt(200.0), 1e-9);
 
-    // The next run offers the settings chosen last.
+    // Flip turns an object about its placement point; it is replaced with a new GUID.
     click(0, 0);
     settings();
     loader().menu_command(32500, 1);
+    ASSERT_EQ(add(0, 5), 0);
+    const api::Host_guid first = of_type(object_type).back()->record.header.guid;
+    EXPECT_EQ(press(2), 0);
+    EXPECT_EQ(elements().find(first), nullptr);
+    EXPECT_NEAR(field<double>(of_type(object_type).back()->record, 128), 3 * pi / 2, 1e-9);
+    EXPECT_EQ(press(3), 3);
+
+    // The next run offered the settings chosen last.
     ASSERT_EQ(site().object_settings_log.size(), 2u);
     EXPECT_EQ(site().object_settings_log[1].layer, 2);
 }
