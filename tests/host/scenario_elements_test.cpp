@@ -174,7 +174,10 @@ TEST(ScenarioElements, TheFixtureSetsUpTheProjectAndTheResultListsIt)
     const ojson& object = elements[0];
     EXPECT_EQ(object["id"], "b");
     EXPECT_EQ(object["part"], "Vellacor Boundary");
-    EXPECT_EQ(object["a_end"], ojson::array({10.0, 0.0}));
+    // Mirrored, the A side runs the other way from the placement point, as 'NTOC' answers it.
+    EXPECT_EQ(object["a_end"], ojson::array({-10.0, 0.0}));
+    EXPECT_EQ(object["hotspots"],
+              ojson::array({ojson::array({0.0, 0.0}), ojson::array({-10.0, 0.0})}));
     EXPECT_EQ(object["mirror"], true);
     const ojson& mesh = elements[1];
     EXPECT_EQ(mesh["guid"], "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
