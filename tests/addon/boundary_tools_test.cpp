@@ -5,6 +5,7 @@
 #include "module_fixture.h"
 
 #include "host/element_store.h"
+#include "host/layer_combinations.h"
 #include "host/library_parts.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
@@ -71,10 +72,11 @@ class BoundaryTools : public Module_fixture
                            {"type", 4},
                            {"size", {1.0, 0.0}},
                            {"absolute", true}});
+        json attributes = extra_attributes;
+        attributes["layers"] = layers;
         const json document = {
             {"title", "boundary tools"},
-            {"project",
-             {{"attributes", {{"layers", layers}}}, {"library", library}, {"elements", elements}}},
+            {"project", {{"attributes", attributes}, {"library", library}, {"elements", elements}}},
             {"steps", json::array()}};
         std::string error;
         ASSERT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
@@ -128,6 +130,7 @@ class BoundaryTools : public Module_fixture
     void run(std::int16_t item) { loader().menu_command(32500, item); }
 
     host::Scenario scenario;
+    json extra_attributes = json::object();
 };
 
 const std::string selection_text =
@@ -302,6 +305,25 @@ TEST_F(BoundaryTools, AHiddenAndLockedLayerGetsTheMeshAndIsPutBack)
     const json meshes = of_type("Mesh");
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]["layer"], "Closed");
+    EXPECT_EQ(host::layer_flags_result(host::project_store(host())), before);
+}
+
+TEST_F(BoundaryTools, ALayerCombinationInForceStaysInForce)
+{
+    extra_attributes["layer_combinations"] = json::array(
+        {{{"name", "Plan"},
+          {"layers", json::array({{{"layer", "Closed"}, {"hidden", true}, {"locked", true}}})}}});
+    open(json::array({object("a", 0, 0, 10, 0, "Closed"), object("b", 10, 0, 10, 10, "Closed"),
+                      object("c", 10, 10, 0, 10, "Closed"), object("d", 0, 10, 0, 0, "Closed")}),
+         json::array({"Site", {{"name", "Closed"}, {"hidden", true}, {"locked", true}}}));
+    const std::int16_t plan = host::project_store(host()).attribute_index(8, "Plan");
+    ASSERT_GT(plan, 0);
+    host::current_layer_combination(host()) = plan;
+    const json before = host::layer_flags_result(host::project_store(host()));
+    select({"a", "b", "c", "d"});
+    run(create_mesh_item);
+    ASSERT_EQ(of_type("Mesh").size(), 1u);
+    EXPECT_EQ(host::current_layer_combination(host()), plan);
     EXPECT_EQ(host::layer_flags_result(host::project_store(host())), before);
 }
 
