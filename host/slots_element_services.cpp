@@ -188,6 +188,32 @@ bool edit_record(el::Element_record& record, const Edit_map& map)
         write_at(record, at, x);
         write_at(record, at + 8, y);
     };
+    // A plan direction kept as (a, b) with the direction (-b, a): turned by a rotation, reflected
+    // by a mirror; moves and resizes leave it.
+    auto direction_vector = [&](std::size_t at)
+    {
+        const double a = read_at<double>(record, at), b = read_at<double>(record, at + 8);
+        double dx = -b, dy = a;
+        if (map.kind == Edit_map::Kind::rotate)
+        {
+            const double c = std::cos(map.angle), s = std::sin(map.angle);
+            const double x = c * dx - s * dy;
+            dy = s * dx + c * dy;
+            dx = x;
+        }
+        else if (map.kind == Edit_map::Kind::mirror)
+        {
+            const double along = dx * map.ux + dy * map.uy;
+            dx = 2 * along * map.ux - dx;
+            dy = 2 * along * map.uy - dy;
+        }
+        else
+        {
+            return;
+        }
+        write_at(record, at, dy);
+        write_at(record, at + 8, -dx);
+    };
     auto level = [&](std::size_t at)
     {
         if (map.kind == Edit_map::Kind::translate || map.kind == Edit_map::Kind::elevate)
@@ -215,7 +241,10 @@ bool edit_record(el::Element_record& record, const Edit_map& map)
             write_at<std::uint8_t>(record, 123, read_at<std::uint8_t>(record, 123) == 0 ? 1 : 0);
         level(136);
         return true;
-    case 8:  // slab
+    case 8: // slab
+        direction_vector(264);
+        level(136);
+        return true;
     case 10: // mesh
         level(136);
         return true;
@@ -230,6 +259,9 @@ bool edit_record(el::Element_record& record, const Edit_map& map)
         return true;
     case 15: // text
         point(184);
+        return true;
+    case 18: // hatch: its outline lies in the memo
+        direction_vector(400);
         return true;
     case 19: // line
         point(168);

@@ -183,4 +183,68 @@ TEST(EditOutlines, AHatchOutlineMovesAndTheEditCanBeUndone)
     EXPECT_EQ(coordinates()[3].y, 1.0) << "the memo goes back with the undo";
 }
 
+// Slabs and hatches keep a plan direction as (a, b) with the direction (-b, a); it turns with a
+// rotation and reflects in a mirror, and a drag leaves it.
+TEST(EditOutlines, ADirectionVectorTurnsAndReflectsWithItsElement)
+{
+    struct Kind
+    {
+        std::uint32_t type;
+        std::size_t counts_at, direction_at;
+    };
+    struct Case
+    {
+        const char* operation;
+        std::uint32_t code;
+        double a, b;
+    };
+    const Kind kinds[] = {{8, 208, 264}, {18, 320, 400}};
+    const Case cases[] = {{"DRAG", api::fourcc("DRAG"), 0, -1},
+                          {"ROTZ", api::fourcc("ROTZ"), 1, 0},
+                          {"MIRR", api::fourcc("MIRR"), 0, 1}};
+    for (const Kind& kind : kinds)
+        for (const Case& c : cases)
+        {
+            host::Host host;
+            host::Element_store& store = host::element_store(host);
+            el::Element_record record;
+            record.header.type = kind.type;
+            record.header.layer = 1;
+            record.header.has_memo = 1;
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
+            el::Polygon_counts counts;
+            counts.points = 4;
+            counts.contours = 1;
+            std::memcpy(bytes + kind.counts_at, &counts, sizeof counts);
+            const double along_x[] = {0.0, -1.0}; // the direction (1, 0)
+            std::memcpy(bytes + kind.direction_at, along_x, sizeof along_x);
+            el::Memo_record memo;
+            const el::Coord_2d points[] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {0, 0}};
+            memo.coordinates = BMAllocateHandle(sizeof points, 2, 0);
+            std::memcpy(*memo.coordinates, points, sizeof points);
+            const std::int32_t ends[] = {0, 4};
+            memo.contour_ends = BMAllocateHandle(sizeof ends, 2, 0);
+            std::memcpy(*memo.contour_ends, ends, sizeof ends);
+            ASSERT_EQ(store.create(record, &memo), 0u);
+            host::dispose_memo_record(memo);
+
+            api::Element_edit_record edit;
+            edit.operation = c.code;
+            edit.begin_x = std::string(c.operation) == "ROTZ" ? 1 : 0; // ROTZ: (1,0) to (0,1)
+            edit.end_x = std::string(c.operation) == "DRAG" ? 2 : 0;
+            edit.end_y = std::string(c.operation) == "DRAG" ? -1 : 1;
+            ASSERT_EQ(host.open_undo_step(0, "Edit"), 0u);
+            ASSERT_EQ(host::edit_elements(host, {record.header.guid}, edit), 0u);
+            ASSERT_EQ(host.close_undo_step(0), 0u);
+            double after[2];
+            std::memcpy(
+                after,
+                reinterpret_cast<const std::uint8_t*>(&store.find(record.header.guid)->record) +
+                    kind.direction_at,
+                sizeof after);
+            EXPECT_NEAR(after[0], c.a, 1e-12) << "type " << kind.type << " " << c.operation;
+            EXPECT_NEAR(after[1], c.b, 1e-12) << "type " << kind.type << " " << c.operation;
+        }
+}
+
 } // namespace
