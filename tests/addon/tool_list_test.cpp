@@ -53,6 +53,25 @@ void operator delete(void* block, std::size_t) noexcept
     operator delete(block);
 }
 
+// The nothrow forms (the stand-in's memory handles use them) go through the same pair, so that
+// every block is freed by the allocator that made it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return operator new(size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block);
+}
+
 namespace
 {
 
