@@ -121,6 +121,8 @@ class Element_store
 
     // ---- The scenario's element ids.
     std::map<std::string, platform::api::Host_guid> named;
+    // The elements each played scenario step made (index 0 for step 1), for later selections.
+    std::vector<std::vector<platform::api::Host_guid>> made_by_step;
 
     // ---- The journal. Marks are positions in it.
     // Forgets every change so far (the project as it was opened).

@@ -52,8 +52,8 @@
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
 #include "host/scenario_elements.h"
-#include "host/scenario_site.h"
 #include "host/scenario_sandbox.h"
+#include "host/scenario_site.h"
 #include "host/scenario_values.h"
 #include "platform/api/records.h"
 
@@ -119,8 +119,10 @@ struct Scenario_step
     std::uint32_t element_type = 0;
     std::uint64_t parameter = 0;
 
-    // Select: the ids of the fixture's elements to select.
+    // Select: the ids of the fixture's elements to select, and the elements earlier steps made
+    // (a 1-based step number and an element type, 0 for any).
     std::vector<std::string> select_ids;
+    std::vector<std::pair<std::size_t, std::uint32_t>> select_made;
 
     // Edit (scenario_edit.h): the ids of the fixture's elements the user edits, and the edit.
     std::vector<std::string> edit_ids;

@@ -601,54 +601,68 @@ struct Reader
     }
 };
 
+// One fixture id at `at`, added to `out` (a list of ids to select).
+bool id_entry(const json& value, const std::string& at, Scenario_reading& reading,
+              std::vector<std::string>& out)
+{
+    std::string id;
+    if (!scenario_text(value, id, at, reading.problem))
+        return false;
+    bool found = false;
+    std::uint32_t type = 0;
+    for (const Fixture_element& element : reading.scenario.project.elements.elements)
+        if (element.id == id)
+        {
+            found = true;
+            type = element.element.record.header.type;
+        }
+    if (!found)
+        return reading.problem.fail(at, "names no element of the project");
+    if (el::part_reference_kind_of(type) == 0)
+        return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
+    if (std::find(out.begin(), out.end(), id) != out.end())
+        return reading.problem.fail(at, "\"" + id + "\" is selected twice");
+    out.push_back(id);
+    return true;
+}
+
 bool ids(const json& value, const std::string& place, Scenario_reading& reading,
          std::vector<std::string>& out)
 {
     if (!value.is_array())
         return reading.problem.fail(place, "must be a list of element ids");
     for (std::size_t i = 0; i < value.size(); ++i)
-    {
-        const std::string at = place + "[" + std::to_string(i) + "]";
-        std::string id;
-        if (!scenario_text(value[i], id, at, reading.problem))
+        if (!id_entry(value[i], place + "[" + std::to_string(i) + "]", reading, out))
             return false;
-        bool found = false;
-        std::uint32_t type = 0;
-        for (const Fixture_element& element : reading.scenario.project.elements.elements)
-            if (element.id == id)
-            {
-                found = true;
-                type = element.element.record.header.type;
-            }
-        if (!found)
-            return reading.problem.fail(at, "names no element of the project");
-        if (el::part_reference_kind_of(type) == 0)
-            return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
-        if (std::find(out.begin(), out.end(), id) != out.end())
-            return reading.problem.fail(at, "\"" + id + "\" is selected twice");
-        out.push_back(id);
-    }
+    return true;
+}
+
+// Adds an element of the project to the host's selection; false when it is gone, is not of
+// `type` (0 for any) or cannot be selected.
+bool add_to_selection(Host& host, const Host_guid& guid, std::uint32_t type = 0)
+{
+    const Stored_element* element = element_store(host).find(guid);
+    if (element == nullptr || (type != 0 && element->record.header.type != type))
+        return false;
+    pr::Part_reference reference;
+    reference.kind = el::part_reference_kind_of(element->record.header.type);
+    if (reference.kind == 0)
+        return false;
+    reference.guid = guid;
+    reference.from_type = 1;
+    project_store(host).selection.push_back(reference);
     return true;
 }
 
 void select_ids(Host& host, const std::vector<std::string>& chosen)
 {
     Element_store& store = element_store(host);
-    std::vector<pr::Part_reference>& selection = project_store(host).selection;
-    selection.clear();
+    project_store(host).selection.clear();
     for (const std::string& id : chosen)
     {
         const auto guid = store.named.find(id);
-        if (guid == store.named.end())
-            continue;
-        const Stored_element* element = store.find(guid->second);
-        if (element == nullptr)
-            continue;
-        pr::Part_reference reference;
-        reference.kind = el::part_reference_kind_of(element->record.header.type);
-        reference.guid = guid->second;
-        reference.from_type = 1;
-        selection.push_back(reference);
+        if (guid != store.named.end())
+            add_to_selection(host, guid->second);
     }
 }
 
@@ -947,10 +961,41 @@ bool read_scenario_defaults(const json& value, const std::string& place, Scenari
     return true;
 }
 
+// A select step lists fixture ids and, as {"made_by_step": n} or {"made_by_step": n, "type":
+// "Mesh"}, the elements an earlier step n made.
 bool read_select_step(const json& value, const std::string& place, Scenario_reading& reading)
 {
-    reading.step->kind = Scenario_step::Kind::select;
-    return ids(value, place, reading, reading.step->select_ids);
+    Scenario_step& step = *reading.step;
+    step.kind = Scenario_step::Kind::select;
+    if (!value.is_array())
+        return reading.problem.fail(place, "must be a list of element ids");
+    for (std::size_t i = 0; i < value.size(); ++i)
+    {
+        const std::string at = place + "[" + std::to_string(i) + "]";
+        if (!value[i].is_object())
+        {
+            if (!id_entry(value[i], at, reading, step.select_ids))
+                return false;
+            continue;
+        }
+        if (!scenario_only_keys(value[i], {"made_by_step", "type"}, at, reading.problem))
+            return false;
+        if (!value[i].contains("made_by_step"))
+            return reading.problem.fail(at, "needs its \"made_by_step\"");
+        const auto earlier = static_cast<long long>(reading.scenario.steps.size());
+        if (earlier == 0)
+            return reading.problem.fail(at + ".made_by_step", "no step comes before this one");
+        long long number = 0;
+        if (!scenario_integer(value[i]["made_by_step"], 1, earlier, number, at + ".made_by_step",
+                              reading.problem))
+            return false;
+        std::uint32_t type = 0;
+        if (value[i].contains("type") &&
+            !Reader{reading}.type(value[i]["type"], type, at + ".type"))
+            return false;
+        step.select_made.emplace_back(static_cast<std::size_t>(number), type);
+    }
+    return true;
 }
 
 bool read_undo_step(const json& value, const std::string& place, Scenario_reading& reading)
@@ -992,7 +1037,14 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
     if (step.kind == Scenario_step::Kind::select)
     {
         select_ids(host, step.select_ids);
-        out["select"] = step.select_ids;
+        ojson chosen = step.select_ids;
+        const Element_store& store = element_store(host);
+        for (const auto& [number, type] : step.select_made)
+            if (number <= store.made_by_step.size())
+                for (const Host_guid& guid : store.made_by_step[number - 1])
+                    if (add_to_selection(host, guid, type))
+                        chosen.push_back(guid_text(guid));
+        out["select"] = chosen;
         return api::err_ok;
     }
     // The step's elements and attributes go back together.

@@ -22,8 +22,10 @@
 //   "selection": ["b1", "l1"],
 //   "defaults": { "Object": { "layer": "Site", "part": "Vellacor Boundary", "a": 1.0 } }
 //
-// Steps: { "select": ["b1"] } makes those elements the selection; { "undo": true } rolls the
-// last undoable step back.
+// Steps: { "select": ["b1"] } makes those elements the selection, and an entry
+// { "made_by_step": 2, "type": "Mesh" } adds the elements (of that type; any without "type")
+// that step 2, an earlier step, made and that still exist; { "undo": true } rolls the last
+// undoable step back.
 //
 // Types by name (as the element type table gives them) or number. A layer, zone category or part
 // is named as the project's "attributes" and "library" give it (layer 1 without one); the story

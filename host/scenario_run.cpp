@@ -481,6 +481,11 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     if (answer == api::err_not_found && step.kind != Scenario_step::Kind::undo)
         out["handled_by"] = "nobody: the add-on installed no handler for it";
     out["elements"] = element_changes_result(run.host, elements_before);
+    {
+        Element_store& store = element_store(run.host);
+        store.made_by_step.resize(std::max(store.made_by_step.size(), number));
+        store.made_by_step[number - 1] = store.changes_since(elements_before).created;
+    }
     end_site_step(run.host, step, out);
 
     json undo = json::array();

@@ -111,6 +111,28 @@ TEST(ScenarioElements, BadFixturesAreRefusedWithTheirPlace)
     json select_step = with_elements(json::array({line}));
     select_step["steps"] = {{{"select", {"nobody"}}}};
     EXPECT_EQ(refusal(select_step).rfind("step 1.select[0]", 0), 0u);
+    // Elements an earlier step made: only a step before this one, and only known keys.
+    const struct
+    {
+        json steps;
+        const char* wanted;
+    } made_cases[] = {
+        {{{{"select", {{{"made_by_step", 1}}}}}}, "step 1.select[0].made_by_step"},
+        {{{{"undo", true}}, {{"select", {"l", {{"made_by_step", 2}}}}}},
+         "step 2.select[1].made_by_step"},
+        {{{{"undo", true}}, {{"select", {{{"made_by_step", 1}, {"id", "l"}}}}}},
+         "step 2.select[0]"},
+        {{{{"undo", true}}, {{"select", {{{"made_by_step", 1}, {"type", "Nothing"}}}}}},
+         "step 2.select[0].type"},
+        {{{{"undo", true}}, {{"select", {{{"made_by_step", 1}}, "nobody"}}}}, "step 2.select[1]"},
+    };
+    for (const auto& c : made_cases)
+    {
+        json document = with_elements(json::array({line}));
+        document["steps"] = c.steps;
+        const std::string error = refusal(document);
+        EXPECT_EQ(error.rfind(c.wanted, 0), 0u) << error << "\n  wanted: " << c.wanted;
+    }
     json undo_step = with_elements(json::array({line}));
     undo_step["steps"] = {{{"undo", false}}};
     EXPECT_EQ(refusal(undo_step).rfind("step 1.undo", 0), 0u);

@@ -1,6 +1,6 @@
 // The site-from-boundary example played through the real module: the closing object and the
-// mesh on "Site", the four objects along "Pad", a second run placing nothing, and the selection
-// alert; each run one named undoable step.
+// mesh on "Site", the four objects along "Pad" and none along the new mesh (both selected), a
+// second run placing nothing, and the selection alert; each run one named undoable step.
 
 #include "host/scenario.h"
 
@@ -66,6 +66,10 @@ TEST_F(SiteFromBoundaryExample, TheOpenUIsClosedByOneObjectAndTheMeshLiesOnSite)
 
 TEST_F(SiteFromBoundaryExample, PadGetsFourObjectsAndASecondRunPlacesNothing)
 {
+    const json& selected = result["steps"][2]["select"];
+    ASSERT_EQ(selected.size(), 2u) << "\"Pad\" and the mesh step 2 made";
+    EXPECT_EQ(selected[0], "pad");
+    EXPECT_EQ(selected[1], created(1)[1]["guid"]);
     EXPECT_EQ(result["steps"][3]["undo_steps"], json::array({"Create Boundary from Mesh"}));
     ASSERT_EQ(created(3).size(), 4u);
     double length = 0;
