@@ -449,7 +449,7 @@ Element_record& Archi_element::get_defaults(Element_record& record, std::uint32_
     Element_record defaults;
     defaults.header.type = type;
     Memo_record memo;
-    if (host_call<api::slot_host_element_read_defaults>(&defaults, &memo) == api::err_ok)
+    if (host_element_default_settings(defaults, memo) == api::err_ok)
     {
         host_dispose_memo(memo);
         set_header(defaults.header);

@@ -12,4 +12,10 @@ void host_dispose_memo(Memo_record& memo)
         memo = Memo_record{};
 }
 
+platform::api::Host_result
+host_element_default_settings(platform::api::element::Element_record& record, Memo_record& memo)
+{
+    return host_call<platform::api::slot_host_element_default_settings>(&record, &memo);
+}
+
 } // namespace Archi_frame

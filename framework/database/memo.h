@@ -45,4 +45,9 @@ class Archi_memo
 // Kills every handle of the memo record and zeroes it (slot 307); harmless on a zeroed record.
 void host_dispose_memo(Memo_record& memo);
 
+// Slot 113: the host's default settings for the type and variation in the record's header,
+// into the record and the memo (whose handles the caller disposes); 0 or the host's code.
+platform::api::Host_result
+host_element_default_settings(platform::api::element::Element_record& record, Memo_record& memo);
+
 } // namespace Archi_frame

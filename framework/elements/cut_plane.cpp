@@ -49,9 +49,7 @@ bool Archi_cutplane_memo::reload()
     record.header.type = element.get_type();
     record.header.variation = element.get_variation();
     Memo_record memo;
-    const bool read =
-        host_call<api::slot_host_element_read_defaults>(&record, &memo) == api::err_ok &&
-        parse(memo);
+    const bool read = host_element_default_settings(record, memo) == api::err_ok && parse(memo);
     host_dispose_memo(memo);
     set_loaded(read);
     return read;

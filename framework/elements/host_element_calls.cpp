@@ -6,11 +6,6 @@ namespace Archi_frame
 namespace api = platform::api;
 namespace el = platform::api::element;
 
-Host_result host_element_default_settings(el::Element_record& record, el::Memo_record& memo)
-{
-    return host_call<api::slot_host_element_default_settings>(&record, &memo);
-}
-
 Host_result host_element_get(el::Element_record& record)
 {
     return host_call<api::slot_host_element_get>(&record);

@@ -8,6 +8,7 @@
 // the same family.
 
 #include "framework/base/host_api.h"
+#include "framework/database/memo.h"
 #include "platform/api/element_records.h"
 #include "platform/gsroot/memory.h"
 
@@ -16,10 +17,8 @@
 namespace Archi_frame
 {
 
-// Slot 113: the host's default settings for the type and variation in the record's header,
-// into the record and the memo (whose handles the caller disposes).
-Host_result host_element_default_settings(platform::api::element::Element_record& record,
-                                          platform::api::element::Memo_record& memo);
+// Slot 113, host_element_default_settings, is declared with the memo disposal
+// (framework/database/memo.h), since the element base reads its defaults through it.
 // Slot 115: the element named by the header's type and GUID (or type and index) into the
 // record.
 Host_result host_element_get(platform::api::element::Element_record& record);

@@ -71,7 +71,7 @@ bool Archi_object::read_defaults(std::uint32_t type, std::uint32_t variation, El
     memo = Memo_record{};
     out.header.type = type;
     out.header.variation = variation;
-    if (host_call<api::slot_host_element_read_defaults>(&out, &memo) == api::err_ok)
+    if (host_element_default_settings(out, memo) == api::err_ok)
         return true;
     host_dispose_memo(memo);
     return false;

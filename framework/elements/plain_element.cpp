@@ -42,8 +42,7 @@ bool Archi_plain_element::load_defaults(std::uint32_t type, std::uint32_t variat
     record.header.type = type;
     record.header.variation = variation;
     Memo_record memo;
-    const bool read =
-        host_call<api::slot_host_element_read_defaults>(&record, &memo) == api::err_ok;
+    const bool read = host_element_default_settings(record, memo) == api::err_ok;
     host_dispose_memo(memo);
     if (!read)
         return false;

@@ -59,8 +59,7 @@ std::unique_ptr<Archi_zone> Archi_zone::make_from_part(const Libpart_record& par
     defaults.header.type = element_type;
     defaults.header.variation = variation;
     Memo_record memo;
-    const bool read =
-        host_call<api::slot_host_element_read_defaults>(&defaults, &memo) == api::err_ok;
+    const bool read = host_element_default_settings(defaults, memo) == api::err_ok;
     host_dispose_memo(memo);
     if (!read)
         return nullptr;

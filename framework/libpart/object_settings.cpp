@@ -104,7 +104,7 @@ bool layer_accepted(const Object_settings_record& settings, Host_result& error)
 Archi_object_settings::defaults_keeper::defaults_keeper()
 {
     record.header.type = object_type;
-    valid = host_call<api::slot_host_element_read_defaults>(&record, &memo) == api::err_ok;
+    valid = host_element_default_settings(record, memo) == api::err_ok;
     if (!valid)
         host_dispose_memo(memo);
 }
