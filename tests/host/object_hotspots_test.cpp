@@ -10,7 +10,7 @@
 #include "platform/api/environment_records.h"
 #include "platform/api/fourcc.h"
 #include "platform/api/slots.h"
-#include "support/host_fixture.h"
+#include "support/library_part_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,9 @@ namespace api = platform::api;
 namespace el = platform::api::element;
 namespace env = platform::api::environment;
 
-class Object_hotspot_nodes : public Host_fixture
+class Object_hotspot_nodes : public Library_part_fixture
 {
   protected:
-    host::Element_store& store() { return host::element_store(host()); }
-
-    std::int32_t add(std::uint32_t type, const std::string& name, double a, double b,
-                     bool absolute = false, std::vector<host::Part_hotspot> spots = {})
-    {
-        host::Project_part part;
-        part.type = type;
-        part.name = std::u16string(name.begin(), name.end());
-        part.default_a = a;
-        part.default_b = b;
-        part.absolute_size = absolute;
-        part.hotspots = std::move(spots);
-        return host::add_library_part(host(), std::move(part));
-    }
-
     el::Element_record place(std::int32_t part, double x, double y, double angle, double a,
                              double b, bool mirrored = false)
     {
