@@ -76,6 +76,8 @@ class Archi_zone : public Archi_lib_part, public Archi_polygon_memo
     std::string get_number() const;
     std::int16_t get_category() const { return record.category; }
     const Zone_record& get_record() const { return record; }
+    // Callers that change fields call set_modified; the header inside stays the element's.
+    Zone_record& get_record() { return record; }
 
   protected:
     void record_out(Element_record& out) const override;
