@@ -2,6 +2,8 @@
 
 #include "host/loader.h"
 
+#include "host/module_library.h"
+
 #include "platform/api/result_codes.h"
 
 #include <cstring>
@@ -185,6 +187,10 @@ Host_result Loader::release()
 bool Loader::start(const std::string& path, Host_context context)
 {
     if (!load(path))
+        return false;
+    // The add-on's own library parts join the project library before it registers, so that
+    // its first command finds them.
+    if (!load_module_library(host, module_resources, last_error))
         return false;
     Host_result result = get_exports();
     if (result != api::err_ok)

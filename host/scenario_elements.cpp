@@ -10,6 +10,7 @@
 #include "host/scenario_stories.h"
 #include "host/scenario_walls.h"
 #include "platform/api/result_codes.h"
+#include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
 
@@ -843,64 +844,26 @@ std::map<Host_guid, std::string> names_of(const Element_store& store)
 
 // ---- GUIDs.
 
+// The platform's text form of a GUID, the one the add-on's own conversions give, so that a GUID
+// the add-on writes into a parameter reads the same as the document's.
 std::string guid_text(const Host_guid& guid)
 {
-    std::uint8_t bytes[16];
-    std::memcpy(bytes, &guid, sizeof bytes);
-    std::string text;
-    char digits[3];
-    for (int i = 0; i < 16; ++i)
-    {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
+    return APIGuid2GSGuid(guid).ToString();
 }
 
 bool guid_from_text(const std::string& text, Host_guid& guid)
 {
-    std::string hex;
     std::string body = text;
     if (body.size() >= 2 && body.front() == '{' && body.back() == '}')
         body = body.substr(1, body.size() - 2);
-    static const std::size_t dashes[] = {8, 13, 18, 23};
-    if (body.size() == 36)
-    {
-        for (std::size_t at : dashes)
-            if (body[at] != '-')
-                return false;
-        for (std::size_t i = 0; i < body.size(); ++i)
-            if (std::find(std::begin(dashes), std::end(dashes), i) == std::end(dashes))
-                hex += body[i];
-    }
-    else
-    {
-        hex = body;
-    }
-    if (hex.size() != 32)
+    // Thirty-two digits without the dashes are taken too.
+    if (body.size() == 32 && body.find('-') == std::string::npos)
+        for (std::size_t at : {8u, 13u, 18u, 23u})
+            body.insert(at, 1, '-');
+    GS::Guid parsed;
+    if (parsed.ConvertFromString(body.c_str()) != 0)
         return false;
-    std::uint8_t bytes[16];
-    for (std::size_t i = 0; i < 16; ++i)
-    {
-        unsigned value = 0;
-        for (std::size_t j = 0; j < 2; ++j)
-        {
-            const char c = hex[2 * i + j];
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= unsigned(c - 'A' + 10);
-            else
-                return false;
-        }
-        bytes[i] = static_cast<std::uint8_t>(value);
-    }
-    std::memcpy(&guid, bytes, sizeof bytes);
+    guid = GSGuid2APIGuid(parsed);
     return true;
 }
 

@@ -50,8 +50,9 @@ std::string guid_text(const api::Host_guid& guid)
 class SiteTools : public Module_fixture
 {
   protected:
-    // Layers "Site" and "Survey" (and "Locked" with the given flags), the site tools' parts and
-    // "Boundary Element", north pi/2 under an angle unit other than 4; the module started.
+    // Layers "Site" and "Survey" (and "Locked" with the given flags), the site tools' parts,
+    // north pi/2 under an angle unit other than 4; the module started, which brings
+    // "Boundary Element" from its own library folder.
     void open_project(bool arrow_parameter = true, std::uint16_t locked_flags = 0x2)
     {
         host::Project_store& project = host::project_store(host());
@@ -68,12 +69,6 @@ class SiteTools : public Module_fixture
                               [](const host::Host_parameter& p) { return p.name == "arrowGUID"; });
             host::add_library_part(host(), part);
         }
-        host::Project_part boundary;
-        boundary.name = u"Boundary Element";
-        boundary.file_name = u"Boundary Element.gsm";
-        boundary.absolute_size = true;
-        boundary.default_b = 0.0;
-        host::add_library_part(host(), boundary);
         site().set_north(pi / 2);
         site().angle_unit = 1;
         start();

@@ -88,7 +88,14 @@ TEST_F(SurveyAndNorthExample, TheArrowTurnsTheNorthOnceAndACancelledClickPlacesN
     const json& placed = result["steps"][4];
     EXPECT_EQ(placed["undo_steps"], json::array({"Place North Arrow"}));
     ASSERT_EQ(placed["elements"]["created"].size(), 1u);
-    EXPECT_EQ(placed["elements"]["created"][0]["part"], "Vellacor North Arrow");
+    const json& arrow = placed["elements"]["created"][0];
+    EXPECT_EQ(arrow["part"], "Vellacor North Arrow");
+    // The arrow names itself in the same text the document gives its GUID.
+    std::string named;
+    for (const json& parameter : arrow["parameters"])
+        if (parameter["name"] == "arrowGUID")
+            named = parameter["value"];
+    EXPECT_EQ(named, arrow["guid"]);
     EXPECT_NEAR(placed["north"].get<double>(), pi / 2, 1e-12);
 
     const json& turned = result["steps"][5];
@@ -102,6 +109,15 @@ TEST_F(SurveyAndNorthExample, TheArrowTurnsTheNorthOnceAndACancelledClickPlacesN
     EXPECT_EQ(cancelled["dialogs"], json::array()) << "no internal-error dialog";
     EXPECT_EQ(result["alerts"], json::array());
     EXPECT_NEAR(result["project"]["site"]["north"].get<double>(), pi, 1e-12);
+}
+
+TEST_F(SurveyAndNorthExample, TheBoundaryElementComesFromTheAddOnsOwnLibraryFolder)
+{
+    std::string source;
+    for (const json& part : result["project"]["library"])
+        if (part["name"] == "Boundary Element")
+            source = part.value("source", "");
+    EXPECT_EQ(source.rfind("the add-on's library folder 128", 0), 0u) << source;
 }
 
 } // namespace

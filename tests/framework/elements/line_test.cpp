@@ -2,6 +2,7 @@
 // with the header, the length and midpoint, pens and line types, and its ends as dimension
 // points.
 
+#include "framework/app/application.h"
 #include "framework/database/attribute_classes.h"
 #include "framework/database/plan.h"
 #include "framework/elements/circle.h"
@@ -205,3 +206,32 @@ TEST_F(Line, EndsAreDimensionPointsOfNodeKind39)
 }
 
 } // namespace
+
+// The line type a line draws with, as the project's cached attribute and its name.
+class LineType : public Plan_fixture
+{
+  protected:
+    void TearDown() override
+    {
+        Archi_frame::Archi_application::instance().drop_context();
+        Plan_fixture::TearDown();
+    }
+};
+
+TEST_F(LineType, ALineFindsItsLineTypeInTheProjectsCacheAndNamesIt)
+{
+    project().add_attribute(Archi_line_type::attribute_type, "Solid");
+    const std::int16_t dashed = project().add_attribute(Archi_line_type::attribute_type, "Dashed");
+    Archi_line line;
+    line.set_own_line_type(attribute<Archi_line_type>(dashed));
+    Archi_line_type* found = line.get_line_type_attribute();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->get_index(), dashed);
+    EXPECT_EQ(line.get_line_type_name(), "Dashed");
+    EXPECT_EQ(line.get_line_type_attribute(), found) << "the cache's own object, not a copy";
+
+    // An index the project does not hold names nothing.
+    line.set_own_line_type(attribute<Archi_line_type>(40));
+    EXPECT_EQ(line.get_line_type_attribute(), nullptr);
+    EXPECT_EQ(line.get_line_type_name(), "");
+}
