@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 
+#include "host/element_links.h"
 #include "host/element_services_store.h"
 #include "host/element_store.h"
 #include "host/environment_store.h"
@@ -45,6 +46,7 @@ Host::Host() : alert_user(*this)
     install_picture_slots(*this);
     install_element_slots(*this);
     install_element_service_slots(*this);
+    install_element_link_slots(*this);
     install_story_slots(*this);
     install_layer_combination_slots(*this);
     install_site_slots(*this);

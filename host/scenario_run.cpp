@@ -5,6 +5,7 @@
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
 #include "host/dialog_values.h"
+#include "host/element_links.h"
 #include "host/environment_store.h"
 #include "host/library_parts.h"
 #include "host/loader.h"
@@ -188,6 +189,8 @@ json project_json(Host& host)
     }
     project["library"] = library;
     project["elements"] = elements_result(host);
+    project["links"] = links_result(host);
+    project["solid_links"] = solid_links_result(host);
 
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)

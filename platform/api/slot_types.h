@@ -99,6 +99,17 @@ using host_observe_element_fn = Host_result (*)(const Element_header* header, st
 using host_element_guid_140_fn = Host_result (*)(const Element_header* header, std::uint32_t a,
                                                  std::uint32_t b);
 using host_element_guid_141_fn = Host_result (*)(GSHandle* headers, std::int32_t* count);
+// Links between elements: a value stored from a source to a target (135), the targets of a
+// source (137: a handle of 16-byte GUIDs and their count), the value of one link (138).
+using host_element_guid_135_fn = Host_result (*)(const Host_guid* source, const Host_guid* target,
+                                                 std::uint32_t value);
+using host_element_guid_137_fn = Host_result (*)(const Host_guid* source, GSHandle* targets,
+                                                 std::int32_t* count);
+using host_element_guid_138_fn = Host_result (*)(const Host_guid* source, const Host_guid* target,
+                                                 std::uint32_t* value);
+// A solid operation ('SSUD', 'SSUB') of a tool element on a target element.
+using host_solid_link_create_fn = Host_result (*)(const Host_guid* target, const Host_guid* tool,
+                                                  std::uint32_t operation, std::uint32_t flags);
 using host_call_146_fn = Host_result (*)(std::uint32_t type, std::int32_t index, GSHandle* entries,
                                          std::int32_t* count);
 using host_call_200_fn = Host_result (*)(List_data_record* record);
