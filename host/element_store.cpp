@@ -2,8 +2,8 @@
 
 #include "host/element_store.h"
 
-#include "host/element_links.h"
 #include "host/mesh_triangulation.h"
+#include "host/parameter_scripts.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "platform/api/environment_records.h"
@@ -399,6 +399,7 @@ Host_result Element_store::create(el::Element_record& record, const el::Memo_rec
     Stored_element element;
     element.record = record;
     element.memo = Stored_memo::from(record.header.has_memo != 0 ? memo : nullptr);
+    run_parameter_script(host, element);
     if (!mesh_accepted(host, element))
     {
         record.header.guid = brought;
@@ -458,7 +459,10 @@ Host_result Element_store::change(const api::Element_header& header,
             return api::err_bad_argument;
     }
     if (sent != nullptr)
+    {
         changed.memo = Stored_memo::from(sent);
+        run_parameter_script(host, changed);
+    }
     if (!mesh_accepted(host, changed))
         return api::err_bad_argument;
     const std::uint32_t type = changed.record.header.type;
@@ -499,7 +503,6 @@ Host_result Element_store::remove(const api::Element_header& header)
     const std::uint32_t type = found->record.header.type;
     const std::int32_t index = found->record.header.index;
     std::optional<Stored_element> before = *found;
-    forget_element_links(host, found->record.header.guid);
     put(type, index, std::nullopt);
     journal_change(type, index, std::move(before));
     return api::err_ok;
