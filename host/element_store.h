@@ -112,6 +112,8 @@ class Element_store
     Host_result change_defaults(const el::Element_record& record, const el::Memo_record* memo,
                                 const el::Element_mask& mask);
     std::int16_t default_layer = 1;
+    // Whether the add-on's own creations notify it at once (host/scenario_place.h); off.
+    bool notify_own_placements = false;
 
     // ---- Codes a test makes a slot answer (0: the slot works). Once only when `times` is 1.
     void inject(std::size_t slot, Host_result code, int times = -1);

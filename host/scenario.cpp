@@ -7,6 +7,7 @@
 #include "host/scenario_edit.h"
 #include "host/scenario_library.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_place.h"
 #include "host/scenario_stories.h"
 #include "platform/gsroot/text.h"
 #include "platform/io/location.h"
@@ -147,6 +148,7 @@ const Scenario_key project_keys[] = {
     {"defaults", read_scenario_defaults},
     {"north", read_scenario_north},
     {"angle_unit", read_scenario_angle_unit},
+    {"notify_own_placements", read_notify_own_placements},
 };
 
 bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
@@ -308,6 +310,7 @@ const Scenario_key step_kinds[] = {
     {"menu", read_menu},          {"import", read_import},  {"notification", read_notification},
     {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
     {"palette", read_palette_step}, {"watched", read_watched_step},
+    {"place", read_place_step},
 };
 
 // What a step of any kind may hold besides.

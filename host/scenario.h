@@ -84,6 +84,8 @@ struct Scenario_project
     // The layer combination in force, in the host's code page; empty: none
     // (scenario_stories.h).
     std::string layer_combination;
+    // Whether the add-on's own creations notify it (scenario_place.h).
+    bool notify_own_placements = false;
 };
 
 struct Scenario_step
@@ -98,6 +100,7 @@ struct Scenario_step
         edit,
         palette,
         watched,
+        place,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -127,6 +130,11 @@ struct Scenario_step
     // Edit (scenario_edit.h): the ids of the fixture's elements the user edits, and the edit.
     std::vector<std::string> edit_ids;
     platform::api::Element_edit_record edit;
+
+    // Place (scenario_place.h): the element the user places, its id and the host's step name.
+    Stored_element placed;
+    std::string placed_id;
+    std::string placed_name;
 
     // Clicks and object settings answers; palette actions and watched elements
     // (scenario_site.h).

@@ -404,7 +404,8 @@ struct Reader
                         {"part", "position", "level", "angle", "a", "b", "mirror", "parameters"});
             break;
         case type_zone:
-            keys.insert(keys.end(), {"outline", "name", "number", "category", "base", "height"});
+            keys.insert(keys.end(),
+                        {"outline", "name", "number", "category", "base", "height", "material"});
             break;
         default:
             break;
@@ -530,6 +531,13 @@ struct Reader
                     return false;
                 put(record, offsetof(el::Zone_record, category), category);
             }
+            if (value.contains("material"))
+            {
+                std::int16_t material = 0;
+                if (!attribute(value["material"], 6, material, at + ".material"))
+                    return false;
+                put(record, offsetof(el::Zone_record, material), material);
+            }
             if (value.contains("outline") &&
                 !outline(value["outline"], out, offsetof(el::Zone_record, counts), at + ".outline"))
                 return false;
@@ -617,8 +625,15 @@ bool id_entry(const json& value, const std::string& at, Scenario_reading& readin
             found = true;
             type = element.element.record.header.type;
         }
+    // An element an earlier step placed by the user, by the id it was given there.
+    for (const Scenario_step& earlier : reading.scenario.steps)
+        if (!found && earlier.kind == Scenario_step::Kind::place && earlier.placed_id == id)
+        {
+            found = true;
+            type = earlier.placed.record.header.type;
+        }
     if (!found)
-        return reading.problem.fail(at, "names no element of the project");
+        return reading.problem.fail(at, "names no element of the project or of an earlier step");
     if (el::part_reference_kind_of(type) == 0)
         return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
     if (std::find(out.begin(), out.end(), id) != out.end())
@@ -824,6 +839,8 @@ ojson element_json(Host& host, const Stored_element& element,
         out["outline"] = outline_json(element);
         out["base"] = zone.base;
         out["height"] = zone.height;
+        out["material"] = attribute_name(host, 6, zone.material);
+        out["stamp"] = point_json(zone.stamp_x, zone.stamp_y);
         break;
     }
     default:
@@ -899,6 +916,13 @@ bool read_scenario_elements(const json& value, const std::string& place, Scenari
         fixture.elements.push_back(std::move(element));
     }
     return true;
+}
+
+bool read_scenario_element(const json& value, Stored_element& element, const std::string& place,
+                           Scenario_reading& reading)
+{
+    Reader reader{reading};
+    return reader.element(value, element, false, place);
 }
 
 bool read_scenario_selection(const json& value, const std::string& place, Scenario_reading& reading)

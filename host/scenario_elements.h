@@ -16,7 +16,8 @@
 //       "parameters": [ ... ] },                                  // scenario_parameters.h
 //     { "id": "l1", "type": "Line", "begin": [0, -5], "end": [40, -5] },
 //     { "id": "z1", "type": "Zone", "name": "Plot", "number": "1", "category": "Site",
-//       "outline": [[0, 0], [40, 0], [40, 30], [0, 30]], "base": 0.0, "height": 3.0 },
+//       "outline": [[0, 0], [40, 0], [40, 30], [0, 30]], "base": 0.0, "height": 3.0,
+//       "material": "Brick" },
 //     { "id": "s1", "type": "Slab", "outline": [...], "thickness": 0.3, "level": 0.0 }
 //   ],
 //   "selection": ["b1", "l1"],
@@ -69,6 +70,10 @@ bool read_scenario_elements(const nlohmann::json& value, const std::string& plac
                             Scenario_reading& reading);
 bool read_scenario_selection(const nlohmann::json& value, const std::string& place,
                              Scenario_reading& reading);
+// One element with the keys of a project element ("id" allowed, not read), as a later step
+// places it.
+bool read_scenario_element(const nlohmann::json& value, Stored_element& element,
+                           const std::string& place, Scenario_reading& reading);
 bool read_scenario_defaults(const nlohmann::json& value, const std::string& place,
                             Scenario_reading& reading);
 bool read_select_step(const nlohmann::json& value, const std::string& place,

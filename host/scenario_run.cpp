@@ -11,6 +11,7 @@
 #include "host/loader.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
+#include "host/scenario_place.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_stories.h"
 #include "platform/api/result_codes.h"
@@ -136,6 +137,7 @@ void set_up_project(Host& host, const Scenario_project& project)
         environment_store(host).open_project(*project.file);
     set_up_elements(host, project.elements);
     set_up_site(host, project.site);
+    set_notify_own_placements(host, project.notify_own_placements);
 }
 
 json project_json(Host& host)
@@ -365,6 +367,8 @@ const char* step_kind(Scenario_step::Kind kind)
         return "palette";
     case Scenario_step::Kind::watched:
         return "watched";
+    case Scenario_step::Kind::place:
+        return "place";
     }
     return "";
 }
@@ -478,6 +482,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     case Scenario_step::Kind::palette:
     case Scenario_step::Kind::watched:
         answer = play_site_step(run.host, step, out);
+        break;
+    case Scenario_step::Kind::place:
+        answer = play_place_step(run.host, step, out);
         break;
     }
     out["answer"] = answer_json(answer);

@@ -4,6 +4,7 @@
 // 'CDRS', 'DOOM', the database lists). Every slot first answers a code a test injected for it.
 
 #include "host/element_store.h"
+#include "host/scenario_place.h"
 
 #include "host/environment_store.h"
 #include "host/parameter_list.h"
@@ -212,7 +213,12 @@ Host_result element_count(std::uint32_t type, std::int32_t* count)
 Host_result element_create(el::Element_record* record, const el::Memo_record* memo)
 {
     ENTER(host_element_create);
-    return record == nullptr ? api::err_bad_argument : store->create(*record, memo);
+    if (record == nullptr)
+        return api::err_bad_argument;
+    const Host_result answer = store->create(*record, memo);
+    if (answer == api::err_ok)
+        own_placement_made(*Host::current(), record->header);
+    return answer;
 }
 
 Host_result element_create_marked(el::Element_record* record, const el::Memo_record* memo,
