@@ -1,0 +1,205 @@
+// The envelope engine's terrain model: the top surface read from the 3D model, and the ground
+// height at a plan point.
+
+#include "tools/boundary/envelope_builder.h"
+
+#include "framework/app/application.h"
+#include "framework/app/project_context.h"
+#include "framework/base/exception.h"
+#include "framework/database/story_list.h"
+#include "framework/geometry/rounding.h"
+#include "framework/model3d/3d_body.h"
+#include "framework/model3d/3d_description.h"
+#include "framework/model3d/3d_edge.h"
+#include "framework/model3d/3d_polygon.h"
+#include "framework/model3d/3d_vertex.h"
+#include "tools/boundary/envelope_contour.h"
+#include "tools/boundary/envelope_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using Archi_frame::Archi_arc_edge;
+using Archi_frame::Archi_mesh;
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_polygon;
+
+namespace
+{
+
+// The distance by which the terrain outline is grown into the search outline.
+constexpr double search_margin = 0.001;
+
+bool is_top_face(const Archi_frame::Archi_3d_polygon& polygon)
+{
+    return Archi_frame::round_to_places(polygon.get_normal().get_z(), 3) > 0.0 &&
+           !polygon.get_edges().empty();
+}
+
+bool finite_point(const Archi_point& p)
+{
+    return std::isfinite(p.get_x()) && std::isfinite(p.get_y()) && std::isfinite(p.get_z());
+}
+
+double story_level(std::int16_t story)
+{
+    Archi_frame::Archi_project_context* context =
+        Archi_frame::Archi_application::instance().get_context();
+    Archi_frame::Archi_story_list* stories = context == nullptr ? nullptr : context->get_stories();
+    return stories == nullptr ? 0.0 : stories->find_by_index(story).get_level();
+}
+
+bool sorted_contains(const std::vector<std::uint32_t>& sorted, std::uint32_t value)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+void sort_unique(std::vector<std::uint32_t>& values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+} // namespace
+
+envelope_builder::envelope_builder() : search_outline(false, 5)
+{
+    build_index();
+}
+
+envelope_builder::~envelope_builder() = default;
+
+bool envelope_builder::point_key_less(const Archi_point& a, const Archi_point& b)
+{
+    const double ax = Archi_frame::round_to_places(a.get_x(), 6);
+    const double bx = Archi_frame::round_to_places(b.get_x(), 6);
+    if (ax < bx)
+        return true;
+    if (ax > bx)
+        return false;
+    return Archi_frame::round_to_places(a.get_y(), 6) < Archi_frame::round_to_places(b.get_y(), 6);
+}
+
+void envelope_builder::init_from_mesh(Archi_mesh& mesh)
+{
+    const Archi_frame::Archi_3d_description& description = mesh.get_3d_description();
+    const double level = story_level(mesh.get_story()) + mesh.get_level();
+    const Archi_point base(0.0, 0.0, level);
+
+    // First pass: the top faces, and which edges and vertices they use.
+    std::vector<Archi_polygon> faces;
+    std::vector<std::uint32_t> edge_indices;
+    std::vector<std::uint32_t> vertex_indices;
+    for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
+        for (const auto& polygon : body.get_polygons())
+        {
+            if (!is_top_face(*polygon))
+                continue;
+            Archi_polygon face(false, 5);
+            const auto& handles = polygon->get_edges();
+            const Archi_frame::Archi_3d_vertex* origin = handles.front().get_origin_vertex();
+            face.add_vertex(origin->get_point() - base, -1, true);
+            vertex_indices.push_back(origin->get_index());
+            for (const Archi_frame::Archi_3d_edge_ptr& handle : handles)
+            {
+                const Archi_frame::Archi_3d_vertex* end = handle.get_end_vertex();
+                face.add_vertex(end->get_point() - base, -1, true);
+                vertex_indices.push_back(end->get_index());
+                edge_indices.push_back(handle.get_edge()->get_index());
+            }
+            faces.push_back(std::move(face));
+        }
+    sort_unique(edge_indices);
+    sort_unique(vertex_indices);
+
+    // Second pass: the terrain edges and the vertices, in the bodies' own order.
+    std::vector<Archi_arc_edge> edges;
+    std::vector<Archi_point> points;
+    for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
+    {
+        for (const auto& edge : body.get_edges())
+        {
+            if (!sorted_contains(edge_indices, edge->get_index()))
+                continue;
+            const auto& ends = edge->get_vertices();
+            if (ends.empty())
+                throw Archi_frame::Archi_except_badindex("envelope_builder::init_from_mesh");
+            edges.emplace_back(ends.front()->get_point() - base, ends.back()->get_point() - base,
+                               0.0);
+        }
+        for (const auto& vertex : body.get_vertices())
+            if (sorted_contains(vertex_indices, vertex->get_index()))
+                points.push_back(vertex->get_point() - base);
+    }
+
+    init_from_surface(mesh, std::move(faces), std::move(edges), points);
+    base_level = level;
+}
+
+void envelope_builder::init_from_surface(const Archi_mesh& mesh, std::vector<Archi_polygon> faces,
+                                         std::vector<Archi_arc_edge> edges,
+                                         const std::vector<Archi_point>& vertices)
+{
+    terrain = mesh;
+    top_faces = std::move(faces);
+    terrain_edges = std::move(edges);
+    // The set keeps the first point of each plan position; a point that is not a number has
+    // no place in the order and is left out.
+    vertex_set.clear();
+    vertex_set.reserve(vertices.size());
+    for (const Archi_point& p : vertices)
+        if (finite_point(p))
+            vertex_set.push_back(p);
+    std::stable_sort(vertex_set.begin(), vertex_set.end(), point_key_less);
+    vertex_set.erase(std::unique(vertex_set.begin(), vertex_set.end(),
+                                 [](const Archi_point& a, const Archi_point& b)
+                                 { return !point_key_less(a, b) && !point_key_less(b, a); }),
+                     vertex_set.end());
+    base_level = 0.0;
+    Archi_polygon* outline = terrain.get_polygon();
+    if (outline == nullptr || !outline->resize_contour(search_margin, search_outline))
+        search_outline = Archi_polygon(false, 5);
+    build_index();
+}
+
+void envelope_builder::build_index()
+{
+    Archi_polygon* outline = terrain.get_polygon();
+    index = std::make_unique<envelope_index>(vertex_set, top_faces, terrain_edges, search_outline,
+                                             outline == nullptr ? Archi_polygon() : *outline);
+}
+
+double envelope_builder::ground_height(const Archi_point& point) const
+{
+    if (!index->search().contains(point))
+        return outline_height(point);
+    const std::int64_t vertex = index->first_vertex_at(point);
+    if (vertex >= 0)
+        return vertex_set[std::size_t(vertex)].get_z();
+    std::vector<std::uint32_t> near;
+    index->faces_near(point, near);
+    for (std::uint32_t i : near)
+        if (top_faces[i].contains(point))
+            return face_height(top_faces[i], point);
+    return outline_height(point);
+}
+
+double envelope_builder::outline_height(const Archi_point& point) const
+{
+    const envelope_contour& outline = index->outline();
+    const std::int32_t k = outline.nearest_edge(point);
+    if (k < 0)
+        return 0.0;
+    const Archi_polygon& polygon = outline.get_polygon();
+    const Archi_point& s = polygon.get_vertex(k);
+    const Archi_point& e = polygon.get_vertex(k + 1);
+    const double dx = e.get_x() - s.get_x();
+    const double dy = e.get_y() - s.get_y();
+    const double length = std::hypot(dx, dy);
+    if (Archi_frame::round_to_places(length, 6) == 0.0)
+        return s.get_z();
+    const double along =
+        ((point.get_x() - s.get_x()) * dx + (point.get_y() - s.get_y()) * dy) / length;
+    return s.get_z() + (e.get_z() - s.get_z()) * along / length;
+}

@@ -1,0 +1,202 @@
+#include "tools/boundary/envelope_contour.h"
+
+#include "framework/geometry/segment.h"
+
+#include "tools/boundary/envelope_rtree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_polygon;
+using Archi_frame::Archi_segment;
+
+namespace
+{
+
+using namespace envelope_rtree;
+
+// The polygon's own walk looks at a vertex or chord only within this of the point.
+constexpr double chord_reach = 1e-5;
+
+double box_distance(const plan_box& box, double x, double y)
+{
+    const double dx = std::max({box.min_corner().get<0>() - x, 0.0, x - box.max_corner().get<0>()});
+    const double dy = std::max({box.min_corner().get<1>() - y, 0.0, y - box.max_corner().get<1>()});
+    return std::hypot(dx, dy);
+}
+
+} // namespace
+
+struct envelope_contour::tree
+{
+    box_tree edges;
+};
+
+envelope_contour::envelope_contour(const Archi_polygon& source) : polygon(source)
+{
+    polygon.copy_holes(Archi_polygon());
+    const std::int32_t n = polygon.vertex_count(0);
+    vertices.reserve(std::size_t(n));
+    bool finite = true;
+    for (std::int32_t k = 0; k < n; ++k)
+    {
+        vertices.push_back(polygon.get_vertex(k));
+        finite = finite && std::isfinite(vertices.back().get_x()) &&
+                 std::isfinite(vertices.back().get_y());
+    }
+    literal = n < 3 || polygon.arc_count() != 0 || !finite;
+    edges = std::make_unique<tree>();
+    if (literal)
+        return;
+    std::vector<box_entry> entries;
+    entries.reserve(vertices.size());
+    for (std::int32_t k = 0; k < n; ++k)
+    {
+        const Archi_point& a = vertices[std::size_t(k)];
+        const Archi_point& b = vertices[std::size_t(k + 1 == n ? 0 : k + 1)];
+        entries.emplace_back(
+            plan_box(plan_point(std::min(a.get_x(), b.get_x()), std::min(a.get_y(), b.get_y())),
+                     plan_point(std::max(a.get_x(), b.get_x()), std::max(a.get_y(), b.get_y()))),
+            std::uint32_t(k));
+    }
+    edges->edges = box_tree(entries);
+}
+
+envelope_contour::~envelope_contour() = default;
+
+bool envelope_contour::contains(const Archi_point& point) const
+{
+    if (literal)
+        return polygon.contains(point);
+    const double px = point.get_x();
+    const double py = point.get_y();
+    if (!std::isfinite(px) || !std::isfinite(py))
+        return polygon.contains(point);
+    const std::size_t n = vertices.size();
+
+    // The vertices and chords near the point: on a vertex in space is inside, on one in plan
+    // only is not (the chord walk sees it from nowhere), on a chord between its ends is.
+    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
+                        plan_point(px + chord_reach, py + chord_reach));
+    bool on_plan_vertex = false;
+    bool on_chord = false;
+    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
+    {
+        const std::size_t k = it->second;
+        const Archi_point& a = vertices[k];
+        const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
+        if (a == point)
+            return true;
+        if (a.equal_2d(point, 6))
+            on_plan_vertex = true;
+        else if (Archi_segment(a, b).contains(point, false, 6))
+            on_chord = true;
+    }
+    if (on_plan_vertex)
+        return false;
+    if (on_chord)
+        return true;
+
+    // Even-odd count of the chords crossing the ray from the point towards +x: only chords
+    // whose box meets the ray can.
+    const double big = std::numeric_limits<double>::max();
+    const plan_box ray(plan_point(px - 1e-9 * (1.0 + std::fabs(px)), py), plan_point(big, py));
+    bool inside = false;
+    for (auto it = edges->edges.qbegin(bgi::intersects(ray)); it != edges->edges.qend(); ++it)
+    {
+        const std::size_t k = it->second;
+        const Archi_point& a = vertices[k];
+        const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
+        if ((a.get_y() > py) != (b.get_y() > py))
+        {
+            const double x =
+                a.get_x() + (py - a.get_y()) * (b.get_x() - a.get_x()) / (b.get_y() - a.get_y());
+            if (px < x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+std::int32_t envelope_contour::vertex_at(const Archi_point& point) const
+{
+    const double px = point.get_x();
+    const double py = point.get_y();
+    if (literal || !std::isfinite(px) || !std::isfinite(py))
+    {
+        for (std::size_t k = 0; k < vertices.size(); ++k)
+            if (vertices[k].equal_2d(point, 6))
+                return std::int32_t(k);
+        return -1;
+    }
+    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
+                        plan_point(px + chord_reach, py + chord_reach));
+    std::int32_t first = -1;
+    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
+    {
+        const std::int32_t k = std::int32_t(it->second);
+        if ((first < 0 || k < first) && vertices[std::size_t(k)].equal_2d(point, 6))
+            first = k;
+    }
+    return first;
+}
+
+double envelope_contour::edge_distance(std::int32_t k, const Archi_point& point) const
+{
+    const std::size_t n = vertices.size();
+    const Archi_point& a = vertices[std::size_t(k)];
+    const Archi_point& b = vertices[std::size_t(k) + 1 == n ? 0 : std::size_t(k) + 1];
+    const double dx = b.get_x() - a.get_x();
+    const double dy = b.get_y() - a.get_y();
+    const double px = point.get_x() - a.get_x();
+    const double py = point.get_y() - a.get_y();
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? (px * dx + py * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - t * dx, py - t * dy);
+}
+
+std::int32_t envelope_contour::nearest_edge(const Archi_point& point) const
+{
+    const std::int32_t n = std::int32_t(vertices.size());
+    if (polygon.edge_count(false) == 0)
+        return -1;
+    if (literal)
+    {
+        std::int32_t best = 0;
+        double best_distance = edge_distance(0, point);
+        for (std::int32_t k = 1; k < n; ++k)
+        {
+            const double d = edge_distance(k, point);
+            if (d < best_distance)
+            {
+                best = k;
+                best_distance = d;
+            }
+        }
+        return best;
+    }
+    // Edges come by the distance of their boxes, which no point of the edge is nearer than:
+    // once a box lies farther than the best edge, no later edge can beat or tie it.
+    const plan_point at(point.get_x(), point.get_y());
+    std::int32_t best = -1;
+    double best_distance = 0.0;
+    for (auto it = edges->edges.qbegin(bgi::nearest(at, unsigned(n))); it != edges->edges.qend();
+         ++it)
+    {
+        if (best >= 0 && box_distance(it->first, point.get_x(), point.get_y()) >
+                             best_distance + 1e-12 * (1.0 + best_distance))
+            break;
+        const std::int32_t k = std::int32_t(it->second);
+        const double d = edge_distance(k, point);
+        if (best < 0 || d < best_distance || (d == best_distance && k < best))
+        {
+            best = k;
+            best_distance = d;
+        }
+    }
+    return best;
+}
