@@ -4,6 +4,7 @@
 // parts of the stand-in's library (and their variants), stories at 0, 3 and 6 m, and helpers
 // that place zones, area stamps and car parks and read back the parameters the host keeps.
 
+#include "framework/app/application.h"
 #include "framework/base/event.h"
 #include "framework/base/host_api.h"
 #include "host/element_store.h"
@@ -67,6 +68,8 @@ class Area_stamps : public Host_fixture
     void SetUp() override
     {
         Host_fixture::SetUp();
+        // A fresh project context: no attribute cached from another project.
+        Archi_frame::Archi_application::instance().drop_context();
         sandbox = std::make_unique<Temporary_sandbox>();
         sandbox->make_posix_folder("App/Add-Ons/VellacorTools");
         Archi_frame::host_detach_module();
@@ -86,10 +89,13 @@ class Area_stamps : public Host_fixture
                 part_index[name] = host::add_library_part(host(), std::move(part));
             }
         }
+        // Layer 1, which the elements are placed on, shown and unlocked.
+        project().add_attribute(2, "Plan");
         project().set_stories({{0, 0.0, "Ground"}, {1, 3.0, "First"}, {2, 6.0, "Second"}}, 0);
     }
     void TearDown() override
     {
+        Archi_frame::Archi_application::instance().drop_context();
         sandbox.reset();
         Host_fixture::TearDown();
     }

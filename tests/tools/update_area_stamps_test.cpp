@@ -10,7 +10,7 @@ namespace
 
 using namespace area_test;
 
-class Update_area_stamps : public Area_stamps
+class UpdateAreaStamps : public Area_stamps
 {
   protected:
     // A 1000 m2 site, a 200 m2 building on stories 0 and 1, a 50 m2 existing building and
@@ -28,7 +28,7 @@ class Update_area_stamps : public Area_stamps
     }
 };
 
-TEST_F(Update_area_stamps, ARunGroupsTheZonesAndWritesFloorAreaTotalsAndCarParks)
+TEST_F(UpdateAreaStamps, ARunGroupsTheZonesAndWritesFloorAreaTotalsAndCarParks)
 {
     site();
     const Host_guid stamp_guid = stamp();
@@ -77,7 +77,7 @@ TEST_F(Update_area_stamps, ARunGroupsTheZonesAndWritesFloorAreaTotalsAndCarParks
     EXPECT_FALSE(sandbox->posix_exists(user_file));
 }
 
-TEST_F(Update_area_stamps, EveryStampGetsTheSameContentAndASecondRunTheSameAgain)
+TEST_F(UpdateAreaStamps, EveryStampGetsTheSameContentAndASecondRunTheSameAgain)
 {
     site();
     const Host_guid first = stamp();
@@ -105,7 +105,7 @@ TEST_F(Update_area_stamps, EveryStampGetsTheSameContentAndASecondRunTheSameAgain
 
 // Only objects of the part named exactly so, on layers the user can see and change, are stamps;
 // without any the step opens and closes and nothing changes.
-TEST_F(Update_area_stamps, OnlyExactlyNamedStampsOnUsableLayersAreUpdated)
+TEST_F(UpdateAreaStamps, OnlyExactlyNamedStampsOnUsableLayersAreUpdated)
 {
     site();
     host::Project_part lower;
@@ -136,7 +136,7 @@ TEST_F(Update_area_stamps, OnlyExactlyNamedStampsOnUsableLayersAreUpdated)
 }
 
 // The user's selection is neither used nor changed by the walks.
-TEST_F(Update_area_stamps, TheSelectionStaysAsItWas)
+TEST_F(UpdateAreaStamps, TheSelectionStaysAsItWas)
 {
     site();
     const Host_guid stamp_guid = stamp();
