@@ -328,7 +328,7 @@ std::optional<std::vector<Model_body>> element_model(Host& host, const Stored_el
             *contours, base, base + field<double>(record, 536), material, material, material)};
     }
     case wall_type:
-        return wall_model(element, level);
+        return wall_model(host, element, level);
     case window_type:
     case door_type:
         return std::vector<Model_body>{opening_box(host, record)};

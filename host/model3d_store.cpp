@@ -4,6 +4,7 @@
 
 #include "host/element_store.h"
 #include "host/model3d.h"
+#include "host/wall_model3d.h"
 #include "host/slot_groups.h"
 
 #include <cstring>
@@ -43,6 +44,8 @@ std::string Model3d_store::key_of(const Stored_element& element) const
     const double level = story_level_of(host, element.record.header.story);
     append_bytes(key, &level, sizeof level);
     const std::uint32_t type = element.record.header.type;
+    if (type == wall_type)
+        key += wall_model_key(host, element); // the holes of its openings
     if (type == window_type || type == door_type)
     {
         // The opening's depth is its wall's thickness.

@@ -141,6 +141,16 @@ Wall_band make_band(const el::Wall_record& wall)
 
 const char* wall_refusal(const el::Wall_record& wall)
 {
+    // A polygonal wall's plan is its memo's polygon (checked against its counts by the store);
+    // of its fields only the height and base make its body.
+    if (wall.kind == 2)
+    {
+        if (!all_finite({wall.base, wall.height}))
+            return "a coordinate or length that is not finite";
+        if (!(wall.height > 0.0))
+            return "a height that is not positive";
+        return nullptr;
+    }
     if (!all_finite({wall.begin_x, wall.begin_y, wall.end_x, wall.end_y, wall.base, wall.height,
                      wall.thickness, wall.offset, wall.arc_angle}) ||
         (is_trapezoid(wall) && !all_finite({wall.end_thickness, wall.end_offset})))
@@ -172,7 +182,7 @@ const char* wall_refusal(const el::Wall_record& wall)
 
 Wall_band wall_band(const el::Wall_record& wall)
 {
-    if (wall_refusal(wall) != nullptr)
+    if (wall.kind == 2 || wall_refusal(wall) != nullptr)
         return Wall_band{};
     return make_band(wall);
 }

@@ -16,11 +16,13 @@ namespace host
 {
 
 // Why the stand-in refuses the wall (its height or thickness not positive, its begin and end
-// coinciding, a coordinate or length not finite); null when it takes it.
+// coinciding, a coordinate or length not finite; of a polygonal wall only its height and base
+// count); null when it takes it.
 const char* wall_refusal(const platform::api::element::Wall_record& wall);
 
 // The two long sides of the band, each from the begin side to the end side: the face at lo
-// and the face at hi. Empty for a wall the stand-in refuses.
+// and the face at hi. Empty for a wall the stand-in refuses and for a polygonal wall (kind 2),
+// whose plan is the polygon of its memo.
 struct Wall_band
 {
     std::vector<platform::api::Coord_2d> lo_side;

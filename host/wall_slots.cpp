@@ -3,6 +3,7 @@
 #include "host/wall_slots.h"
 
 #include "host/element_store.h"
+#include "host/opening_slots.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
 #include "host/wall_outline.h"
@@ -40,27 +41,12 @@ bool takes_outline_from_fields(const el::Wall_record& wall)
     return wall.kind == 0 || wall.kind == 1;
 }
 
-// The record the store will hold after a masked change of the element the header names; false
-// when there is no such element (the store answers that itself).
-bool merged_record(Host& host, const api::Element_header& header, const el::Element_record& values,
-                   const el::Element_mask& mask, el::Element_record& merged)
-{
-    const Element_store& store = element_store(host);
-    const Stored_element* found =
-        header.guid.is_null() ? store.find(header.type, header.index) : store.find(header.guid);
-    if (found == nullptr)
-        return false;
-    merged = found->record;
-    const auto* source = reinterpret_cast<const std::uint8_t*>(&values);
-    auto* target = reinterpret_cast<std::uint8_t*>(&merged);
-    for (std::size_t i = 0; i < el::element_record_size; ++i)
-        if (mask.bytes[i] == 0xFF)
-            target[i] = source[i];
-    return true;
-}
+constexpr std::size_t opening_bytes_at = offsetof(el::Wall_record, openings1);
 
 // Refuses a wall the stand-in cannot hold (recording the call it did not hand on); otherwise
-// writes the outline counts into `into` and takes their bytes in the mask when one is given.
+// writes the outline counts and the opening bytes into `into` and takes their bytes in the
+// mask when one is given. The opening bytes are the host's: they say whether the wall holds
+// doors (@353) and windows (@354) now, whatever the add-on wrote there.
 Host_result accept_wall(Host& host, std::size_t slot, const char* wrapper,
                         const el::Element_record& wall_record, el::Element_record& into,
                         el::Element_mask* mask)
@@ -72,6 +58,9 @@ Host_result accept_wall(Host& host, std::size_t slot, const char* wrapper,
         wall_state(host).refusals.push_back(why);
         return api::err_bad_argument;
     }
+    put_opening_bytes(host, wall_record.header.guid, into);
+    if (mask != nullptr)
+        std::memset(mask->bytes + opening_bytes_at, 0xFF, 2);
     if (!takes_outline_from_fields(wall))
         return api::err_ok;
     set_wall_outline_counts(wall);
@@ -103,7 +92,7 @@ Host_result wall_change(api::Element_header** list, std::uint32_t count,
     el::Element_record merged;
     if (host == nullptr || count != 1 || list == nullptr || *list == nullptr || values == nullptr ||
         mask == nullptr || (*list)->type != wall_type ||
-        !merged_record(*host, **list, *values, *mask, merged))
+        !merged_change(*host, **list, *values, *mask, merged))
         return store_change(list, count, values, memo, mask);
     el::Element_record sent = *values;
     el::Element_mask taken = *mask;
@@ -120,7 +109,7 @@ Host_result wall_change_memo(el::Element_record* record, const el::Element_mask*
     el::Element_record merged;
     if (host == nullptr || record == nullptr || mask == nullptr ||
         record->header.type != wall_type ||
-        !merged_record(*host, record->header, *record, *mask, merged))
+        !merged_change(*host, record->header, *record, *mask, merged))
         return store_change_memo(record, mask, memo, parts, value);
     el::Element_mask taken = *mask;
     if (Host_result refused = accept_wall(*host, api::slot_host_element_change_memo,
@@ -137,6 +126,27 @@ GSHandle handle_of(const void* bytes, std::size_t size)
     return handle;
 }
 
+// A polygonal wall's outline is the polygon its stored memo holds (coordinates and contour
+// ends as the add-on wrote them); a wall that is not placed has none.
+Host_result polygon_outline(Host& host, const el::Wall_record& wall, el::Memo_record& memo)
+{
+    const Stored_element* stored = element_store(host).find(wall.header.guid);
+    if (stored == nullptr || stored->record.header.type != wall_type)
+        return api::err_bad_argument;
+    const auto& coordinates = stored->memo.fields[offsetof(el::Memo_record, coordinates) / 8];
+    const auto& ends = stored->memo.fields[offsetof(el::Memo_record, contour_ends) / 8];
+    if (!coordinates || !ends)
+        return api::err_bad_argument;
+    memo.coordinates = handle_of(coordinates->data(), coordinates->size());
+    memo.contour_ends = handle_of(ends->data(), ends->size());
+    if (memo.coordinates == nullptr || memo.contour_ends == nullptr)
+    {
+        dispose_memo_record(memo);
+        return api::err_memory;
+    }
+    return api::err_ok;
+}
+
 // 'POLY': p1 points at @296 of the add-on's wall record copy, p2 is a zeroed memo record.
 Host_result plan_outline(Host& host, void* p1, void* p2)
 {
@@ -148,7 +158,11 @@ Host_result plan_outline(Host& host, void* p1, void* p2)
     el::Wall_record wall;
     std::memcpy(static_cast<void*>(&wall),
                 static_cast<const std::uint8_t*>(p1) - el::wall_poly_block_offset, sizeof wall);
-    if (wall.header.type != wall_type || !takes_outline_from_fields(wall))
+    if (wall.header.type != wall_type)
+        return api::err_bad_argument;
+    if (wall.kind == 2)
+        return polygon_outline(host, wall, *static_cast<el::Memo_record*>(p2));
+    if (!takes_outline_from_fields(wall))
         return api::err_bad_argument;
     const std::vector<api::Coord_2d> outline = wall_outline(wall);
     if (outline.empty())
@@ -180,6 +194,23 @@ Host_result plan_outline(Host& host, void* p1, void* p2)
 }
 
 } // namespace
+
+bool merged_change(Host& host, const api::Element_header& header, const el::Element_record& values,
+                   const el::Element_mask& mask, el::Element_record& merged)
+{
+    const Element_store& store = element_store(host);
+    const Stored_element* found =
+        header.guid.is_null() ? store.find(header.type, header.index) : store.find(header.guid);
+    if (found == nullptr)
+        return false;
+    merged = found->record;
+    const auto* source = reinterpret_cast<const std::uint8_t*>(&values);
+    auto* target = reinterpret_cast<std::uint8_t*>(&merged);
+    for (std::size_t i = 0; i < el::element_record_size; ++i)
+        if (mask.bytes[i] == 0xFF)
+            target[i] = source[i];
+    return true;
+}
 
 Wall_host_state& wall_state(Host& host)
 {
@@ -254,6 +285,7 @@ void install_wall_slots(Host& host)
     Host* self = &host;
     host.register_code(api::slot_host_database_call, api::fourcc("POLY"),
                        [self](void* p1, void* p2, void*) { return plan_outline(*self, p1, p2); });
+    install_opening_slots(host);
 }
 
 } // namespace host

@@ -35,7 +35,15 @@ Wall_host_state& wall_state(Host& host);
 // (code 0, offset 0), fill 1, materials 1 to 3, pens 1 to 4, line type 1.
 platform::api::element::Wall_record default_wall();
 
+// Installs the wall's checks, then the openings' (install_opening_slots).
 void install_wall_slots(Host& host);
+
+// The record the store will hold after a masked change of the element the header names; false
+// when there is no such element (the store answers that itself).
+bool merged_change(Host& host, const platform::api::Element_header& header,
+                   const platform::api::element::Element_record& values,
+                   const platform::api::element::Element_mask& mask,
+                   platform::api::element::Element_record& merged);
 
 // The attributes walls are tried against: layer 1 "Walls", the fills "Solid" and "Empty Fill"
 // (none with `fills` off), the materials "Plaster", "Brick" and "Glass" (only "Plaster" with

@@ -1,26 +1,43 @@
 #pragma once
 
-// Doors in walls: the window's record layout under their own type.
+// Doors in walls (type 5). A copy starts with its memo not loaded: a copy of a placed door
+// reads its parameters and gables from the project on first use.
 
-#include "framework/elements/window.h"
+#include "framework/elements/opening.h"
+
+#include <memory>
 
 namespace Archi_frame
 {
 
-class Archi_door : public Archi_plain_element
+class Archi_door : public Archi_opening
 {
   public:
     static constexpr std::uint32_t element_type = 5;
 
-    Archi_door(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
-    {
-    }
-    explicit Archi_door(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+    // A new door, nothing fetched from the host.
+    Archi_door();
+    // A door read from the project (the factory's form).
+    Archi_door(const Element_record& record, Archi_drawing* drawing, const Part_reference* part);
+    Archi_door(const Archi_door& other);
+    ~Archi_door() override;
 
-    // As Archi_window::make_from_part, for doors.
-    static std::unique_ptr<Archi_door>
-    make_from_part(const platform::api::project::Libpart_record& part, std::uint32_t variation);
+    // The plan cursor's factory of type 5.
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part);
+    // The host's default door of the variation for the part (its index in the record, the
+    // has-memo flag set), not placed; its parameters load from the part on first use. Null when
+    // the host has no defaults for the variation.
+    static std::unique_ptr<Archi_door> make_from_part(const Libpart_record& part,
+                                                      std::uint32_t variation);
+    static Archi_door* cast(Archi_element* element);
+
+    std::unique_ptr<Archi_joinery> clone() const override;
+
+  protected:
+    // (width / s1, t / s2, -height / 2): s1 = 2 when the flips differ, else -2; s2 = 2 with
+    // flip 2, else -2.
+    Archi_point half_extents(double thickness) const override;
 };
 
 } // namespace Archi_frame

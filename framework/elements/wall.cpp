@@ -507,11 +507,6 @@ void Archi_wall::set_id_string(const std::string& text)
     set_modified();
 }
 
-std::unique_ptr<Archi_wall> Archi_wall::copy_to(const Archi_point&)
-{
-    return nullptr;
-}
-
 double Archi_wall::get_end_offset()
 {
     return record.offset;

@@ -13,11 +13,12 @@
 //
 // Along its reference line (begin to end, z = 0) the wall occupies a band from lo to hi along
 // its oriented normal: lo = -offset for reference-line codes 0 and 2, -thickness / 2 for codes
-// 1 and 3; hi = lo + thickness. Trapezoid and polygonal walls (kinds 1 and 2) keep their record
-// as it is for now.
+// 1 and 3; hi = lo + thickness. Trapezoid and polygonal walls (kinds 1 and 2) are the classes
+// at the end.
 
+#include "framework/database/element.h"
 #include "framework/database/gable_memo.h"
-#include "framework/elements/plain_element.h"
+#include "framework/database/polygon_memo.h"
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/point.h"
@@ -108,9 +109,14 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     // The first 15 characters.
     void set_id_string(const std::string& text) override;
 
+    // A heap copy by the class's own copy constructor (a trapezoid or polygon wall stays one).
+    virtual std::unique_ptr<Archi_wall> clone_wall() const;
+
     // ---- Own operations.
-    // A moved copy with its openings; not made yet (null).
-    virtual std::unique_ptr<Archi_wall> copy_to(const Archi_point& offset);
+    // Places a copy of the wall moved so that its begin point lies at the point (whose z
+    // becomes the copy's base), with copies of the wall's openings at their positions; the
+    // caller owns the answer. Null, leaving nothing placed, when a step fails.
+    virtual std::unique_ptr<Archi_wall> copy_to(const Archi_point& point);
     // The reference-line offset at the end point.
     virtual double get_end_offset();
     // Each writes the attribute's value into its one field, then marks the wall modified.
@@ -197,9 +203,19 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     bool cut_at_centre_line(Archi_poly_collection& polygons, bool use_core);
     // The point lies within dx of the reference line's ends along it and within dy across it.
     bool contains_point(const Archi_point& point, double dx, double dy);
-    // A copy created in the project (its memo loaded first); the caller owns the object. With
-    // openings asked for, a wall that holds openings gives null and nothing is created.
+    // A copy created in the project at the same place (its memo loaded first); the caller owns
+    // the object. With openings, a copy of each of the wall's doors, then windows, in order, is
+    // placed into the new wall; when the host cannot list them the new wall is removed again
+    // and the answer is null. Without, the copy's opening bytes are cleared.
     std::unique_ptr<Archi_wall> copy_placed(bool with_openings);
+    // Places a copy of the opening of that GUID and type (5 door, 4 window) in the wall of the
+    // GUID; false when the GUID names no opening of that type or the copy fails.
+    bool copy_opening(const Host_guid& wall, const Host_guid& opening, std::uint32_t type);
+    // The first section outline of an opening-free copy of the wall, placed for a while on
+    // layer 1; false when no copy or no outline can be had. The project ends as it began.
+    bool get_elevation_outline(Archi_polygon& outline);
+    // The thickness at the end point: the end thickness of a trapezoid wall, else the thickness.
+    double get_end_thickness() const;
     // The outline of the wall body in its centre plane: a temporary copy on layer 1 whose one
     // face in that plane carries the first material, its faces of that material joined and
     // flattened about the begin point at the story's level. The copy is gone from the project
@@ -208,6 +224,12 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     Archi_poly_collection centre_plan(bool use_core, bool drop_openings);
 
   protected:
+    // Moves what the wall keeps of its plan beyond begin and end (a polygon wall's polygon).
+    virtual void move_plan(const Archi_point& offset);
+    // Places copies of this wall's doors, then windows, into the placed wall; false when the
+    // host cannot list them (the placed wall is then removed).
+    bool copy_openings_into(Archi_wall& placed);
+
     // The record with the element's header over its own, in a zeroed whole record.
     void to_record(Element_record& out) const;
     void take_record(const Element_record& in);
@@ -228,38 +250,61 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
                Archi_drawing* drawing);
 };
 
-// Trapezoid and polygonal walls keep their record part as the plain elements do.
-class Archi_trapezoid_wall : public Archi_plain_element
+// A wall whose thickness and reference-line offset change from the begin to the end point
+// (kind 1): its depth is the thickness at the end, and its end offset the record's own.
+class Archi_trapezoid_wall : public Archi_wall
 {
   public:
-    static constexpr std::uint32_t element_type = 1;
-
+    // A new element: a zeroed record holding only type 1 (not the kind), nothing fetched.
+    Archi_trapezoid_wall();
     Archi_trapezoid_wall(const Element_record& record, Archi_drawing* drawing,
-                         const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
-    {
-    }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_trapezoid_wall(bool defaults = true)
-        : Archi_plain_element(element_type, defaults)
-    {
-    }
+                         const Part_reference* part);
+    Archi_trapezoid_wall(const Archi_trapezoid_wall& other);
+    ~Archi_trapezoid_wall() override;
+
+    std::unique_ptr<Archi_wall> clone_wall() const override;
+    // The thickness at the end point.
+    bool get_depth(double& depth) override;
+    double get_end_offset() override;
 };
 
-class Archi_polygon_wall : public Archi_plain_element
+// A wall whose plan is a free polygon kept in the element memo (kind 2). Gables and polygon
+// share the one loaded flag: they load, export and reload as one unit. A new polygon wall
+// becomes storable only once set_polygon has given it a polygon; a copy holds neither gables
+// nor polygon and loads both on first use.
+class Archi_polygon_wall : public Archi_wall, public Archi_polygon_memo
 {
   public:
-    static constexpr std::uint32_t element_type = 1;
-
+    // A new element: a zeroed record holding only type 1 (not the kind), nothing fetched.
+    Archi_polygon_wall();
     Archi_polygon_wall(const Element_record& record, Archi_drawing* drawing,
-                       const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
-    {
-    }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_polygon_wall(bool defaults = true) : Archi_plain_element(element_type, defaults)
-    {
-    }
+                       const Part_reference* part);
+    Archi_polygon_wall(const Archi_polygon_wall& other);
+    ~Archi_polygon_wall() override;
+
+    std::unique_ptr<Archi_wall> clone_wall() const override;
+
+    bool ensure_loaded() override;
+    bool reload() override;
+    bool load_from_host() override;
+    // The gables, then the polygon with the record's counts (@280).
+    bool export_memo(Memo_record& memo) override;
+
+    // Appends a copy of the polygon; true also when the memo cannot be loaded (nothing added).
+    bool get_polygons(Archi_poly_collection& polygons) override;
+    // The x and y sizes and the middle of the polygon's bounds; false when the memo cannot be
+    // loaded.
+    bool get_width(double& width) override;
+    bool get_depth(double& depth) override;
+    bool get_centre(Archi_point& centre) override;
+
+  protected:
+    void move_plan(const Archi_point& offset) override;
+
+  private:
+    bool defaults_loaded();
+    Polygon_counts counts() const;
+    bool polygon_bounds(Archi_box& box);
 };
 
 } // namespace Archi_frame

@@ -1,5 +1,5 @@
 // The wall's plan geometry: its reference line and normals, box, centre line and edge, the
-// plan outline the host works out, the band test and placed copies.
+// plan outline the host works out and the band test.
 
 #include "framework/elements/wall.h"
 
@@ -110,7 +110,7 @@ bool Archi_wall::get_box(Archi_box& box)
     const double o = centred_code(record.reference_code) ? record.thickness / 2.0 : record.offset;
     const double lo = -o;
     const double hi = lo + record.thickness;
-    const double end_thickness = record.kind == 1 ? record.end_thickness : record.thickness;
+    const double end_thickness = get_end_thickness();
     const double end_o =
         centred_code(record.reference_code) ? end_thickness / 2.0 : get_end_offset();
     const double lo_end = -end_o;
@@ -315,24 +315,6 @@ bool Archi_wall::contains_point(const Archi_point& point, double dx, double dy)
     const Archi_point e = (end - begin) * turn;
     const Archi_box band(Archi_point(-dx, -dy, 0.0), Archi_point(e.x + dx, dy, 0.0));
     return band.contains_2d(p);
-}
-
-// ---- Placed copies.
-
-std::unique_ptr<Archi_wall> Archi_wall::copy_placed(bool with_openings)
-{
-    // Copies that carry their openings along are not made: nothing is placed for them.
-    if (with_openings && (has_openings_1() || has_openings_2()))
-        return nullptr;
-    auto copy = std::make_unique<Archi_wall>(*this);
-    if (!copy->ensure_loaded())
-        return nullptr;
-    copy->clear_guid();
-    if (!copy->create(get_drawing()))
-        return nullptr;
-    copy->set_openings_1(0);
-    copy->set_openings_2(0);
-    return std::make_unique<Archi_wall>(*copy);
 }
 
 } // namespace Archi_frame

@@ -9,6 +9,7 @@
 #include "framework/database/plan.h"
 #include "framework/database/specification.h"
 #include "framework/database/story_list.h"
+#include "framework/elements/wall_guard.h"
 #include "framework/geometry/plane.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/model3d/3d_body.h"
@@ -40,26 +41,6 @@ bool centred_code(std::int32_t code)
 {
     return code == 1 || code == 3;
 }
-
-// The temporary wall leaves the project whatever way centre_plan ends.
-class Temporary_wall
-{
-  public:
-    explicit Temporary_wall(std::unique_ptr<Archi_wall> wall) : wall(std::move(wall)) {}
-    Temporary_wall(const Temporary_wall&) = delete;
-    Temporary_wall& operator=(const Temporary_wall&) = delete;
-    ~Temporary_wall()
-    {
-        if (wall)
-            wall->remove();
-    }
-    Archi_wall* operator->() const { return wall.get(); }
-    Archi_wall& operator*() const { return *wall; }
-    explicit operator bool() const { return wall != nullptr; }
-
-  private:
-    std::unique_ptr<Archi_wall> wall;
-};
 
 } // namespace
 

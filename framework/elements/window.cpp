@@ -1,41 +1,51 @@
 #include "framework/elements/window.h"
-#include "framework/elements/door.h"
 
 namespace Archi_frame
 {
 
-namespace
-{
+Archi_window::Archi_window() : Archi_opening(element_type) {}
 
-// The default opening of the type and variation for the part; null without defaults.
-template <class Opening>
-std::unique_ptr<Opening> opening_for(const platform::api::project::Libpart_record& part,
-                                     std::uint32_t variation)
+Archi_window::Archi_window(const Element_record& record, Archi_drawing* drawing,
+                           const Part_reference* part)
+    : Archi_opening(record, drawing, part)
 {
-    auto opening = std::make_unique<Opening>(false);
-    if (!opening->load_defaults(Opening::element_type, variation))
+}
+
+// The memo part is copied: the copy keeps the loaded flag of the window.
+Archi_window::Archi_window(const Archi_window& other) : Archi_memo(other), Archi_opening(other) {}
+
+Archi_window::~Archi_window() = default;
+
+std::unique_ptr<Archi_element>
+Archi_window::make(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
+{
+    return std::make_unique<Archi_window>(record, drawing, part);
+}
+
+std::unique_ptr<Archi_window> Archi_window::make_from_part(const Libpart_record& part,
+                                                           std::uint32_t variation)
+{
+    Element_record defaults;
+    if (!opening_defaults(element_type, variation, part, defaults))
         return nullptr;
-    opening->template set_field<std::int32_t>(Archi_window::libpart_index_offset, part.index);
-    Element_header header = opening->get_header();
-    header.has_memo = 1;
-    opening->set_header(header);
-    return opening;
+    return std::make_unique<Archi_window>(defaults, nullptr, nullptr);
 }
 
-} // namespace
-
-std::unique_ptr<Archi_window>
-Archi_window::make_from_part(const platform::api::project::Libpart_record& part,
-                             std::uint32_t variation)
+Archi_window* Archi_window::cast(Archi_element* element)
 {
-    return opening_for<Archi_window>(part, variation);
+    return dynamic_cast<Archi_window*>(element);
 }
 
-std::unique_ptr<Archi_door>
-Archi_door::make_from_part(const platform::api::project::Libpart_record& part,
-                           std::uint32_t variation)
+std::unique_ptr<Archi_joinery> Archi_window::clone() const
 {
-    return opening_for<Archi_door>(part, variation);
+    return std::make_unique<Archi_window>(*this);
+}
+
+Archi_point Archi_window::half_extents(double thickness) const
+{
+    const double s2 = record.flip2 != 0 ? 2.0 : -2.0;
+    const double s1 = (record.flip1 != 0) != (record.flip2 != 0) ? 2.0 : -2.0;
+    return Archi_point(record.width / s2, thickness / s1, -record.height / 2.0);
 }
 
 } // namespace Archi_frame

@@ -255,7 +255,7 @@ TEST_F(WallSlots, TheWallBodyCarriesItsMaterialsOnItsFacesFromStoryLevelAndBase)
     wall.material3 = 13;
     host::Stored_element element;
     element.record = record_of(wall);
-    const auto model = host::wall_model(element, 3.0);
+    const auto model = host::wall_model(host(), element, 3.0);
     ASSERT_TRUE(model.has_value());
     ASSERT_EQ(model->size(), 1u);
     const host::Model_body& body = model->front();
@@ -279,7 +279,7 @@ TEST_F(WallSlots, TheWallBodyCarriesItsMaterialsOnItsFacesFromStoryLevelAndBase)
     wall.arc_angle = std::numbers::pi / 2.0;
     element.record = record_of(wall);
     faces.clear();
-    const auto curved = host::wall_model(element, 0.0);
+    const auto curved = host::wall_model(host(), element, 0.0);
     ASSERT_TRUE(curved.has_value());
     for (const host::Model_polygon& polygon : curved->front().polygons)
         ++faces[polygon.material];
@@ -287,7 +287,7 @@ TEST_F(WallSlots, TheWallBodyCarriesItsMaterialsOnItsFacesFromStoryLevelAndBase)
 
     wall.height = 0.0;
     element.record = record_of(wall);
-    EXPECT_FALSE(host::wall_model(element, 0.0).has_value());
+    EXPECT_FALSE(host::wall_model(host(), element, 0.0).has_value());
 }
 
 } // namespace

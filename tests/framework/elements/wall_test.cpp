@@ -202,7 +202,7 @@ TEST_F(Wall, TwoCreatesWithoutClearingThePlacementLeaveOneWall)
     EXPECT_EQ(walls_in_project(), 2u);
 }
 
-TEST_F(Wall, CopyPlacedCreatesACopyWithoutOpeningsAndRefusesOneThatNeedsThem)
+TEST_F(Wall, CopyPlacedCreatesACopyWithoutOpeningsAndAsksTheHostForThem)
 {
     auto wall = placed_wall(Archi_point(0, 0, 0), Archi_point(5, 0, 0));
     put_gables(wall->get_guid(), 1, 5);
@@ -212,9 +212,12 @@ TEST_F(Wall, CopyPlacedCreatesACopyWithoutOpeningsAndRefusesOneThatNeedsThem)
     EXPECT_EQ(stored_gables(copy->get_guid()), 1u);
     EXPECT_EQ(walls_in_project(), 2u);
 
+    // Bytes the add-on set without openings: the host lists none, so the copy holds none.
     wall->set_openings_1(1);
-    EXPECT_EQ(wall->copy_placed(true), nullptr);
-    EXPECT_EQ(walls_in_project(), 2u) << "nothing placed for a copy with openings";
+    std::unique_ptr<Archi_wall> listed = wall->copy_placed(true);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(walls_in_project(), 3u);
+    EXPECT_EQ(store().guids_of_type(5).size(), 0u);
     std::unique_ptr<Archi_wall> without = wall->copy_placed(false);
     ASSERT_NE(without, nullptr);
     EXPECT_FALSE(without->has_openings_1());
@@ -228,11 +231,12 @@ TEST_F(Wall, TheFactoryMakesAWrapperForWallKindsZeroToTwoOnly)
     struct Case
     {
         std::uint32_t kind;
-        bool wall_class;
+        bool trapezoid;
+        bool polygon;
         bool made;
     };
-    for (const Case c :
-         {Case{0, true, true}, Case{1, false, true}, Case{2, false, true}, Case{3, false, false}})
+    for (const Case c : {Case{0, false, false, true}, Case{1, true, false, true},
+                         Case{2, false, true, true}, Case{3, false, false, false}})
     {
         el::Wall_record wall = host::default_wall();
         wall.kind = c.kind;
@@ -240,7 +244,12 @@ TEST_F(Wall, TheFactoryMakesAWrapperForWallKindsZeroToTwoOnly)
         std::memcpy(static_cast<void*>(&record), &wall, sizeof wall);
         std::unique_ptr<Archi_element> made = Archi_wall::make(record, plan(), nullptr);
         EXPECT_EQ(made != nullptr, c.made) << "kind " << c.kind;
-        EXPECT_EQ(Archi_wall::cast(made.get()) != nullptr, c.wall_class) << "kind " << c.kind;
+        EXPECT_EQ(Archi_wall::cast(made.get()) != nullptr, c.made) << "kind " << c.kind;
+        EXPECT_EQ(dynamic_cast<Archi_frame::Archi_trapezoid_wall*>(made.get()) != nullptr,
+                  c.trapezoid)
+            << "kind " << c.kind;
+        EXPECT_EQ(dynamic_cast<Archi_frame::Archi_polygon_wall*>(made.get()) != nullptr, c.polygon)
+            << "kind " << c.kind;
         EXPECT_EQ(Archi_frame::Archi_drawing::factory_of(1), &Archi_wall::make);
     }
     el::Element_record column;
