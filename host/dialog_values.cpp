@@ -40,6 +40,12 @@ nlohmann::ordered_json dialog_item_values(Host& host, const DG_dialog_record& di
         if (!holds_value(item.type))
             continue;
         nlohmann::ordered_json entry = {{"item", item.id}, {"value", item.value}};
+        if (item.type == DG_item_radio)
+        {
+            entry["group"] = item.radio_group;
+            entry["checked"] = item.value != 0.0;
+        }
+        entry["enabled"] = item.enabled;
         if (item.type == DG_item_user_control)
         {
             const std::uint32_t type = picker_type(host, dialog.dialog_id, item.id);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The final values of a dialog's items for the result document: every item that holds a value
-// (check boxes, radio buttons, pop-ups, list boxes, edits, user controls) with it; an
+// (check boxes, radio buttons, pop-ups, list boxes, edits, user controls) with it and whether
+// it was enabled; a radio button's with its group and whether it is the one checked there, an
 // attribute pop-up's with the name of the attribute it shows.
 
 #include "host/host.h"
