@@ -5,6 +5,7 @@
 #include "host/element_links.h"
 #include "host/element_services_store.h"
 #include "host/element_store.h"
+#include "host/element_type_defaults.h"
 #include "host/environment_store.h"
 #include "host/layer_combinations.h"
 #include "host/model3d.h"
@@ -52,6 +53,7 @@ Host::Host() : alert_user(*this)
     install_site_slots(*this);
     install_node_slots(*this);
     install_wall_slots(*this);
+    install_element_type_defaults(*this);
     install_model3d_slots(*this);
     install_object_slots(*this);
     install_object_hotspots(*this);

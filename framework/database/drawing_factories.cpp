@@ -18,8 +18,8 @@
 #include "framework/elements/hatch.h"
 #include "framework/elements/hotspot.h"
 #include "framework/elements/label.h"
-#include "framework/elements/line.h"
 #include "framework/elements/lamp.h"
+#include "framework/elements/line.h"
 #include "framework/elements/object.h"
 #include "framework/elements/placed_drawing.h"
 #include "framework/elements/polyline.h"
@@ -72,10 +72,10 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
     // its own has its factory here.
     static const std::unordered_map<std::uint32_t, Element_factory> table = {
         {21, &make_arc},
-        {3, &make_element_of<Archi_beam>},
+        {3, &Archi_beam::make},
         {26, &make_element_of<Archi_camera>},
         {22, &make_circle},
-        {2, &make_element_of<Archi_column>},
+        {2, &Archi_column::make},
         {25, &make_element_of<Archi_cut_plane>},
         {32, &make_element_of<Archi_detail>},
         {35, &make_element_of<Archi_worksheet>},
@@ -89,19 +89,19 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {18, &make_element_of<Archi_hatch>},
         {10, &Archi_mesh::make},
         {8, &Archi_slab::make},
-        {24, &make_element_of<Archi_hotspot>},
-        {16, &make_element_of<Archi_label>},
+        {24, &Archi_hotspot::make},
+        {16, &Archi_label::make},
         {19, &make_element_of<Archi_line>},
         {30, &make_element_of<Archi_placed_drawing>},
         {20, &make_element_of<Archi_polyline>},
         {9, &make_element_of<Archi_roof>},
         {29, &make_element_of<Archi_section_element>},
         {23, &make_element_of<Archi_spline>},
-        {15, &make_element_of<Archi_text>},
+        {15, &Archi_text::make},
         {1, &Archi_wall::make},
         {4, &make_element_of<Archi_window>},
         {6, &Archi_object::make},
-        {7, &make_element_of<Archi_lamp>},
+        {7, &Archi_lamp::make},
         {17, &Archi_zone::make},
     };
     return table;

@@ -3,6 +3,19 @@
 namespace Archi_frame
 {
 
+Archi_lamp::Archi_lamp(const Archi_lamp& other) : Archi_memo(other), Archi_object(other)
+{
+    set_loaded(false);
+}
+
+Archi_lamp::~Archi_lamp() = default;
+
+std::unique_ptr<Archi_element> Archi_lamp::make(const Element_record& record,
+                                                Archi_drawing* drawing, const Part_reference* part)
+{
+    return std::make_unique<Archi_lamp>(record, drawing, part);
+}
+
 std::unique_ptr<Archi_lamp> Archi_lamp::make_from_part(const Libpart_record& part,
                                                        std::uint32_t variation)
 {
