@@ -405,7 +405,8 @@ struct Reader
             break;
         case type_zone:
             keys.insert(keys.end(),
-                        {"outline", "name", "number", "category", "base", "height", "material"});
+                        {"outline", "name", "number", "category", "base", "height", "material",
+                         "part", "parameters"});
             break;
         default:
             break;
@@ -499,21 +500,8 @@ struct Reader
                 put<std::uint8_t>(record, offsetof(el::Object_record, mirrored),
                                   value["mirror"].get<bool>() ? 1 : 0);
             }
-            if (value.contains("parameters"))
-            {
-                std::vector<Host_parameter> parameters;
-                if (!read_scenario_parameters(value["parameters"], at + ".parameters", problem(),
-                                              parameters))
-                    return false;
-                GSHandle handle = make_parameter_handle(parameters);
-                if (handle == nullptr)
-                    return problem().fail(at + ".parameters", "cannot be made");
-                el::Memo_record memo;
-                memo.parameters = handle;
-                out.memo = Stored_memo::from(&memo);
-                dispose_parameter_handle(&handle);
-                record.header.has_memo = 1;
-            }
+            if (!parameters(value, out, at))
+                return false;
             break;
         }
         case type_zone:
@@ -538,6 +526,16 @@ struct Reader
                     return false;
                 put(record, offsetof(el::Zone_record, material), material);
             }
+            // The zone's stamp: its part and the parameters the stamp holds.
+            if (value.contains("part"))
+            {
+                std::uint32_t index = 0;
+                if (!part(value["part"], index, at + ".part"))
+                    return false;
+                put(record, offsetof(el::Zone_record, stamp_index), index);
+            }
+            if (!parameters(value, out, at))
+                return false;
             if (value.contains("outline") &&
                 !outline(value["outline"], out, offsetof(el::Zone_record, counts), at + ".outline"))
                 return false;
@@ -549,6 +547,31 @@ struct Reader
         default:
             break;
         }
+        return true;
+    }
+
+    // The element's "parameters", when given, as the parameter list of its memo.
+    bool parameters(const json& value, Stored_element& out, const std::string& at)
+    {
+        if (!value.contains("parameters"))
+            return true;
+        std::vector<Host_parameter> list;
+        if (!read_scenario_parameters(value["parameters"], at + ".parameters", problem(), list))
+            return false;
+        GSHandle handle = make_parameter_handle(list);
+        if (handle == nullptr)
+            return problem().fail(at + ".parameters", "cannot be made");
+        el::Memo_record memo;
+        if (out.memo.to(memo))
+        {
+            dispose_parameter_handle(&memo.parameters);
+            memo.parameters = handle;
+            out.memo = Stored_memo::from(&memo);
+            dispose_memo_record(memo);
+        }
+        else
+            dispose_parameter_handle(&handle);
+        out.record.header.has_memo = 1;
         return true;
     }
 

@@ -17,7 +17,8 @@
 //     { "id": "l1", "type": "Line", "begin": [0, -5], "end": [40, -5] },
 //     { "id": "z1", "type": "Zone", "name": "Plot", "number": "1", "category": "Site",
 //       "outline": [[0, 0], [40, 0], [40, 30], [0, 30]], "base": 0.0, "height": 3.0,
-//       "material": "Brick" },
+//       "material": "Brick",
+//       "part": "Basic Zone Stamp", "parameters": [ ... ] },       // the zone's stamp
 //     { "id": "s1", "type": "Slab", "outline": [...], "thickness": 0.3, "level": 0.0 }
 //   ],
 //   "selection": ["b1", "l1"],
