@@ -65,6 +65,8 @@ bool envelope_builder::compute(Archi_polygon boundary, Archi_mesh& envelope)
         for (const Archi_point& point : crossings)
             contour.add(point);
     }
+    // Loaded first, so that a later first use does not read the old level lines back in.
+    envelope.ensure_loaded();
     envelope.clear_level_lines();
     outline.remove_short_edges(3);
     envelope.set_polygon(outline);
