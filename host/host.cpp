@@ -7,6 +7,7 @@
 #include "host/element_store.h"
 #include "host/element_type_defaults.h"
 #include "host/environment_store.h"
+#include "host/groups.h"
 #include "host/layer_combinations.h"
 #include "host/model3d.h"
 #include "host/object_slots.h"
@@ -57,6 +58,7 @@ Host::Host() : alert_user(*this)
     install_model3d_slots(*this);
     install_object_slots(*this);
     install_object_hotspots(*this);
+    install_group_slots(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

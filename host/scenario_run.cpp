@@ -7,6 +7,7 @@
 #include "host/dialog_values.h"
 #include "host/element_links.h"
 #include "host/environment_store.h"
+#include "host/groups.h"
 #include "host/library_parts.h"
 #include "host/loader.h"
 #include "host/scenario_edit.h"
@@ -191,6 +192,7 @@ json project_json(Host& host)
     }
     project["library"] = library;
     project["elements"] = elements_result(host);
+    project["groups"] = groups_result(host);
     project["links"] = links_result(host);
     project["solid_links"] = solid_links_result(host);
 

@@ -27,6 +27,7 @@ namespace Archi_frame
 class Archi_box;
 class Archi_drawing;
 class Archi_element;
+class Archi_element_group;
 class Archi_path;
 class Archi_select;
 
@@ -151,6 +152,10 @@ class Archi_drawing : public Archi_database
     // 289 with the value); false for a selection without elements.
     bool exists_all(const Archi_select& selection);
     bool slot7_query_all(const Archi_select& selection, std::uint32_t value);
+    // Appends a group object for every group that holds the element (every group of the
+    // project for null); the list's size, or 0 when the host refuses.
+    std::int32_t get_groups(std::vector<std::unique_ptr<Archi_element_group>>& groups,
+                            const Archi_element* element);
 
     // ---- Deleting and memos.
     bool delete_element(const Element_header& header);

@@ -8,6 +8,7 @@
 #include "platform/api/attribute_records.h"
 #include "platform/api/element_records.h"
 #include "platform/api/environment_records.h"
+#include "platform/api/group_records.h"
 #include "platform/api/model3d_records.h"
 #include "platform/api/project_records.h"
 #include "platform/api/site_records.h"
@@ -95,6 +96,11 @@ LANDOVAR_SLOT_FUNCTION(slot_host_element_change, element::host_element_change_fn
 LANDOVAR_SLOT_FUNCTION(slot_host_element_change_memo, element::host_element_change_memo_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_element_call_134b, element::host_element_call_134b_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_dispose_memo, element::host_dispose_memo_fn);
+
+LANDOVAR_SLOT_FUNCTION(slot_host_group_153, group::host_group_153_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_group_154, group::host_group_154_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_group_155, group::host_group_155_fn);
+LANDOVAR_SLOT_FUNCTION(slot_host_call_156, group::host_call_156_fn);
 
 LANDOVAR_SLOT_FUNCTION(slot_ACAPI_Element_Edit, host_element_edit_fn);
 LANDOVAR_SLOT_FUNCTION(slot_host_element_call_133, host_element_call_133_fn);
