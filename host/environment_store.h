@@ -156,6 +156,9 @@ class Environment_store
     // use.
     std::vector<std::string> library_folders;
     std::int32_t library_index = 0;
+    // When set, 'GLIB' also answers this one location with the single-location flag (and
+    // answers even without folders).
+    std::optional<IO::Location> library_single;
 
     // ---- The add-on's menu items, by menu and item.
     std::map<std::pair<std::uint16_t, std::int32_t>, Menu_item> menu_items;

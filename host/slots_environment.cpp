@@ -100,7 +100,7 @@ Host_result library_list(Environment_store& store, void* p1)
 {
     if (p1 == nullptr)
         return api::err_bad_argument;
-    if (store.library_folders.empty())
+    if (store.library_folders.empty() && !store.library_single)
         return api::err_not_found;
     env::Library_list list;
     list.count = std::int32_t(store.library_folders.size());
@@ -112,6 +112,11 @@ Host_result library_list(Environment_store& store, void* p1)
     for (std::size_t i = 0; i < store.library_folders.size(); ++i)
         new (*list.locations + i * env::location_object_size)
             IO::Location(store.library_folders[i]);
+    if (store.library_single)
+    {
+        list.single = 1;
+        list.location = &*store.library_single;
+    }
     std::memcpy(p1, &list, sizeof list);
     return api::err_ok;
 }
