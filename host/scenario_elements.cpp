@@ -786,6 +786,11 @@ ojson element_json(Host& host, const Stored_element& element,
         out["outline"] = outline_json(element);
         out["thickness"] = get<double>(record, offsetof(el::Slab_record, thickness));
         out["level"] = get<double>(record, offsetof(el::Slab_record, level));
+        out["materials"] = ojson::array();
+        for (std::size_t offset : {offsetof(el::Slab_record, material_top),
+                                   offsetof(el::Slab_record, material_bottom),
+                                   offsetof(el::Slab_record, material_side)})
+            out["materials"].push_back(attribute_name(host, 6, get<std::int16_t>(record, offset)));
         break;
     case type_mesh:
     {
@@ -864,6 +869,7 @@ ojson element_json(Host& host, const Stored_element& element,
         out["height"] = zone.height;
         out["material"] = attribute_name(host, 6, zone.material);
         out["stamp"] = point_json(zone.stamp_x, zone.stamp_y);
+        out["flag_545"] = zone.flag_545;
         break;
     }
     default:

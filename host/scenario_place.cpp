@@ -45,6 +45,16 @@ bool read_notify_own_placements(const json& value, const std::string& place,
     return true;
 }
 
+bool read_refuse_story_insertions(const json& value, const std::string& place,
+                                  Scenario_reading& reading)
+{
+    long long allowed = 0;
+    if (!scenario_integer(value, 0, 1000000, allowed, place, reading.problem))
+        return false;
+    reading.scenario.project.story_insertions_allowed = std::size_t(allowed);
+    return true;
+}
+
 Host_result play_place_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out)
 {
     Element_store& store = element_store(host);

@@ -14,6 +14,9 @@
 // The project key "notify_own_placements": true makes every element the add-on creates
 // (slot 123) notify code 1 at once too, inside the add-on's own call, as a host does that
 // reports every new element whoever placed it.
+//
+// The project key "refuse_story_insertions": n lets the host insert n stories ('CSTO' command
+// 2) and refuse every further insertion.
 
 #include "host/host.h"
 #include "platform/api/element_records.h"
@@ -32,6 +35,8 @@ bool read_place_step(const nlohmann::json& value, const std::string& place,
                      Scenario_reading& reading);
 bool read_notify_own_placements(const nlohmann::json& value, const std::string& place,
                                 Scenario_reading& reading);
+bool read_refuse_story_insertions(const nlohmann::json& value, const std::string& place,
+                                  Scenario_reading& reading);
 // Plays the step into `out`; the creation's answer (0 when it was placed and notified).
 Host_result play_place_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);
 

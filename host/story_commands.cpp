@@ -34,6 +34,9 @@ struct Story_host
 {
     std::vector<pr::Story_command> log;
     std::vector<Story_state> journal;
+    // The refusal of insertions a test asked for (0: none), and how many pass before it.
+    Host_result insert_refusal = 0;
+    std::size_t inserts_allowed = 0;
 };
 
 std::map<const Host*, Story_host>& story_hosts()
@@ -95,6 +98,11 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
     {
         if (stories.back().index == INT16_MAX)
             return api::err_bad_argument;
+        if (self.insert_refusal != 0 && self.inserts_allowed-- == 0)
+        {
+            self.inserts_allowed = 0;
+            return self.insert_refusal;
+        }
         Project_story added{std::int16_t(command->index + 1), story->level + command->level,
                             std::string(command->name, strnlen(command->name, 31))};
         for (auto later = story + 1; later != stories.end(); ++later)
@@ -129,6 +137,13 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
 std::vector<pr::Story_command>& story_commands(Host& host)
 {
     return story_hosts()[&host].log;
+}
+
+void refuse_story_insertions(Host& host, Host_result code, std::size_t allowed)
+{
+    Story_host& self = story_hosts()[&host];
+    self.insert_refusal = code;
+    self.inserts_allowed = allowed;
 }
 
 void undo_story_changes(Host& host, std::size_t step)
