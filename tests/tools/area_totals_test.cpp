@@ -207,3 +207,24 @@ TEST_F(AreaTotals, CarParksCountByTheTypesOfTheirTwoParameters)
 }
 
 } // namespace
+
+namespace
+{
+
+// A category's code changed between two runs in one project: the second run takes the zone's
+// role from the code the project now holds, as its records do, not from a copy kept since.
+TEST_F(AreaTotals, ARoleFollowsACategoryCodeChangedSinceTheLastRun)
+{
+    const std::int16_t changing = category("Changing", "site");
+    zone({"Zone", changing, rectangle(0, 0, 10, 10)});
+    const Host_guid stamp_guid = stamp();
+    ASSERT_TRUE(run_tool());
+    EXPECT_NEAR(number(stamp_guid, "areaSite"), 100.0, 1e-6);
+    project().set_zone_code(changing, "building");
+    ASSERT_TRUE(run_tool());
+    EXPECT_EQ(text_cell(stamp_guid, "zoneCategory", 0, 0), u"building");
+    EXPECT_EQ(number(stamp_guid, "areaSite"), 0.0);
+    EXPECT_NEAR(number(stamp_guid, "areaBuild"), 100.0, 1e-6);
+}
+
+} // namespace

@@ -16,9 +16,10 @@ namespace
 
 constexpr std::uint32_t zone_category_type = 9;
 
-// The zone's category as the project holds it, a wrapper of the caller's; null when the
-// category is not a zone category of the project.
-std::unique_ptr<Archi_frame::Archi_zone_cat> category_of(const Archi_frame::Archi_zone& zone)
+} // namespace
+
+std::unique_ptr<Archi_frame::Archi_zone_cat>
+update_area_stamps::zone_category(const Archi_frame::Archi_zone& zone)
 {
     Archi_frame::Archi_specification* specification =
         Archi_frame::Archi_application::instance().get_context()->get_specification();
@@ -32,8 +33,6 @@ std::unique_ptr<Archi_frame::Archi_zone_cat> category_of(const Archi_frame::Arch
     attribute.release();
     return std::unique_ptr<Archi_frame::Archi_zone_cat>(category);
 }
-
-} // namespace
 
 bool update_area_stamps::text_less(const std::string& a, const std::string& b)
 {
@@ -52,20 +51,20 @@ bool update_area_stamps::zone_record::operator<(const zone_record& other) const
 
 std::string update_area_stamps::category_key(const Archi_frame::Archi_zone& zone)
 {
-    const auto category = category_of(zone);
+    const auto category = zone_category(zone);
     return category == nullptr ? std::string() : Archi_frame::to_lower(category->get_code());
 }
 
 std::string update_area_stamps::category_name(const Archi_frame::Archi_zone& zone)
 {
-    const auto category = category_of(zone);
+    const auto category = zone_category(zone);
     return category == nullptr ? std::string() : category->get_name();
 }
 
 update_area_stamps::zone_record update_area_stamps::make_zone_record(Archi_frame::Archi_zone& zone)
 {
     zone_record record;
-    if (const auto category = category_of(zone))
+    if (const auto category = zone_category(zone))
     {
         record.category_key = Archi_frame::to_lower(category->get_code());
         record.category_name = category->get_name();

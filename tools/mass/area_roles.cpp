@@ -7,7 +7,6 @@
 #include "framework/app/project_context.h"
 #include "framework/base/text_convert.h"
 #include "framework/database/attribute_classes.h"
-#include "framework/database/spec_cache.h"
 #include "framework/files/config_file.h"
 #include "framework/libpart/parameter_types.h"
 
@@ -15,8 +14,6 @@
 
 namespace
 {
-
-constexpr std::uint32_t zone_category_type = 9;
 
 struct Role_key
 {
@@ -46,13 +43,9 @@ std::string update_area_stamps::configured_category(const Archi_frame::Archi_con
 
 bool update_area_stamps::has_category(const Archi_frame::Archi_zone& zone, const std::string& code)
 {
-    Archi_frame::Archi_spec_cache* cache =
-        Archi_frame::Archi_application::instance().get_context()->get_spec_cache();
-    if (cache == nullptr)
-        return false;
-    const std::unique_ptr<Archi_frame::Archi_attribute> attribute(
-        cache->get_attribute(zone.get_category(), zone_category_type));
-    const auto* category = dynamic_cast<const Archi_frame::Archi_zone_cat*>(attribute.get());
+    // Read afresh, as the records read it: a copy kept from an earlier run would still carry a
+    // code the user has changed since.
+    const auto category = zone_category(zone);
     return category != nullptr &&
            Archi_frame::to_lower(category->get_code()) == Archi_frame::to_lower(code);
 }

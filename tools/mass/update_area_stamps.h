@@ -24,6 +24,7 @@
 namespace Archi_frame
 {
 class Archi_config_file;
+class Archi_zone_cat;
 class Archi_poly_collection;
 class Archi_story_list;
 } // namespace Archi_frame
@@ -124,6 +125,10 @@ class update_area_stamps : public Archi_frame::Archi_task
     // zone category of the project.
     static std::string category_key(const Archi_frame::Archi_zone& zone);
     static std::string category_name(const Archi_frame::Archi_zone& zone);
+    // The zone's category as the project holds it now (the caller's); null when it is no zone
+    // category of the project.
+    static std::unique_ptr<Archi_frame::Archi_zone_cat>
+    zone_category(const Archi_frame::Archi_zone& zone);
     // Byte order of two texts, the bytes taken unsigned: whether a sorts before b.
     static bool text_less(const std::string& a, const std::string& b);
 
@@ -131,7 +136,7 @@ class update_area_stamps : public Archi_frame::Archi_task
     // The code kept for the role key under "ZoneCategory", or the default.
     static std::string configured_category(const Archi_frame::Archi_config_file& config,
                                            const std::string& key, const std::string& fallback);
-    // Whether the zone's category has the code, both lower-cased.
+    // Whether the zone's category, as the project holds it now, has the code, both lower-cased.
     static bool has_category(const Archi_frame::Archi_zone& zone, const std::string& code);
     // Whether the zone is existing: a boolean (or switch) "Existing" whose first cell is true.
     static bool is_existing(Archi_frame::Archi_zone& zone);
