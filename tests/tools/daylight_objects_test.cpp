@@ -4,6 +4,7 @@
 // envelope's solid links with their report lines.
 
 #include "framework/app/application.h"
+#include "framework/base/exception.h"
 #include "framework/database/mesh.h"
 #include "framework/database/plan.h"
 #include "framework/elements/object.h"
@@ -66,9 +67,12 @@ class DaylightObjects : public Host_fixture
         for (host::Project_part& part : parts)
         {
             const bool boundary = part.name == u"Vellacor Boundary";
+            const bool arrow = part.name == u"Vellacor North Arrow";
             const std::int32_t index = host::add_library_part(host(), std::move(part));
             if (boundary)
                 boundary_part = index;
+            if (arrow)
+                arrow_part = index;
         }
         ASSERT_GT(boundary_part, 0);
         project().add_attribute(2, "Plan");
@@ -101,13 +105,16 @@ class DaylightObjects : public Host_fixture
     // A boundary object from (x, y) along the counter-clockwise direction, with its part's
     // defaults and the given setback values.
     Host_guid boundary(double x, double y, double angle, double length, bool mirrored = false,
-                       double yard = 2.0, double day_angle = pi / 4, double height = 3.0)
+                       double yard = 2.0, double day_angle = pi / 4, double height = 3.0,
+                       std::int32_t part = 0)
     {
+        if (part == 0)
+            part = boundary_part;
         el::Element_record record;
         auto& object = reinterpret_cast<el::Object_record&>(record);
         object.header.type = 6;
         object.header.layer = 1;
-        object.libpart_index = std::uint32_t(boundary_part);
+        object.libpart_index = std::uint32_t(part);
         object.angle = angle;
         object.mirrored = mirrored ? 1 : 0;
         object.a = length;
@@ -115,7 +122,7 @@ class DaylightObjects : public Host_fixture
         object.x = x;
         object.y = y;
         std::vector<host::Host_parameter> list =
-            host::environment_store(host()).part_parameters[boundary_part];
+            host::environment_store(host()).part_parameters[part];
         for (host::Host_parameter& p : list)
         {
             if (p.name == "yard")
@@ -192,6 +199,7 @@ class DaylightObjects : public Host_fixture
     }
 
     std::int32_t boundary_part = 0;
+    std::int32_t arrow_part = 0;
     Host_guid terrain;
     std::unique_ptr<Archi_frame::Archi_plan> plan;
     std::unique_ptr<daylight_indicator> tool;
@@ -345,6 +353,35 @@ TEST_F(DaylightObjects, NeighboursPassTheirSetbacksAtTheCornerTheyShare)
     EXPECT_EQ(link_values(b, r), std::vector<std::uint32_t>{0});
     EXPECT_TRUE(host::element_services_store(host()).is_watched(b));
     EXPECT_TRUE(host::element_services_store(host()).is_watched(r));
+}
+
+TEST_F(DaylightObjects, CornersAreFoundByPlanPositionOnASteepSite)
+{
+    // The plot's corner (10, 0) stands 8 m above the objects' level, beside a short side to
+    // (10.5, 0.6): in space the short side's far corner would seem nearer to both objects' ends
+    // there, and the two objects would not be seen to meet.
+    const Host_guid bottom = boundary(0, 0, 0.0, 10, false, 1.5, 0.5, 4.0);
+    const Host_guid short_side =
+        boundary(10, 0, std::atan2(0.6, 0.5), std::hypot(0.5, 0.6), false, 2.5, 0.7, 6.0);
+    daylight_indicator& t = tool_with({bottom, short_side});
+    Archi_polygon work =
+        polygon_of({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10.5, 0.6, 0}, {10, 0, 8}});
+    t.write_edge_data(work, 0, 0.0, terrain);
+    t.write_corner_values(work);
+    const Host_guid b = t.get_boundary_objects()[0].get_guid();
+    const Host_guid s = t.get_boundary_objects()[1].get_guid();
+    EXPECT_EQ(number(b, "startYard"), 2.5) << "its A end (10, 0) is its start";
+    EXPECT_EQ(number(s, "endYard"), 1.5) << "its placement point (10, 0) is its end";
+    EXPECT_EQ(link_values(s, b), std::vector<std::uint32_t>{0});
+}
+
+TEST_F(DaylightObjects, AnObjectWithoutTheEnvelopeParametersThrows)
+{
+    const Host_guid arrow = boundary(0, 0, 0.0, 10, false, 2.0, pi / 4, 3.0, arrow_part);
+    daylight_indicator& t = tool_with({arrow});
+    Archi_polygon work = plot();
+    EXPECT_THROW(t.write_edge_data(work, 0, 0.0, terrain), Archi_frame::Archi_except_param);
+    EXPECT_NE(store().find(arrow), nullptr) << "nothing was written";
 }
 
 TEST_F(DaylightObjects, TheEnvelopeIsCutByEachObjectUntilALinkFails)
