@@ -201,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                 5.0},
         Figures{"AreasAreRoundedToThreeDecimals", rectangle(0, 0, 1, 1234.5678), json::array(),
                 " 1234.568 m2", " 617.284 m2", 24.845, 24.845},
+        // A footprint beyond its edit's limits is shown at the limit, and that is what is read.
+        Figures{"ASizeBeyondTheLimitIsShownAtTheLimit", rectangle(0, 0, 1000, 1000), json::array(),
+                " 1000000.000 m2", " 500000.000 m2", 500.0, 500.0},
         // A site of no area: the footprint starts again as a square of the new area instead of
         // dividing by the old one; the edits show their least size, never a size without a number.
         Figures{"ASiteOfNoAreaGivesNoSizeWithoutANumber",
