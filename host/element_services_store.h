@@ -29,12 +29,30 @@ struct Stored_list_entry
     platform::api::Host_result answer = 0; // what the data slot answers for it
 };
 
-// An edit notification: the element's header and the operation as slot 219 reports it.
+// A notification waiting for delivery: the element's header, the operation as slot 219
+// reports it, and the code (4 an edit, 3 a change of the element's settings, which slot 219
+// reports no operation for).
 struct Pending_edit
 {
     platform::api::Element_header header;
     platform::api::Notification_edit_record operation;
+    std::int32_t code = 4;
 };
+
+// Whether the add-on's own changes of watched elements notify it: not at all (the default),
+// after the callback that made them (with the edits its handlers make while notifications are
+// delivered), or at once, inside the change slot, before the change call returns.
+enum class Own_store_notices
+{
+    none,
+    after_callback,
+    during_store,
+};
+
+// A chain of notifications caused by the add-on's own changes is cut off after this many rounds
+// of delivery (or nested changes), so that an add-on answering its own changes with more of
+// them cannot hang the host.
+inline constexpr std::size_t own_notice_limit = 64;
 
 struct Element_services_store
 {
@@ -51,6 +69,10 @@ struct Element_services_store
     bool delivering = false;
     // Every notification delivered: the code and the element's GUID (null without a record).
     std::vector<std::pair<std::int32_t, platform::api::Host_guid>> delivered;
+    Own_store_notices own_stores = Own_store_notices::none;
+    // How deep changes notified at once are nested now, and whether a chain was cut off.
+    std::size_t own_notice_depth = 0;
+    bool own_notices_cut_off = false;
 
     bool is_watched(const platform::api::Host_guid& guid) const;
     bool is_locked(const platform::api::Host_guid& guid) const;
@@ -79,9 +101,15 @@ platform::api::Host_result edit_elements(Host& host,
                                          const std::vector<platform::api::Host_guid>& guids,
                                          const platform::api::Element_edit_record& edit);
 
+// Notes that the add-on changed the element (the change slot answered 0): under the switch a
+// watched element is notified with code 3, at once or after the callback.
+void note_own_change(Host& host, const platform::api::Host_guid& guid);
+
 // Delivers the waiting edit notifications to the installed handler, each with its operation
-// current for slot 219, then one notification without a record; nothing when none wait or
-// while a delivery runs. The host calls it after every callback it makes.
+// current for slot 219 (none for code 3), then one notification without a record; nothing when
+// none wait or while a delivery runs. Under the own-store switch, what the handlers' changes
+// queue is delivered in further rounds, at most own_notice_limit of them. The host calls it
+// after every callback it makes.
 void deliver_edit_notifications(Host& host);
 
 } // namespace host

@@ -149,7 +149,7 @@ const Scenario_key project_keys[] = {
     {"north", read_scenario_north},
     {"angle_unit", read_scenario_angle_unit},
     {"notify_own_placements", read_notify_own_placements},
-    {"refuse_story_insertions", read_refuse_story_insertions},
+    {"own_store_notices", read_own_store_notices},
 };
 
 bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
@@ -311,7 +311,7 @@ const Scenario_key step_kinds[] = {
     {"menu", read_menu},          {"import", read_import},  {"notification", read_notification},
     {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
     {"palette", read_palette_step}, {"watched", read_watched_step},
-    {"place", read_place_step},
+    {"place", read_place_step},   {"change", read_change_step},
 };
 
 // What a step of any kind may hold besides.

@@ -51,6 +51,7 @@
 #include "host/environment_store.h"
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
+#include "host/scenario_change.h"
 #include "host/scenario_elements.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_site.h"
@@ -86,8 +87,8 @@ struct Scenario_project
     std::string layer_combination;
     // Whether the add-on's own creations notify it (scenario_place.h).
     bool notify_own_placements = false;
-    // The story insertions the host makes before it refuses every further one; none: all.
-    std::optional<std::size_t> story_insertions_allowed;
+    // Whether the add-on's own changes of watched elements notify it (scenario_change.h).
+    Own_store_notices own_store_notices = Own_store_notices::none;
 };
 
 struct Scenario_step
@@ -103,6 +104,7 @@ struct Scenario_step
         palette,
         watched,
         place,
+        change,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -141,6 +143,9 @@ struct Scenario_step
     // Clicks and object settings answers; palette actions and watched elements
     // (scenario_site.h).
     Scenario_site_step site;
+
+    // Change (scenario_change.h): the object and the parameters the user sets.
+    Scenario_change_step change;
 
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;

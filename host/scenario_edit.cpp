@@ -118,8 +118,17 @@ Host_result play_edit_step(Host& host, const Scenario_step& step, nlohmann::orde
     const std::size_t sent_before = services.delivered.size();
     const Host_result answer = edit_elements(host, guids, step.edit);
     deliver_edit_notifications(host);
+    out["notifications"] = notifications_since(host, sent_before);
+    if (services.own_notices_cut_off)
+        out["notifications_cut_off"] = true;
+    return answer;
+}
+
+json notifications_since(Host& host, std::size_t mark)
+{
+    const Element_services_store& services = element_services_store(host);
     json notifications = json::array();
-    for (std::size_t i = sent_before; i < services.delivered.size(); ++i)
+    for (std::size_t i = mark; i < services.delivered.size(); ++i)
     {
         const auto& [notify_code, guid] = services.delivered[i];
         if (notify_code < 0)
@@ -127,8 +136,7 @@ Host_result play_edit_step(Host& host, const Scenario_step& step, nlohmann::orde
         else
             notifications.push_back({{"code", notify_code}, {"guid", guid_text(guid)}});
     }
-    out["notifications"] = notifications;
-    return answer;
+    return notifications;
 }
 
 } // namespace host

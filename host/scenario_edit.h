@@ -22,6 +22,9 @@ struct Scenario_step;
 
 bool read_edit_step(const nlohmann::json& value, const std::string& place,
                     Scenario_reading& reading);
+// The notifications delivered since the mark (a count of element_services_store's delivered),
+// as the step results list them: the code and the element's GUID, or a null record.
+nlohmann::json notifications_since(Host& host, std::size_t mark);
 // Plays the step; the edit's answer (0, or the refusal of the first element that refused).
 Host_result play_edit_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);
 

@@ -6,6 +6,7 @@
 #include "host/dialog_user.h"
 #include "host/dialog_values.h"
 #include "host/element_links.h"
+#include "host/element_services_store.h"
 #include "host/environment_store.h"
 #include "host/groups.h"
 #include "host/library_parts.h"
@@ -15,7 +16,6 @@
 #include "host/scenario_place.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_stories.h"
-#include "host/story_commands.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -140,8 +140,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     set_up_elements(host, project.elements);
     set_up_site(host, project.site);
     set_notify_own_placements(host, project.notify_own_placements);
-    if (project.story_insertions_allowed)
-        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
+    element_services_store(host).own_stores = project.own_store_notices;
 }
 
 json project_json(Host& host)
@@ -374,6 +373,8 @@ const char* step_kind(Scenario_step::Kind kind)
         return "watched";
     case Scenario_step::Kind::place:
         return "place";
+    case Scenario_step::Kind::change:
+        return "change";
     }
     return "";
 }
@@ -490,6 +491,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
         break;
     case Scenario_step::Kind::place:
         answer = play_place_step(run.host, step, out);
+        break;
+    case Scenario_step::Kind::change:
+        answer = play_change_step(run.host, step, out);
         break;
     }
     out["answer"] = answer_json(answer);

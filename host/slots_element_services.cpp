@@ -631,7 +631,12 @@ Host_result change_checked(Element_header** headers, std::uint32_t count,
                 element_services_store(*host).is_locked(element->record.header.guid))
                 return api::err_bad_argument;
         }
-    return element_change(headers, count, values, memo, mask);
+    const Host_result answer = element_change(headers, count, values, memo, mask);
+    if (host != nullptr && answer == api::err_ok)
+        for (const Element_header& header : header_list(headers, count))
+            if (const Stored_element* element = element_of(*host, header))
+                note_own_change(*host, element->record.header.guid);
+    return answer;
 }
 
 } // namespace
@@ -694,8 +699,9 @@ Host_result apply_element_edit(Host& host, const Host_guid& guid,
         dispose_memo_record(sent);
     if (refused != 0)
         return refused;
-    if (services.is_watched(guid) && !services.delivering)
-        services.pending.push_back({store.find(guid)->record.header, told});
+    const bool own_noticed = services.own_stores != Own_store_notices::none;
+    if (services.is_watched(guid) && (!services.delivering || own_noticed))
+        services.pending.push_back({store.find(guid)->record.header, told, 4});
     return api::err_ok;
 }
 
@@ -718,21 +724,68 @@ void deliver_edit_notifications(Host& host)
     if (services.pending.empty() || services.delivering)
         return;
     services.delivering = true;
-    std::vector<Pending_edit> batch;
-    batch.swap(services.pending);
-    for (const Pending_edit& edit : batch)
+    for (std::size_t round = 0; !services.pending.empty(); ++round)
     {
-        api::Notification_record record;
-        record.code = 4;
-        record.header = edit.header;
-        host.set_edit_operation(edit.operation);
-        services.delivered.emplace_back(4, edit.header.guid);
-        host.run_notification(&record);
+        if (round == own_notice_limit)
+        {
+            services.own_notices_cut_off = true;
+            services.pending.clear();
+            break;
+        }
+        std::vector<Pending_edit> batch;
+        batch.swap(services.pending);
+        for (const Pending_edit& edit : batch)
+        {
+            api::Notification_record record;
+            record.code = edit.code;
+            record.header = edit.header;
+            if (edit.code == 4)
+                host.set_edit_operation(edit.operation);
+            else
+                host.clear_edit_operation();
+            services.delivered.emplace_back(edit.code, edit.header.guid);
+            host.run_notification(&record);
+        }
     }
     host.clear_edit_operation();
     services.delivered.emplace_back(-1, Host_guid{});
     host.run_notification(nullptr);
     services.delivering = false;
+}
+
+void note_own_change(Host& host, const Host_guid& guid)
+{
+    Element_services_store& services = element_services_store(host);
+    if (services.own_stores == Own_store_notices::none || !services.is_watched(guid))
+        return;
+    const Stored_element* element = element_store(host).find(guid);
+    if (element == nullptr)
+        return;
+    if (services.own_stores == Own_store_notices::after_callback)
+    {
+        // One change notice per element and round: a store in two writes is one change.
+        for (const Pending_edit& waiting : services.pending)
+            if (waiting.code == 3 && waiting.header.guid == guid)
+                return;
+        services.pending.push_back({element->record.header, {}, 3});
+        return;
+    }
+    if (services.own_notice_depth >= own_notice_limit)
+    {
+        services.own_notices_cut_off = true;
+        return;
+    }
+    api::Notification_record record;
+    record.code = 3;
+    record.header = element->record.header;
+    // Only this notice goes out now: what waits is delivered after the callback, as ever.
+    const bool was_delivering = services.delivering;
+    services.delivering = true;
+    ++services.own_notice_depth;
+    services.delivered.emplace_back(3, guid);
+    host.run_notification(&record);
+    --services.own_notice_depth;
+    services.delivering = was_delivering;
 }
 
 void install_element_service_slots(Host& host)
