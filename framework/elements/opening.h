@@ -70,7 +70,7 @@ class Archi_opening : public Archi_joinery
     // ---- The joinery's operations.
     std::unique_ptr<Archi_joinery> place_copy(const Host_guid& wall) override;
     Host_guid get_owner_guid() const override { return record.owner; }
-    double& bottom_level_ref(std::int32_t) override { return record.bottom_level; }
+    double& bottom_level_ref(std::int32_t = 0) override { return record.bottom_level; }
     double width() const override { return record.width; }
     double height() const override { return record.height; }
     double position() const override { return record.position; }

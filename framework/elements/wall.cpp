@@ -421,6 +421,18 @@ void Archi_wall::set_reference_code(std::int32_t code)
     set_modified();
 }
 
+void Archi_wall::set_kind(std::uint32_t kind)
+{
+    record.kind = kind;
+    set_modified();
+}
+
+void Archi_wall::set_end_offset(double offset)
+{
+    record.end_offset = offset;
+    set_modified();
+}
+
 void Archi_wall::set_arc_angle(double angle)
 {
     record.arc_angle = angle;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Archi_frame
 {
@@ -146,6 +147,11 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     std::int32_t get_reference_code() const { return record.reference_code; }
     double get_arc_angle() const { return record.arc_angle; }
     void set_reference_code(std::int32_t code);
+    // The wall kind (0 straight or curved, 1 trapezoid, 2 polygonal) and the trapezoid wall's
+    // offset at the end point.
+    std::uint32_t get_kind() const { return record.kind; }
+    void set_kind(std::uint32_t kind);
+    void set_end_offset(double offset);
     void set_arc_angle(double angle);
     void set_fill_index(std::int16_t index);
     void set_thickness(double thickness);
@@ -214,6 +220,9 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     // The first section outline of an opening-free copy of the wall, placed for a while on
     // layer 1; false when no copy or no outline can be had. The project ends as it began.
     bool get_elevation_outline(Archi_polygon& outline);
+    // The GUIDs of an opening list the host answers: one per whole 16 bytes of the handle (a
+    // trailing part is ignored); none for a null handle.
+    static std::vector<Host_guid> opening_guids(GSConstHandle list);
     // The thickness at the end point: the end thickness of a trapezoid wall, else the thickness.
     double get_end_thickness() const;
     // The outline of the wall body in its centre plane: a temporary copy on layer 1 whose one

@@ -32,8 +32,15 @@ namespace
 
 constexpr std::int16_t layer_of_temporary_walls = 1;
 
-// The GUIDs of a list handle: one per whole 16 bytes, a trailing part ignored.
-std::vector<Host_guid> guids_of(GSConstHandle handle)
+Archi_drawing* project_plan()
+{
+    Archi_project_context* context = Archi_application::instance().get_context();
+    return context != nullptr ? context->get_plan() : nullptr;
+}
+
+} // namespace
+
+std::vector<Host_guid> Archi_wall::opening_guids(GSConstHandle handle)
 {
     std::vector<Host_guid> guids;
     if (handle == nullptr)
@@ -45,14 +52,6 @@ std::vector<Host_guid> guids_of(GSConstHandle handle)
         std::memcpy(guids.data(), *handle, count * sizeof(Host_guid));
     return guids;
 }
-
-Archi_drawing* project_plan()
-{
-    Archi_project_context* context = Archi_application::instance().get_context();
-    return context != nullptr ? context->get_plan() : nullptr;
-}
-
-} // namespace
 
 std::unique_ptr<Archi_wall> Archi_wall::clone_wall() const
 {
@@ -82,8 +81,8 @@ bool Archi_wall::copy_openings_into(Archi_wall& placed)
         placed.remove();
         return false;
     }
-    const std::vector<Host_guid> doors = guids_of(memo.door_guids);
-    const std::vector<Host_guid> windows = guids_of(memo.window_guids);
+    const std::vector<Host_guid> doors = opening_guids(memo.door_guids);
+    const std::vector<Host_guid> windows = opening_guids(memo.window_guids);
     host_dispose_memo(memo);
     // An opening that is gone, or whose copy fails, is skipped.
     for (const Host_guid& door : doors)

@@ -47,7 +47,7 @@ void read_answer(fuzz::Byte_reader& bytes)
     host::dispose_memo_record(memo);
 }
 
-void read_record(fuzz::Byte_reader& bytes)
+void read_record(fuzz::Byte_reader& bytes, host::Host& host)
 {
     el::Element_record record;
     const std::string_view data = bytes.take_bytes(el::wall_record_size);
@@ -55,7 +55,8 @@ void read_record(fuzz::Byte_reader& bytes)
     el::Wall_record wall = host::wall_of(record);
     const bool taken = host::wall_refusal(wall) == nullptr;
     const auto outline = host::wall_outline(wall);
-    FUZZ_CHECK(outline.empty() == !taken);
+    // A polygonal wall's outline is its memo's, which a bare record does not have.
+    FUZZ_CHECK(outline.empty() == (!taken || wall.kind == 2));
     if (!outline.empty())
     {
         FUZZ_CHECK(outline.front().x == outline.back().x && outline.front().y == outline.back().y);
@@ -66,7 +67,7 @@ void read_record(fuzz::Byte_reader& bytes)
     FUZZ_CHECK(std::size_t(wall.outline_points) == outline.size());
     host::Stored_element element;
     host::put_wall(element.record, wall);
-    const auto model = host::wall_model(element, 0.0);
+    const auto model = host::wall_model(host, element, 0.0);
     FUZZ_CHECK(model.has_value() == (taken && (wall.kind == 0 || wall.kind == 1)));
 }
 
@@ -74,11 +75,13 @@ void read_record(fuzz::Byte_reader& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static fuzz::Host_environment environment;
+    environment.fresh_host();
     fuzz::No_leak no_leak;
     fuzz::Byte_reader bytes(data, size);
     if (bytes.take<std::uint8_t>() % 2 == 0)
         read_answer(bytes);
     else
-        read_record(bytes);
+        read_record(bytes, environment.host());
     return 0;
 }

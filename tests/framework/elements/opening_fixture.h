@@ -1,8 +1,8 @@
 #pragma once
 
 // The wall project with the openings' library parts ("Door Plain" and "Window Plain" with "A"
-// 0.9 and "B" 2.1, "Door Without Height" with "A" alone) and the subtype templates, doors and
-// windows placed through their classes, and the number of elements of a type in the project.
+// 0.9 and "B" 2.1, "Door Without Height" with "A" alone), doors and windows placed through
+// their classes, and the number of elements of a type in the project.
 
 #include "framework/elements/door.h"
 #include "framework/elements/window.h"
@@ -28,7 +28,7 @@ class Opening_fixture : public Wall_fixture
     {
         Wall_fixture::SetUp();
         std::vector<host::Project_part> parts;
-        for (const char* file : {"templates-english.libpart", "openings.libpart"})
+        for (const char* file : {"openings.libpart"})
         {
             std::string error;
             ASSERT_TRUE(host::read_library_file(file, parts, error)) << error;
