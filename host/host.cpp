@@ -4,6 +4,7 @@
 
 #include "host/element_links.h"
 #include "host/element_services_store.h"
+#include "host/drawing_defaults.h"
 #include "host/element_store.h"
 #include "host/element_type_defaults.h"
 #include "host/environment_store.h"
@@ -59,6 +60,7 @@ Host::Host() : alert_user(*this)
     install_object_slots(*this);
     install_object_hotspots(*this);
     install_group_slots(*this);
+    install_drawing_defaults(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

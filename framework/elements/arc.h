@@ -1,40 +1,95 @@
 #pragma once
 
-// Arcs: circular (axis ratio exactly 1.0 at 216) and elliptic. Each keeps its type's record part as
-// it is.
+// Arcs and elliptic arcs (element type 21): one type, told apart by the axis ratio at 216
+// (exactly 1.0 for a circular arc). Everything they hold is in their 272-byte record; they have
+// no memo.
 
-#include "framework/elements/plain_element.h"
+#include "framework/elements/record_element.h"
+#include "framework/geometry/point.h"
+
+#include "platform/api/drawing_records.h"
 
 namespace Archi_frame
 {
 
-class Archi_arc : public Archi_plain_element
+// What an arc is made from: the fields a new arc takes over the host's default arc.
+struct Archi_arc_description
 {
-  public:
-    static constexpr std::uint32_t element_type = 21;
-
-    Archi_arc(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
-    {
-    }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_arc(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+    std::int16_t line_type = 0;
+    std::uint8_t flag = 0;
+    double value_128 = 0.0;
+    Archi_point centre;
+    double radius = 0.0;
+    double value_224 = 0.0;
+    double value_232 = 0.0;
+    double value_208 = 0.0;
+    double axis_ratio = 1.0;
 };
 
-class Archi_ellipse_arc : public Archi_plain_element
+class Archi_arc : public Archi_record_element<platform::api::element::Arc_record, 21>
 {
   public:
-    static constexpr std::uint32_t element_type = 21;
+    // A new arc with the host's default settings, kept as they are.
+    Archi_arc();
+    // A new arc: the host's default arc with the description's fields.
+    explicit Archi_arc(const Archi_arc_description& description);
+    Archi_arc(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
+        : Archi_record_element(record, drawing, part)
+    {
+    }
+    Archi_arc(const Archi_arc& other) = default;
+    ~Archi_arc() override = default;
 
+    bool store() override { return store(nullptr); }
+    // Changes a placed arc in place (the mask defaults to the record), creates one that is not
+    // placed. An arc has no memo.
+    bool store(const Element_record* mask) { return write(nullptr, false, mask, nullptr, nullptr); }
+    bool create() override { return create(nullptr); }
+    bool create(Archi_drawing* drawing) { return write(nullptr, true, nullptr, nullptr, drawing); }
+    bool read() override { return read_record(); }
+
+    std::int16_t get_line_type_index() const { return record.line_type; }
+
+    // Twice the radius.
+    bool get_width(double& width) override;
+    // Twice the radius; an elliptic arc divides by its axis ratio.
+    bool get_depth(double& depth) override;
+    // The centre with z 0.
+    bool get_centre(Archi_point& centre) override;
+    std::string get_id_string() override;
+    // The first 15 characters; modified.
+    void set_id_string(const std::string& text) override;
+    // Either pen.
+    bool uses_pen(const Archi_attribute& attribute) override;
+    // Both pens.
+    void set_pen(const Archi_attribute& attribute) override;
+    bool uses_line_type(const Archi_attribute& attribute) override;
+    void set_line_type(const Archi_attribute& attribute) override;
+    virtual void set_arc_line_type(const Archi_attribute& attribute);
+    virtual void set_second_pen(const Archi_attribute& attribute);
+    virtual void set_first_pen(const Archi_attribute& attribute);
+
+  protected:
+    // Type only, for the elliptic arc.
+    struct Type_only
+    {
+    };
+    explicit Archi_arc(Type_only) : Archi_record_element(false) {}
+};
+
+class Archi_ellipse_arc : public Archi_arc
+{
+  public:
+    Archi_ellipse_arc() : Archi_arc(Type_only{}) {}
     Archi_ellipse_arc(const Element_record& record, Archi_drawing* drawing,
                       const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
+        : Archi_arc(record, drawing, part)
     {
     }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_ellipse_arc(bool defaults = true) : Archi_plain_element(element_type, defaults)
-    {
-    }
+    Archi_ellipse_arc(const Archi_ellipse_arc& other) = default;
+    ~Archi_ellipse_arc() override = default;
+
+    bool get_depth(double& depth) override;
 };
 
 } // namespace Archi_frame

@@ -2,6 +2,7 @@
 // memos carried along, refusals, and the type and part-reference tables.
 
 #include "framework/database/attribute.h"
+#include "framework/database/attribute_classes.h"
 #include "framework/database/memo.h"
 #include "framework/database/plan.h"
 #include "framework/elements/circle.h"
@@ -102,8 +103,10 @@ TEST_F(Element, StoringACircleAfterAPenChangeKeepsOneCircleWithTheSameGuid)
         ASSERT_EQ(store().create(record, nullptr), 0u);
         std::unique_ptr<Archi_element> element = plan->element_by_guid(record.header.guid, type);
         ASSERT_NE(element, nullptr);
-        auto& plain = dynamic_cast<Archi_frame::Archi_plain_element&>(*element);
-        plain.set_field<std::int16_t>(pen_at, 9);
+        api::project::Attribute_record pen;
+        pen.type = 1;
+        pen.index = 9;
+        element->set_pen(Archi_frame::Archi_pen(pen, nullptr));
         ASSERT_TRUE(element->store());
         EXPECT_EQ(element->get_guid(), record.header.guid) << "type " << type;
         EXPECT_EQ(get<std::int16_t>(stored(record.header.guid), pen_at), 9);

@@ -166,7 +166,7 @@ TEST_F(Line, PensAndLineTypes)
 TEST_F(Line, CastFindsOnlyLines)
 {
     Archi_line line;
-    Archi_circle circle(false);
+    Archi_circle circle(Archi_point(1, 2, 0), 3.0);
     EXPECT_EQ(Archi_line::cast(&line), &line);
     EXPECT_EQ(Archi_line::cast(&circle), nullptr);
     EXPECT_EQ(Archi_line::cast(static_cast<Archi_frame::Archi_element*>(nullptr)), nullptr);

@@ -1,0 +1,110 @@
+#include "framework/elements/circle.h"
+
+#include "framework/database/attribute.h"
+
+namespace Archi_frame
+{
+
+namespace
+{
+
+void reset_geometry(platform::api::element::Circle_record& record)
+{
+    record.centre_x = 0.0;
+    record.centre_y = 0.0;
+    record.radius = 0.0;
+    record.field_192 = 0.0;
+    record.axis_ratio = 1.0;
+}
+
+} // namespace
+
+Archi_circle::Archi_circle() : Archi_record_element(true)
+{
+    reset_geometry(record);
+}
+
+Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_record_element(false)
+{
+    reset_geometry(record);
+    record.centre_x = centre.get_x();
+    record.centre_y = centre.get_y();
+    record.radius = radius;
+}
+
+bool Archi_circle::get_width(double& width)
+{
+    width = 2.0 * record.radius;
+    return true;
+}
+
+bool Archi_circle::get_depth(double& depth)
+{
+    depth = 2.0 * record.radius;
+    return true;
+}
+
+bool Archi_ellipse::get_depth(double& depth)
+{
+    depth = 2.0 * record.radius / record.axis_ratio;
+    return true;
+}
+
+bool Archi_circle::get_centre(Archi_point& centre)
+{
+    centre = Archi_point(record.centre_x, record.centre_y, 0.0);
+    return true;
+}
+
+std::string Archi_circle::get_id_string()
+{
+    return id_text_of(record.identifier);
+}
+
+void Archi_circle::set_id_string(const std::string& text)
+{
+    put_id_text(record.identifier, text);
+    set_modified();
+}
+
+bool Archi_circle::uses_pen(const Archi_attribute& attribute)
+{
+    return record.pen == attribute.signed_index();
+}
+
+void Archi_circle::set_pen(const Archi_attribute& attribute)
+{
+    record.pen = attribute.signed_index();
+    set_modified();
+}
+
+bool Archi_circle::uses_line_type(const Archi_attribute& attribute)
+{
+    return record.line_type == attribute.signed_index();
+}
+
+void Archi_circle::set_line_type(const Archi_attribute& attribute)
+{
+    record.line_type = attribute.signed_index();
+    set_modified();
+}
+
+void Archi_circle::set_circle_line_type(const Archi_attribute& attribute)
+{
+    record.line_type = attribute.signed_index();
+    set_modified();
+}
+
+void Archi_circle::set_circle_pen(const Archi_attribute& attribute)
+{
+    record.pen = attribute.signed_index();
+    set_modified();
+}
+
+void Archi_circle::set_centre(const Archi_point& centre)
+{
+    record.centre_x = centre.get_x();
+    record.centre_y = centre.get_y();
+}
+
+} // namespace Archi_frame
