@@ -796,6 +796,11 @@ ojson element_json(Host& host, const Stored_element& element,
     {
         out["outline"] = outline_json(element);
         out["level"] = get<double>(record, offsetof(el::Mesh_record, level));
+        const auto mesh = get<el::Mesh_record>(record, 0);
+        out["materials"] = ojson::array({attribute_name(host, 6, mesh.material_top),
+                                         attribute_name(host, 6, mesh.material_bottom),
+                                         attribute_name(host, 6, mesh.material_side)});
+        out["fill"] = attribute_name(host, 4, mesh.fill);
         out["value_130"] = get<std::int16_t>(record, offsetof(el::Mesh_record, value_130));
         out["value_144"] = get<double>(record, offsetof(el::Mesh_record, value_144));
         out["level_point_count"] =
