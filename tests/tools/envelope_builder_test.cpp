@@ -246,9 +246,12 @@ double literal_ground_height(const envelope_builder& builder, const Archi_point&
     for (const Archi_point& v : builder.get_vertex_set())
         if (v.equal_2d(p, 3))
             return v.z;
-    for (const Archi_polygon& face : builder.get_top_faces())
+    for (std::size_t i = 0; i < builder.get_top_face_count(); ++i)
+    {
+        const Archi_polygon face = builder.get_top_face(i);
         if (face.contains(p))
             return envelope_builder::face_height(face, p);
+    }
     return literal_outline_height(outline, p);
 }
 
@@ -286,7 +289,7 @@ TEST(EnvelopeIndex, EveryQueryAnswersWhatTheWalkInSequenceOrderAnswers)
     Surface s = random_terrain(12, random);
     envelope_builder builder;
     s.init(builder);
-    ASSERT_EQ(builder.get_top_faces().size(), 288u);
+    ASSERT_EQ(builder.get_top_face_count(), 288u);
 
     std::uniform_real_distribution<double> coordinate(-1.0, 13.0);
     std::uniform_int_distribution<int> grid(0, 12);

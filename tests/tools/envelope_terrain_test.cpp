@@ -85,7 +85,7 @@ TEST_F(EnvelopeTerrain, TheTopSurfaceIsMeasuredFromTheMeshsReferencePlane)
     envelope_builder builder;
     builder.init_from_mesh(*mesh);
     EXPECT_DOUBLE_EQ(builder.get_base_level(), 3.5);
-    ASSERT_FALSE(builder.get_top_faces().empty());
+    ASSERT_GT(builder.get_top_face_count(), 0u);
     EXPECT_EQ(builder.get_vertex_set().size(), 5u) << "four corners and the level point";
     for (const Archi_point& v : builder.get_vertex_set())
         EXPECT_NEAR(v.get_z(), 0.2 * v.get_x(), 1e-9) << v.get_x() << ", " << v.get_y();

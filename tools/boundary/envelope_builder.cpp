@@ -88,7 +88,8 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
     const Archi_point base(0.0, 0.0, level);
 
     // First pass: the top faces, and which edges and vertices they use.
-    std::vector<Archi_polygon> faces;
+    face_points.clear();
+    face_starts.assign(1, 0);
     std::vector<std::uint32_t> edge_indices;
     std::vector<std::uint32_t> vertex_indices;
     for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
@@ -96,19 +97,18 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
         {
             if (!is_top_face(*polygon))
                 continue;
-            Archi_polygon face(false, 5);
             const auto& handles = polygon->get_edges();
             const Archi_frame::Archi_3d_vertex* origin = handles.front().get_origin_vertex();
-            face.add_vertex(origin->get_point() - base, -1, true);
+            add_face_point(origin->get_point() - base);
             vertex_indices.push_back(origin->get_index());
             for (const Archi_frame::Archi_3d_edge_ptr& handle : handles)
             {
                 const Archi_frame::Archi_3d_vertex* end = handle.get_end_vertex();
-                face.add_vertex(end->get_point() - base, -1, true);
+                add_face_point(end->get_point() - base);
                 vertex_indices.push_back(end->get_index());
                 edge_indices.push_back(handle.get_edge()->get_index());
             }
-            faces.push_back(std::move(face));
+            end_face();
         }
     sort_unique(edge_indices);
     sort_unique(vertex_indices);
@@ -133,7 +133,7 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
                 points.push_back(vertex->get_point() - base);
     }
 
-    init_from_surface(mesh, std::move(faces), std::move(edges), points);
+    take_surface(mesh, std::move(edges), points);
     base_level = level;
 }
 
@@ -141,8 +141,44 @@ void envelope_builder::init_from_surface(const Archi_mesh& mesh, std::vector<Arc
                                          std::vector<Archi_arc_edge> edges,
                                          const std::vector<Archi_point>& vertices)
 {
+    face_points.clear();
+    face_starts.assign(1, 0);
+    for (const Archi_polygon& face : faces)
+    {
+        for (std::int32_t k = 0; k < face.vertex_count(0); ++k)
+            add_face_point(face.get_vertex(k));
+        end_face();
+    }
+    take_surface(mesh, std::move(edges), vertices);
+}
+
+void envelope_builder::add_face_point(const Archi_point& point)
+{
+    for (std::size_t i = face_starts.back(); i < face_points.size(); ++i)
+        if (face_points[i] == point)
+            return;
+    face_points.push_back(point);
+}
+
+void envelope_builder::end_face()
+{
+    face_starts.push_back(std::uint32_t(face_points.size()));
+}
+
+Archi_polygon envelope_builder::get_top_face(std::size_t i) const
+{
+    Archi_polygon face(false, 5);
+    if (i + 1 >= face_starts.size())
+        return face;
+    for (std::uint32_t k = face_starts[i]; k < face_starts[i + 1]; ++k)
+        face.add_vertex(face_points[k]);
+    return face;
+}
+
+void envelope_builder::take_surface(const Archi_mesh& mesh, std::vector<Archi_arc_edge> edges,
+                                    const std::vector<Archi_point>& vertices)
+{
     terrain = mesh;
-    top_faces = std::move(faces);
     terrain_edges = std::move(edges);
     // The set keeps the first point of each plan position; a point that is not a number has
     // no place in the order and is left out.
@@ -166,7 +202,8 @@ void envelope_builder::init_from_surface(const Archi_mesh& mesh, std::vector<Arc
 void envelope_builder::build_index()
 {
     Archi_polygon* outline = terrain.get_polygon();
-    index = std::make_unique<envelope_index>(vertex_set, top_faces, terrain_edges, search_outline,
+    index = std::make_unique<envelope_index>(vertex_set, face_points, face_starts, terrain_edges,
+                                             search_outline,
                                              outline == nullptr ? Archi_polygon() : *outline);
 }
 
@@ -180,8 +217,11 @@ double envelope_builder::ground_height(const Archi_point& point) const
     std::vector<std::uint32_t> near;
     index->faces_near(point, near);
     for (std::uint32_t i : near)
-        if (top_faces[i].contains(point))
-            return face_height(top_faces[i], point);
+    {
+        const Archi_polygon face = get_top_face(i);
+        if (face.contains(point))
+            return face_height(face, point);
+    }
     return outline_height(point);
 }
 

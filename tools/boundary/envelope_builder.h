@@ -107,11 +107,23 @@ class envelope_builder
     {
         return terrain_edges;
     }
-    const std::vector<Archi_frame::Archi_polygon>& get_top_faces() const { return top_faces; }
+    // The top faces in model order, each made anew as a polygon of its vertices on each call
+    // (the engine keeps them as one run of points, since a large terrain has very many).
+    std::size_t get_top_face_count() const
+    {
+        return face_starts.empty() ? 0 : face_starts.size() - 1;
+    }
+    Archi_frame::Archi_polygon get_top_face(std::size_t i) const;
     // The level of the terrain's story plus the terrain's own level (0 before initialisation).
     double get_base_level() const { return base_level; }
 
   private:
+    // Appends a face of the points, each refused when equal (3D, 6 decimals) to one it holds.
+    void add_face_point(const Archi_frame::Archi_point& point);
+    void end_face();
+    void take_surface(const Archi_frame::Archi_mesh& mesh,
+                      std::vector<Archi_frame::Archi_arc_edge> edges,
+                      const std::vector<Archi_frame::Archi_point>& vertices);
     void build_index();
     // Every level line of the terrain clipped to the envelope's outline into the envelope.
     void carry_level_lines(const Archi_frame::Archi_polygon& envelope_outline,
@@ -121,7 +133,8 @@ class envelope_builder
     Archi_frame::Archi_polygon search_outline;
     std::vector<Archi_frame::Archi_point> vertex_set;
     std::vector<Archi_frame::Archi_arc_edge> terrain_edges;
-    std::vector<Archi_frame::Archi_polygon> top_faces;
+    std::vector<Archi_frame::Archi_point> face_points; // the faces' vertices, face after face
+    std::vector<std::uint32_t> face_starts;            // where each face starts, and the end
     double base_level = 0.0;
     std::unique_ptr<envelope_index> index;
 };

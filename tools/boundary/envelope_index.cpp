@@ -38,7 +38,8 @@ struct envelope_index::trees
 };
 
 envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
-                               const std::vector<Archi_polygon>& faces,
+                               const std::vector<Archi_point>& face_points,
+                               const std::vector<std::uint32_t>& face_starts,
                                const std::vector<Archi_arc_edge>& edges,
                                const Archi_polygon& search_outline,
                                const Archi_polygon& terrain_outline)
@@ -54,19 +55,20 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
     index->vertices = point_tree(vertex_entries);
 
     std::vector<box_entry> face_entries;
-    face_entries.reserve(faces.size());
-    for (std::size_t i = 0; i < faces.size(); ++i)
+    const std::size_t faces = face_starts.empty() ? 0 : face_starts.size() - 1;
+    face_entries.reserve(faces);
+    for (std::size_t i = 0; i < faces; ++i)
     {
-        const Archi_polygon& face = faces[i];
-        const std::int32_t n = face.vertex_count(0);
-        if (n == 0)
+        const std::uint32_t first = face_starts[i];
+        const std::uint32_t end = face_starts[i + 1];
+        if (first == end)
             continue;
-        double x1 = face.get_vertex(0).get_x(), x2 = x1;
-        double y1 = face.get_vertex(0).get_y(), y2 = y1;
+        double x1 = face_points[first].get_x(), x2 = x1;
+        double y1 = face_points[first].get_y(), y2 = y1;
         bool finite = true;
-        for (std::int32_t k = 0; k < n; ++k)
+        for (std::uint32_t k = first; k < end; ++k)
         {
-            const Archi_point& v = face.get_vertex(k);
+            const Archi_point& v = face_points[k];
             finite = finite && finite_2d(v);
             x1 = std::min(x1, v.get_x());
             x2 = std::max(x2, v.get_x());

@@ -21,7 +21,8 @@ class envelope_index
 {
   public:
     envelope_index(const std::vector<Archi_frame::Archi_point>& vertices,
-                   const std::vector<Archi_frame::Archi_polygon>& faces,
+                   const std::vector<Archi_frame::Archi_point>& face_points,
+                   const std::vector<std::uint32_t>& face_starts,
                    const std::vector<Archi_frame::Archi_arc_edge>& edges,
                    const Archi_frame::Archi_polygon& search_outline,
                    const Archi_frame::Archi_polygon& terrain_outline);
