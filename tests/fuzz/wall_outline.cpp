@@ -3,8 +3,8 @@
 // (i32), then the coordinate and contour-end handles, each a 16-bit length and that many bytes;
 // the outline read never has more vertices than the coordinates hold and holds no repeat. The
 // stand-in's side: the 408 bytes of a wall record; a wall it takes has a closed outline of
-// finite points whose counts it keeps, and a body; one it refuses has neither. No handle
-// outlives the input.
+// finite points whose counts it keeps, and a body (a polygonal wall has neither without its
+// memo); one it refuses has neither. No handle outlives the input.
 
 #include "host/wall_outline.h"
 #include "framework/elements/wall.h"

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -298,11 +299,51 @@ TEST_F(OpeningPlacement, AWallWithoutLengthGivesNoCentreAndNoPlacement)
     EXPECT_DOUBLE_EQ(angle, 0.25);
 }
 
+// Slot 302 as installed, and the walls created through it.
+el::host_element_create_fn installed_302 = nullptr;
+std::vector<el::Wall_record> created_walls;
+
+api::Host_result recording_302(el::Element_record* record, const el::Memo_record* memo)
+{
+    if (record != nullptr && record->header.type == 1)
+    {
+        el::Wall_record wall;
+        std::memcpy(static_cast<void*>(&wall), record, sizeof wall);
+        created_walls.push_back(wall);
+    }
+    return installed_302(record, memo);
+}
+
 class ElevationOutlines : public Opening_fixture
 {
   protected:
+    void SetUp() override
+    {
+        Opening_fixture::SetUp();
+        created_walls.clear();
+        installed_302 =
+            api::slot_cast<el::host_element_create_fn>(host().slot(api::slot_host_element_create));
+        set_slot_typed<api::slot_host_element_create>(&recording_302);
+    }
     std::size_t elements() { return count(1) + count(4) + count(5); }
 };
+
+TEST_F(ElevationOutlines, TheTemporaryWallReachesPastTheOpeningAndRisesAboveIt)
+{
+    auto owner = placed_wall(Archi_point(0, 0, 0), Archi_point(6, 0, 0));
+    auto opening = placed_opening(5, *owner, 1.5, 0.0);
+    created_walls.clear();
+    opening->elevation_outlines();
+    ASSERT_EQ(created_walls.size(), 1u);
+    const el::Wall_record& wall = created_walls.front();
+    EXPECT_DOUBLE_EQ(wall.begin_x, 100.0);
+    EXPECT_DOUBLE_EQ(wall.begin_y, 100.0);
+    EXPECT_DOUBLE_EQ(wall.end_x, 104.4);
+    EXPECT_DOUBLE_EQ(wall.end_y, 100.0);
+    EXPECT_DOUBLE_EQ(wall.base, 0.0);
+    EXPECT_DOUBLE_EQ(wall.height, 2.1 + 2.0);
+    EXPECT_EQ(wall.header.layer, 1);
+}
 
 TEST_F(ElevationOutlines, TheHoleLiesAtThePositionAndTheOpeningsOwnBottomLevel)
 {
