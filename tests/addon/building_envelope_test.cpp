@@ -531,16 +531,116 @@ TEST_F(BuildingEnvelopeSite, ADragOfTerrainAndEnvelopeTogetherMovesTheEnvelopeOn
     EXPECT_FALSE(object_at(45, 0).is_null()) << "the objects moved with the terrain";
 }
 
-TEST_F(BuildingEnvelopeSite, OtherEditsOfTheTerrainLeaveTheLinkedElementsAlone)
+struct Edit_case
+{
+    const char* operation;
+    bool followed;
+};
+
+class BuildingEnvelopeEdit : public BuildingEnvelopeSite,
+                             public ::testing::WithParamInterface<Edit_case>
+{
+};
+
+TEST_P(BuildingEnvelopeEdit, OnlyDragsElevationsMirrorsAndRotationsOfTheTerrainAreFollowed)
 {
     open_site();
     run();
-    api::Element_edit_record stretch = drag(5, 0);
-    stretch.operation = 0x53545245; // 'STRE'
-    edit({guid_of("t")}, stretch);
-    EXPECT_FALSE(object_at(40, 0).is_null());
-    EXPECT_TRUE(object_at(45, 0).is_null());
+    const char* name = GetParam().operation;
+    api::Element_edit_record record = drag(5, 0);
+    record.operation = std::uint32_t(std::uint8_t(name[0])) << 24 |
+                       std::uint32_t(std::uint8_t(name[1])) << 16 |
+                       std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint8_t(name[3]);
+    // A mirror about the line x = 20 and a half turn about (20, 0) both take east to (0, 0) and
+    // its A end to (0, 30) or (0, -30); a drag and a stretch move it to (45, 0); an elevation
+    // lifts it.
+    if (std::string(name) == "MIRR")
+    {
+        record.begin_x = 20;
+        record.end_x = 20;
+        record.end_y = 1;
+    }
+    if (std::string(name) == "ROTZ")
+    {
+        record.origin_x = 20;
+        record.begin_x = 21;
+        record.end_x = 19;
+        record.end_y = 0;
+    }
+    if (std::string(name) == "ELEV")
+    {
+        record.end_x = 0;
+        record.end_z = 1.5;
+    }
+    const json east_before = object_at(40, 0);
+    edit({guid_of("t")}, record);
+    json east_after;
+    for (const json& element : host::elements_result(host()))
+        if (element["guid"] == east_before["guid"])
+            east_after = element;
+    ASSERT_FALSE(east_after.is_null());
+    if (!GetParam().followed)
+        EXPECT_EQ(east_after, east_before) << name;
+    else if (std::string(name) == "ELEV")
+        EXPECT_DOUBLE_EQ(east_after["level"].get<double>(), 1.5);
+    else
+        EXPECT_NE(east_after["position"], east_before["position"]) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Operations, BuildingEnvelopeEdit,
+                         ::testing::Values(Edit_case{"DRAG", true}, Edit_case{"ELEV", true},
+                                           Edit_case{"MIRR", true}, Edit_case{"ROTZ", true},
+                                           Edit_case{"STRE", false}, Edit_case{"RSIZ", false}));
+
+// A boundary object X from (0, 0) to (10, 0), watched and linked to one neighbour B; X's yard
+// changes to 5.
+struct Neighbour_case
+{
+    const char* name;
+    double x1, y1, x2, y2;
+    bool flip;
+    bool mirrored;
+    double start_yard;
+    double end_yard;
+};
+
+class BuildingEnvelopeNeighbour : public BuildingEnvelope,
+                                  public ::testing::WithParamInterface<Neighbour_case>
+{
+};
+
+TEST_P(BuildingEnvelopeNeighbour, TheNeighboursEndNearestAnEndOfTheChangedObjectTakesItsYard)
+{
+    const Neighbour_case& c = GetParam();
+    json neighbour = object("b", c.x1, c.y1, c.x2, c.y2, daylight(1, 0.5, 2));
+    for (json& entry : neighbour["parameters"])
+        if (entry["name"] == "flip")
+            entry["value"] = c.flip;
+    neighbour["mirror"] = c.mirrored;
+    open(json::array({object("x", 0, 0, 10, 0, daylight(2, 0.7, 3)), neighbour}));
+    host::element_services_store(host()).watched.push_back(guid_of("x"));
+    host::element_links_store(host()).link(guid_of("x"), guid_of("b"), 0);
+    ASSERT_EQ(host::change_object_parameters(host(), guid_of("x"), {{"yard", 5}}), 0u);
+    json b;
+    for (const json& element : host::elements_result(host()))
+        if (element.value("id", "") == "b")
+            b = element;
+    EXPECT_EQ(parameter(b, "startYard"), c.start_yard) << c.name;
+    EXPECT_EQ(parameter(b, "endYard"), c.end_yard) << c.name;
+    if (c.start_yard == 5)
+        EXPECT_EQ(parameter(b, "startHeight"), 3.0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildingEnvelopeNeighbour,
+    ::testing::Values(Neighbour_case{"placed at X's end", 10, 0, 10, 10, false, false, 5, 0},
+                      Neighbour_case{"placed there, flipped", 10, 0, 10, 10, true, false, 0, 5},
+                      Neighbour_case{"placed there, mirrored", 10, 0, 10, 10, false, true, 0, 5},
+                      Neighbour_case{"mirrored and flipped", 10, 0, 10, 10, true, true, 5, 0},
+                      Neighbour_case{"its A end at X's start", 0, -10, 0, 0, false, false, 0, 5},
+                      Neighbour_case{"0.19 away", 10.19, 0, 10.19, 10, false, false, 5, 0},
+                      Neighbour_case{"0.21 away", 10.21, 0, 10.21, 10, false, false, 0, 0},
+                      Neighbour_case{"both ends as near", 10, 0.1, 10, -0.1, false, false, 5, 5}));
 
 TEST_F(BuildingEnvelopeSite, AChangedYardReachesTheNeighboursStartOrEndAndNothingElse)
 {
