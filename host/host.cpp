@@ -13,6 +13,7 @@
 #include "host/model3d.h"
 #include "host/object_slots.h"
 #include "host/project_store.h"
+#include "host/slab_defaults.h"
 #include "host/slot_groups.h"
 #include "host/slots_pickers.h"
 #include "host/node_coordinates.h"
@@ -55,6 +56,7 @@ Host::Host() : alert_user(*this)
     install_site_slots(*this);
     install_node_slots(*this);
     install_wall_slots(*this);
+    install_slab_defaults(*this);
     install_element_type_defaults(*this);
     install_model3d_slots(*this);
     install_object_slots(*this);

@@ -250,6 +250,19 @@ TEST(ZuziVoVedevCases, EachMassGivesItsSlabsAndWallsStoryByStory)
     }
 }
 
+TEST(ZuziVoVedevCases, TheHostsOwnDefaultSlabIsThreeTenthsOfAMetreThick)
+{
+    json document = scenario(three, {slab("m", 0, left, 8, 8)}, steps({"m"}));
+    document["project"].erase("defaults");
+    const json result = play(document);
+    const json& made_here = result["steps"][1]["elements"]["created"];
+    ASSERT_FALSE(made_here.empty());
+    for (const json& element : made_here)
+        if (element["type"] == "Slab")
+            EXPECT_DOUBLE_EQ(element["thickness"].get<double>(), 0.3);
+    EXPECT_EQ(made(result["steps"][1])["s0 wall 2.7 ref 2"], 4);
+}
+
 TEST(ZuziVoVedevCases, ANegativeArcRunsItsWallBackwardsWithAPositiveAngle)
 {
     const json result =

@@ -96,8 +96,11 @@ TEST_F(ZuziVoVedevExample, TheDialogConvertsOnlyTheCurrentStorysZone)
     EXPECT_EQ(dialog["result"], 1);
     std::map<int, bool> checked;
     for (const json& value : dialog["values"])
+    {
+        EXPECT_TRUE(value["enabled"].get<bool>()) << value["item"];
         if (value.contains("checked"))
             checked[value["item"].get<int>()] = value["checked"].get<bool>();
+    }
     EXPECT_EQ(checked, (std::map<int, bool>{{3, false}, {4, true}, {6, false}, {7, true}}));
 
     const std::vector<json> slabs = created(4, "Slab");

@@ -21,6 +21,7 @@
 #include "tools/mass/convert_model.h"
 #include "tools/mass/mass_story.h"
 #include "tools/mass/mass_walls.h"
+#include "tools/mass/tool_dialog_items.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,14 @@ TEST(MassWallEdge, TheOuterContourIsWalledClockwiseAndItsHolesAreNot)
                       (wall.begin == Archi_point(0, 0, 0) && wall.end == Archi_point(0, 10, 0));
     EXPECT_TRUE(up_the_left);
     EXPECT_TRUE(mass_wall_edge::along(Archi_polygon(false, 4)).empty()) << "no contour";
+}
+
+TEST(ToolDialogItems, OkAndCancelCloseWithTheirNumberAndOtherItemsGetTheDefault)
+{
+    convert_model_dlg dialog;
+    const std::pair<std::int16_t, std::int16_t> cases[] = {{1, 1}, {2, 2}, {3, 0}, {7, 0}, {-1, 2}};
+    for (const auto& [item, answer] : cases)
+        EXPECT_EQ(tool_dialog_item_clicked(dialog, item, 0), answer) << item;
 }
 
 // ---- The tool in the host.

@@ -11,6 +11,7 @@
 #include "framework/database/specification.h"
 #include "framework/files/addon_folders.h"
 #include "framework/files/config_file.h"
+#include "tools/mass/tool_dialog_items.h"
 #include "tools/mass/zone_category_choice.h"
 #include "tools/tool_menu.h"
 
@@ -32,9 +33,6 @@ constexpr Role roles[] = {
     {8, u"Impermeable", "Impermeable"},
     {10, u"FloorSpaceRatio", "Site"},
 };
-
-constexpr std::int16_t ok_item = 1;
-constexpr std::int16_t cancel_item = 2;
 
 } // namespace
 
@@ -78,9 +76,7 @@ std::string preference_dlg::category_code(std::int32_t index)
 
 std::int16_t preference_dlg::item_clicked(std::int16_t item, std::int64_t data)
 {
-    if (item == ok_item || item == cancel_item)
-        return item;
-    return Archi_dialog::item_clicked(item, data);
+    return tool_dialog_item_clicked(*this, item, data);
 }
 
 void preference_dlg::initialising(std::int64_t)
@@ -102,7 +98,7 @@ void preference_dlg::initialising(std::int64_t)
 void preference_dlg::closing(std::int16_t item)
 {
     using namespace Archi_frame;
-    if (item != ok_item)
+    if (item != tool_dialog_items::ok_item)
         return;
     Archi_config_file config;
     if (!config.read(true))
