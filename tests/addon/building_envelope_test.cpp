@@ -413,6 +413,36 @@ TEST_F(BuildingEnvelopeSite, OneStepMakesTheLinksAndTheObjectsDataAndLeavesTheFa
     EXPECT_TRUE(host().report_lines().empty());
 }
 
+struct Refusal_case
+{
+    api::Host_result code;
+    const char* text;
+};
+
+class BuildingEnvelopeRefusal : public BuildingEnvelopeSite,
+                                public ::testing::WithParamInterface<Refusal_case>
+{
+};
+
+TEST_P(BuildingEnvelopeRefusal, ARefusedSolidLinkOfTheTerrainIsReportedAndTheRunGoesOn)
+{
+    open_site();
+    // The terrain's link comes first; the objects' links after it are made.
+    host::element_store(host()).inject(api::slot_ACAPI_Element_SolidLink_Create, GetParam().code,
+                                       1);
+    run();
+    ASSERT_EQ(host().report_lines().size(), 1u);
+    EXPECT_EQ(host().report_lines()[0].text, GetParam().text);
+    EXPECT_EQ(host().report_lines()[0].flag, 1u) << "also shown as a message";
+    EXPECT_EQ(made_objects().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BuildingEnvelopeRefusal,
+    ::testing::Values(
+        Refusal_case{api::err_solid_link_exists, "Solid Link already exists between the elements"},
+        Refusal_case{api::err_bad_argument, "ACAPI_Element_SolidLink_Create has failed"}));
+
 TEST_F(BuildingEnvelopeSite, MissingGlassAndEmptyFillFallBackToMaterial3AndFill65)
 {
     open_site(json::array({"Brick"}), json::array({"Solid"}));
