@@ -15,6 +15,11 @@ bool read_place_step(const json& value, const std::string& place, Scenario_readi
 {
     Scenario_step& step = *reading.step;
     step.kind = Scenario_step::Kind::place;
+    // What a project element says for the element services has no meaning for one placed later.
+    for (const char* key : {"watched", "answers", "list_entries"})
+        if (value.is_object() && value.contains(key))
+            return reading.problem.fail(place, "unknown key \"" + std::string(key) +
+                                                   "\" for an element the user places");
     if (!read_scenario_element(value, step.placed, place, reading))
         return false;
     step.placed_name =

@@ -62,6 +62,8 @@ TEST(ScenarioPlace, BadPlacementsAndSwitchesAreRefusedWithTheirPlace)
          "step 2.place.id: \"p\" is placed by step 1"},
         {json::object(), json::array({{{"select", {"p"}}}, {{"place", with_id(zone, "p")}}}),
          "step 1.select[0]: names no element of the project or of an earlier step"},
+        {json::object(), json::array({{{"place", {{"type", "Zone"}, {"watched", true}}}}}),
+         "step 1.place: unknown key \"watched\" for an element the user places"},
         {{{"notify_own_placements", 1}},
          json::array(),
          "project.notify_own_placements: must be true or false"},
