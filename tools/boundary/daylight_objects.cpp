@@ -333,9 +333,8 @@ void daylight_indicator::link_objects(std::int32_t envelope_index)
             break;
         error =
             Archi_frame::host_solid_link_create(envelope, target, Archi_frame::solid_subtract, 0);
-        if (error == Archi_frame::solid_link_exists)
-            Archi_frame::host_write_report("Solid Link already exists between the elements", 1);
-        else if (error != 0)
-            Archi_frame::host_write_report("ACAPI_Element_SolidLink_Create has failed", 1);
+        if (error != 0)
+            Archi_frame::host_write_report(
+                error == Archi_frame::solid_link_exists ? link_exists_text : link_failed_text, 1);
     }
 }
