@@ -17,6 +17,7 @@
 #include "platform/api/element_records.h"
 #include "platform/api/slots.h"
 #include "platform/dg/dialog_log.h"
+#include "platform/gsroot/memory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -671,6 +672,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Neighbour_case{"0.19 away", 10.19, 0, 10.19, 10, false, false, 5, 0},
                       Neighbour_case{"0.21 away", 10.21, 0, 10.21, 10, false, false, 0, 0},
                       Neighbour_case{"both ends as near", 10, 0.1, 10, -0.1, false, false, 5, 5}));
+
+// A host answering more link targets than its handle holds: the first target only, with a
+// count of 1000.
+api::Host_result short_link_list(const api::Host_guid* source, GSHandle* targets,
+                                 std::int32_t* count)
+{
+    const std::vector<api::Host_guid> all =
+        host::element_links_store(*host::Host::current()).targets(*source);
+    *count = 1000;
+    *targets = nullptr;
+    if (all.empty())
+        return 0;
+    *targets = BMAllocateHandle(sizeof(api::Host_guid), 2, 0);
+    std::memcpy(**targets, &all[0], sizeof(api::Host_guid));
+    return 0;
+}
+
+TEST_F(BuildingEnvelopeSite, ALinkListLongerThanItsHandleIsReadOnlyAsFarAsTheHandleGoes)
+{
+    host().set_slot_typed<api::slot_host_element_guid_137>(&short_link_list);
+    open_site();
+    run();
+    ASSERT_EQ(envelopes().size(), 1u);
+    const api::Host_guid envelope = envelopes()[0]->record.header.guid;
+    edit({guid_of("t")}, drag(5, 0));
+    json moved;
+    for (const json& element : host::elements_result(host()))
+        if (element["guid"] == host::guid_text(envelope))
+            moved = element;
+    EXPECT_DOUBLE_EQ(moved["outline"][0]["points"][0][0].get<double>(), 5.0)
+        << "the one target the handle holds, the envelope, follows";
+    EXPECT_FALSE(object_at(40, 0).is_null()) << "the objects were not listed";
+}
 
 TEST_F(BuildingEnvelopeSite, AChangedYardReachesTheNeighboursStartOrEndAndNothingElse)
 {
