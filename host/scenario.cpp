@@ -149,6 +149,7 @@ const Scenario_key project_keys[] = {
     {"north", read_scenario_north},
     {"angle_unit", read_scenario_angle_unit},
     {"notify_own_placements", read_notify_own_placements},
+    {"refuse_story_insertions", read_refuse_story_insertions},
     {"own_store_notices", read_own_store_notices},
 };
 

@@ -87,6 +87,8 @@ struct Scenario_project
     std::string layer_combination;
     // Whether the add-on's own creations notify it (scenario_place.h).
     bool notify_own_placements = false;
+    // The story insertions the host makes before it refuses every further one; none: all.
+    std::optional<std::size_t> story_insertions_allowed;
     // Whether the add-on's own changes of watched elements notify it (scenario_change.h).
     Own_store_notices own_store_notices = Own_store_notices::none;
 };

@@ -16,6 +16,7 @@
 #include "host/scenario_place.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_stories.h"
+#include "host/story_commands.h"
 #include "platform/api/result_codes.h"
 #include "platform/dg/alert.h"
 #include "platform/dg/dialog_log.h"
@@ -140,6 +141,8 @@ void set_up_project(Host& host, const Scenario_project& project)
     set_up_elements(host, project.elements);
     set_up_site(host, project.site);
     set_notify_own_placements(host, project.notify_own_placements);
+    if (project.story_insertions_allowed)
+        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
     element_services_store(host).own_stores = project.own_store_notices;
 }
 
@@ -194,9 +197,9 @@ json project_json(Host& host)
     }
     project["library"] = library;
     project["elements"] = elements_result(host);
-    project["groups"] = groups_result(host);
     project["links"] = links_result(host);
     project["solid_links"] = solid_links_result(host);
+    project["groups"] = groups_result(host);
 
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)
