@@ -52,7 +52,8 @@ class GroupSlots : public ::testing::Test
         grp::Guid_list list;
         list.count = count;
         list.guids = BMAllocateHandle(GSSize(guids.size() * sizeof(Host_guid)), 2, 0);
-        std::memcpy(*list.guids, guids.data(), guids.size() * sizeof(Host_guid));
+        if (!guids.empty())
+            std::memcpy(*list.guids, guids.data(), guids.size() * sizeof(Host_guid));
         return list;
     }
 
