@@ -2,6 +2,7 @@
 
 #include "host/element_store.h"
 
+#include "host/element_links.h"
 #include "host/mesh_triangulation.h"
 #include "host/parameter_scripts.h"
 #include "host/parameter_list.h"
@@ -503,6 +504,7 @@ Host_result Element_store::remove(const api::Element_header& header)
     const std::uint32_t type = found->record.header.type;
     const std::int32_t index = found->record.header.index;
     std::optional<Stored_element> before = *found;
+    forget_element_links(host, found->record.header.guid);
     put(type, index, std::nullopt);
     journal_change(type, index, std::move(before));
     return api::err_ok;
