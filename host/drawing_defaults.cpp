@@ -42,6 +42,15 @@ void install_drawing_defaults(Host& host)
     arc.axis_ratio = 1.0;
     store.set_default(21, 0, whole(arc));
 
+    el::Dimension_record dimension;
+    dimension.pen = 1;
+    dimension.pen2 = 1;
+    dimension.pen3 = 1;
+    dimension.font = 1;
+    dimension.point_value_264 = 7;
+    dimension.point_value_256 = 0.5;
+    store.set_default(11, 0, whole(dimension));
+
     el::Circle_record circle;
     circle.pen = 5;
     circle.line_type = 1;

@@ -1,23 +1,41 @@
 #pragma once
 
-// Cameras. Each keeps its type's record part as it is.
+// Cameras (element type 26): the first 408 bytes of the host's record, carried as they are. A
+// camera has no memo, no attribute fields and no geometry of its own here; it can be read,
+// copied, stored and created like every other element.
 
-#include "framework/elements/plain_element.h"
+#include "framework/elements/record_element.h"
+
+#include "platform/api/drawing_records.h"
+
+#include <memory>
 
 namespace Archi_frame
 {
 
-class Archi_camera : public Archi_plain_element
+class Archi_camera : public Archi_record_element<platform::api::element::Camera_record, 26>
 {
   public:
-    static constexpr std::uint32_t element_type = 26;
-
+    // A new camera of the type alone: the host's defaults are not asked.
+    Archi_camera() : Archi_record_element(false) {}
     Archi_camera(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
+        : Archi_record_element(record, drawing, part)
     {
     }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_camera(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+    Archi_camera(const Archi_camera& other) = default;
+    ~Archi_camera() override = default;
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_camera>(record, drawing, part);
+    }
+
+    bool store() override { return store(nullptr); }
+    bool store(const Element_record* mask) { return write(nullptr, false, mask, nullptr, nullptr); }
+    bool create() override { return create(nullptr); }
+    bool create(Archi_drawing* drawing) { return write(nullptr, true, nullptr, nullptr, drawing); }
+    bool read() override { return read_record(); }
 };
 
 } // namespace Archi_frame

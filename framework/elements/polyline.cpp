@@ -4,6 +4,7 @@
 #include "framework/app/project_context.h"
 #include "framework/database/attribute_classes.h"
 #include "framework/database/spec_cache.h"
+#include "framework/elements/memo_steps.h"
 #include "framework/elements/spline.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/rounding.h"
@@ -399,36 +400,23 @@ std::string Archi_polyline::get_line_type_name()
 
 bool Archi_polyline::ensure_loaded()
 {
-    if (is_loaded())
-        return true;
-    if (!is_placed())
-    {
-        set_loaded(is_valid());
-        return is_loaded();
-    }
-    return load_from_host();
+    return memo_ensure_loaded(*this, *this, is_valid(),
+                              [this](const Memo_record& memo)
+                              { return read_polyline(record.counts, memo); });
 }
 
 bool Archi_polyline::reload()
 {
-    if (!is_placed())
-    {
-        set_loaded(is_valid());
-        return is_loaded();
-    }
-    return load_from_host();
+    return memo_reload(*this, *this, is_valid(),
+                       [this](const Memo_record& memo)
+                       { return read_polyline(record.counts, memo); });
 }
 
 bool Archi_polyline::load_from_host()
 {
-    if (!is_placed())
-        return ensure_loaded();
-    set_loaded(false);
-    Memo_record memo;
-    if (get_memo(memo))
-        set_loaded(read_polyline(record.counts, memo));
-    host_dispose_memo(memo);
-    return is_loaded();
+    return memo_load_from_host(*this, *this, is_valid(),
+                               [this](const Memo_record& memo)
+                               { return read_polyline(record.counts, memo); });
 }
 
 bool Archi_polyline::export_memo(Memo_record& memo)

@@ -59,7 +59,10 @@ void put_fields(Record& record, std::initializer_list<std::int16_t Record::*> fi
         record.*field = value;
 }
 
-template <class Record, std::uint32_t Type> class Archi_record_element : public Archi_element
+// Base: Archi_element, or a family base derived from it with the same constructors (the
+// dimensions' abstract base).
+template <class Record, std::uint32_t Type, class Base = Archi_element>
+class Archi_record_element : public Base
 {
   public:
     static constexpr std::uint32_t element_type = Type;
@@ -68,19 +71,19 @@ template <class Record, std::uint32_t Type> class Archi_record_element : public 
     // An element read from the project: the first bytes of its record.
     Archi_record_element(const Element_record& from, Archi_drawing* drawing,
                          const Part_reference* part)
-        : Archi_element(from.header, drawing, part)
+        : Base(from.header, drawing, part)
     {
         take_record(from);
     }
     // A new element of the type: with `defaults` the host's default settings (a zeroed record
     // of the type when it has none), else a zeroed record of the type; not placed, modified.
-    explicit Archi_record_element(bool defaults) : Archi_element(Type)
+    explicit Archi_record_element(bool defaults) : Base(Type)
     {
         record.header.type = Type;
         if (defaults)
         {
             Element_record settings;
-            get_defaults(settings, Type);
+            this->get_defaults(settings, Type);
             take_record(settings);
         }
     }
@@ -93,7 +96,7 @@ template <class Record, std::uint32_t Type> class Archi_record_element : public 
     {
         out = Element_record{};
         std::memcpy(static_cast<void*>(&out), &record, sizeof record);
-        out.header = get_header();
+        out.header = this->get_header();
     }
     // A field of the record copy by offset; the zero value past its end.
     template <class T> T field(std::size_t offset) const
@@ -109,7 +112,7 @@ template <class Record, std::uint32_t Type> class Archi_record_element : public 
         if (offset + sizeof(T) > sizeof record)
             return;
         std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof(T));
-        set_modified();
+        this->set_modified();
     }
 
   protected:
@@ -121,10 +124,10 @@ template <class Record, std::uint32_t Type> class Archi_record_element : public 
     bool read_record()
     {
         Element_record whole;
-        if (!Archi_element::read(whole))
+        if (!this->Archi_element::read(whole))
             return false;
         take_record(whole);
-        set_header(whole.header);
+        this->set_header(whole.header);
         return true;
     }
     bool write(Archi_memo* memo_part, bool as_new, const Element_record* mask,
@@ -135,7 +138,7 @@ template <class Record, std::uint32_t Type> class Archi_record_element : public 
         const bool written =
             write_element_record(*this, memo_part, as_new, whole, mask, memo, drawing);
         take_record(whole);
-        record.header = get_header();
+        record.header = this->get_header();
         return written;
     }
 

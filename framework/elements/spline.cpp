@@ -1,6 +1,7 @@
 #include "framework/elements/spline.h"
 
 #include "framework/database/attribute.h"
+#include "framework/elements/memo_steps.h"
 
 namespace Archi_frame
 {
@@ -56,36 +57,20 @@ void Archi_spline::set_spline_line_type(const Archi_attribute& attribute)
 
 bool Archi_spline::ensure_loaded()
 {
-    if (is_loaded())
-        return true;
-    if (!is_placed())
-    {
-        set_loaded(has_data());
-        return is_loaded();
-    }
-    return load_from_host();
+    return memo_ensure_loaded(*this, *this, has_data(),
+                              [this](const Memo_record& memo) { return read_spline(memo); });
 }
 
 bool Archi_spline::reload()
 {
-    if (!is_placed())
-    {
-        set_loaded(has_data());
-        return is_loaded();
-    }
-    return load_from_host();
+    return memo_reload(*this, *this, has_data(),
+                       [this](const Memo_record& memo) { return read_spline(memo); });
 }
 
 bool Archi_spline::load_from_host()
 {
-    if (!is_placed())
-        return ensure_loaded();
-    set_loaded(false);
-    Memo_record memo;
-    if (get_memo(memo))
-        set_loaded(read_spline(memo));
-    host_dispose_memo(memo);
-    return is_loaded();
+    return memo_load_from_host(*this, *this, has_data(),
+                               [this](const Memo_record& memo) { return read_spline(memo); });
 }
 
 bool Archi_spline::export_memo(Memo_record& memo)

@@ -137,4 +137,95 @@ struct Polyline_arc
 };
 static_assert(sizeof(Polyline_arc) == 16);
 
+// Camera (type 26): its first 408 bytes, carried as they are.
+struct Camera_record
+{
+    Element_header header;
+    std::uint8_t fields[304] = {};
+};
+static_assert(sizeof(Camera_record) == 408);
+
+// Group element (type 28): its first 232 bytes, carried as they are; its memo stays the
+// project's.
+struct Group_element_record
+{
+    Element_header header;
+    std::uint8_t fields[128] = {};
+};
+static_assert(sizeof(Group_element_record) == 232);
+
+} // namespace platform::api::element
+
+namespace platform::api::element
+{
+
+// Linear dimension (type 11): its first 584 bytes. Its points live in the memo (@80) as
+// 344-byte records.
+struct Dimension_record
+{
+    Element_header header;
+    std::int16_t pen = 0; // @104
+    std::uint8_t pad_106[18] = {};
+    std::uint32_t point_value_264 = 0; // @124, copied into each point the dimension adds
+    double point_value_256 = 0.0;      // @128, likewise
+    std::int16_t pen2 = 0;             // @136
+    std::uint8_t pad_138[2] = {};
+    std::int16_t font = 0; // @140
+    std::uint8_t pad_142[176] = {};
+    std::int16_t pen3 = 0; // @318
+    std::uint8_t pad_320[152] = {};
+    std::int32_t point_count = 0; // @472
+    std::uint8_t pad_476[108] = {};
+};
+static_assert(sizeof(Dimension_record) == 584);
+static_assert(offsetof(Dimension_record, pen) == 104);
+static_assert(offsetof(Dimension_record, point_value_264) == 124);
+static_assert(offsetof(Dimension_record, point_value_256) == 128);
+static_assert(offsetof(Dimension_record, pen2) == 136);
+static_assert(offsetof(Dimension_record, font) == 140);
+static_assert(offsetof(Dimension_record, pen3) == 318);
+static_assert(offsetof(Dimension_record, point_count) == 472);
+
+// Radial dimension (type 12): its first 488 bytes.
+struct Radial_dimension_record
+{
+    Element_header header;
+    std::int16_t pen = 0; // @104
+    std::uint8_t pad_106[28] = {};
+    std::int16_t pen2 = 0; // @134
+    std::uint8_t pad_136[40] = {};
+    std::int16_t pen3 = 0; // @176
+    std::uint8_t pad_178[310] = {};
+};
+static_assert(sizeof(Radial_dimension_record) == 488);
+static_assert(offsetof(Radial_dimension_record, pen2) == 134);
+static_assert(offsetof(Radial_dimension_record, pen3) == 176);
+
+// Level dimension (type 13): its first 576 bytes.
+struct Level_dimension_record
+{
+    Element_header header;
+    std::int16_t pen = 0; // @104
+    std::uint8_t pad_106[54] = {};
+    std::int16_t pen2 = 0; // @160
+    std::uint8_t pad_162[414] = {};
+};
+static_assert(sizeof(Level_dimension_record) == 576);
+static_assert(offsetof(Level_dimension_record, pen2) == 160);
+
+// Angle dimension (type 14): its first 752 bytes.
+struct Angle_dimension_record
+{
+    Element_header header;
+    std::int16_t pen = 0; // @104
+    std::uint8_t pad_106[28] = {};
+    std::int16_t pen2 = 0; // @134
+    std::uint8_t pad_136[40] = {};
+    std::int16_t pen3 = 0; // @176
+    std::uint8_t pad_178[574] = {};
+};
+static_assert(sizeof(Angle_dimension_record) == 752);
+static_assert(offsetof(Angle_dimension_record, pen2) == 134);
+static_assert(offsetof(Angle_dimension_record, pen3) == 176);
+
 } // namespace platform::api::element

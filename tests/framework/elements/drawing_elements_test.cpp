@@ -6,7 +6,9 @@
 #include "framework/database/attribute_classes.h"
 #include "framework/database/plan.h"
 #include "framework/elements/arc.h"
+#include "framework/elements/camera.h"
 #include "framework/elements/circle.h"
+#include "framework/elements/group_type.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/spline.h"
 
@@ -593,6 +595,58 @@ TEST_F(DrawingElements, ThePolylinesCentreLineTypeAndCopy)
         place<el::Polyline_record>(20, [&](el::Polyline_record& r) { r.line_type = dashed; });
     std::unique_ptr<Archi_element> placed = element(guid, 20);
     EXPECT_EQ(Archi_polyline::cast(placed.get())->get_line_type_name(), "Dashed");
+}
+
+// ---- Cameras and group elements.
+
+TEST_F(DrawingElements, ACameraStoredUnchangedWritesItsBytesBackAndAFailedReadChangesNothing)
+{
+    const api::Host_guid guid =
+        place<el::Camera_record>(26,
+                                 [](el::Camera_record& r)
+                                 {
+                                     for (std::size_t i = 0; i < sizeof r.fields; ++i)
+                                         r.fields[i] = static_cast<std::uint8_t>(i * 7);
+                                 });
+    const el::Camera_record before = stored_part<el::Camera_record>(guid);
+    std::unique_ptr<Archi_element> placed = element(guid, 26);
+    auto* camera = dynamic_cast<Archi_camera*>(placed.get());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->store());
+    const el::Camera_record after = stored_part<el::Camera_record>(guid);
+    EXPECT_EQ(std::memcmp(after.fields, before.fields, sizeof before.fields), 0);
+
+    Archi_camera copy(*camera);
+    ASSERT_EQ(store().remove(camera->get_header()), 0u);
+    EXPECT_FALSE(copy.read());
+    EXPECT_EQ(std::memcmp(copy.get_record().fields, before.fields, sizeof before.fields), 0);
+    EXPECT_TRUE(copy.is_placed());
+}
+
+TEST_F(DrawingElements, AGroupElementIsWrittenWithTheMemoTheProjectHolds)
+{
+    el::Memo_record held;
+    held.coordinates = handle_of(std::vector<Xy>{{0, 0}, {3, 4}});
+    const api::Host_guid guid = place<el::Group_element_record>(
+        28, [](el::Group_element_record& r) { r.fields[0] = 1; }, &held);
+    std::unique_ptr<Archi_element> placed = element(guid, 28);
+    auto* group = dynamic_cast<Archi_group_type*>(placed.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->ensure_loaded());
+    group->set_layer(2);
+    ASSERT_TRUE(group->store());
+    EXPECT_EQ(stored(guid).header.layer, 2);
+    el::Memo_record memo = stored_memo(guid);
+    const std::vector<Xy> points = entries_of<Xy>(memo.coordinates);
+    host_dispose_memo(memo);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].y, 4.0);
+    ASSERT_TRUE(group->read());
+    EXPECT_FALSE(group->ensure_loaded());
+
+    Archi_group_type fresh;
+    EXPECT_FALSE(fresh.create(&drawing()));
+    EXPECT_EQ(store().guids_of_type(28).size(), 1u);
 }
 
 } // namespace
