@@ -16,7 +16,6 @@
 #include "framework/geometry/polar.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rounding.h"
-#include "platform/api/element_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +49,7 @@ Archi_frame::Archi_drawing* project_plan()
 // The database index's element read back; the host's answer, the GUID on success.
 Archi_frame::Host_result read_guid(std::uint32_t type, std::int32_t index, Host_guid& guid)
 {
-    platform::api::element::Element_record record;
+    Archi_frame::Element_record record;
     record.header.type = type;
     record.header.index = index;
     const Archi_frame::Host_result answer = Archi_frame::host_element_get(record);
