@@ -45,6 +45,20 @@ class Archi_memo
 // Kills every handle of the memo record and zeroes it (slot 307); harmless on a zeroed record.
 void host_dispose_memo(Memo_record& memo);
 
+// Disposes a memo record when it goes, so that a write whose host call throws frees the
+// handles it built.
+class Archi_memo_disposer
+{
+  public:
+    explicit Archi_memo_disposer(Memo_record& memo) : memo(memo) {}
+    Archi_memo_disposer(const Archi_memo_disposer&) = delete;
+    Archi_memo_disposer& operator=(const Archi_memo_disposer&) = delete;
+    ~Archi_memo_disposer() { host_dispose_memo(memo); }
+
+  private:
+    Memo_record& memo;
+};
+
 // Slot 113: the host's default settings for the type and variation in the record's header,
 // into the record and the memo (whose handles the caller disposes); 0 or the host's code.
 platform::api::Host_result

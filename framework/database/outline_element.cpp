@@ -39,6 +39,7 @@ bool write_with_memo(Archi_element& element, Archi_memo& memos, void* part, std:
     if (size > sizeof(Element_record))
         return false;
     Memo_record own;
+    const Archi_memo_disposer dispose_own(own);
     if (memo == nullptr)
     {
         if (!memo_to_send(element, memos, own))
@@ -55,7 +56,6 @@ bool write_with_memo(Archi_element& element, Archi_memo& memos, void* part, std:
     const bool written =
         as_new ? element.create(full, memo, drawing) : element.store(full, values, memo);
     std::memcpy(part, &full, size);
-    host_dispose_memo(own);
     return written;
 }
 

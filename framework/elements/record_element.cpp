@@ -15,6 +15,7 @@ bool write_element_record(Archi_element& element, Archi_memo* memo_part, bool as
                : element.get_drawing() == nullptr)
         return false;
     Memo_record built;
+    const Archi_memo_disposer dispose_built(built);
     const Memo_record* sent = nullptr;
     Element_header header = element.get_header();
     if (memo_part != nullptr)
@@ -40,7 +41,6 @@ bool write_element_record(Archi_element& element, Archi_memo* memo_part, bool as
     whole.header = header;
     const bool written =
         as_new ? element.create(whole, sent, drawing) : element.store(whole, mask, sent);
-    host_dispose_memo(built);
     return written;
 }
 

@@ -103,6 +103,7 @@ bool Archi_wall::write(bool as_new, const Element_record* mask, const Memo_recor
                        Archi_drawing* drawing)
 {
     Memo_record built;
+    const Archi_memo_disposer dispose_built(built);
     const Memo_record* sent = memo;
     if (sent == nullptr || as_new)
     {
@@ -128,7 +129,6 @@ bool Archi_wall::write(bool as_new, const Element_record* mask, const Memo_recor
                                 : Archi_element::store(whole, mask, sent);
     take_record(whole);
     record.header = get_header();
-    host_dispose_memo(built);
     return written;
 }
 

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 
 namespace
 {
@@ -328,3 +330,26 @@ TEST_F(Slab, ThePlanCursorMakesSlabsAndCastFindsThem)
 }
 
 } // namespace
+
+// A write whose host call throws frees the memo it built: the fixture's leak check fails the test
+// otherwise.
+namespace
+{
+
+platform::api::Host_result throwing_create(platform::api::element::Element_record*,
+                                           const platform::api::element::Memo_record*)
+{
+    throw std::runtime_error("the host gave way");
+}
+
+} // namespace
+
+TEST_F(Slab, AWriteWhoseHostCallThrowsFreesTheMemoItBuilt)
+{
+    using Create = platform::api::slot_function_t<platform::api::slot_host_element_create>;
+    static_assert(std::is_same_v<Create, decltype(&throwing_create)>);
+    Archi_frame::Archi_slab slab;
+    slab.set_polygon(rectangle(0, 0, 4, 2));
+    set_slot_typed<platform::api::slot_host_element_create>(&throwing_create);
+    EXPECT_THROW(slab.create(plan.get()), std::runtime_error);
+}
