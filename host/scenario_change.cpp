@@ -144,8 +144,11 @@ Host_result change_object_parameters(Host& host, const api::Host_guid guid,
     Host_result answer = api::err_ok;
     if (memo.parameters == nullptr || !read_parameter_handle(memo.parameters, &list, nullptr))
         answer = api::err_bad_argument;
-    for (const auto& [name, number] : values)
+    for (const auto& value : values)
     {
+        // Named, not bound: a lambda cannot capture a structured binding on every compiler.
+        const std::string& name = value.first;
+        const double number = value.second;
         auto found = std::find_if(list.begin(), list.end(),
                                   [&](const Host_parameter& parameter)
                                   { return same_name(parameter.name, name); });
