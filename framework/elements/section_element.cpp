@@ -1,0 +1,124 @@
+#include "framework/elements/section_element.h"
+
+#include "framework/app/application.h"
+#include "framework/app/project_context.h"
+#include "framework/base/host_api.h"
+#include "framework/database/plan.h"
+#include "framework/geometry/box.h"
+#include "framework/geometry/path.h"
+#include "framework/geometry/plane.h"
+#include "framework/geometry/poly_collection.h"
+#include "framework/model3d/3d_description.h"
+
+#include "platform/api/environment_records.h"
+#include "platform/api/fourcc.h"
+
+namespace Archi_frame
+{
+
+namespace api = platform::api;
+
+namespace
+{
+
+constexpr std::uint32_t vertical_axis = 2;
+constexpr std::uint32_t floor_plan = 1;
+
+Archi_drawing* project_plan()
+{
+    Archi_project_context* context = Archi_application::instance().get_context();
+    return context != nullptr ? context->get_plan() : nullptr;
+}
+
+// Makes the database current again that was current when the floor plan was made current.
+class Plan_switch
+{
+  public:
+    explicit Plan_switch(Archi_drawing& plan) : plan(plan) { plan.switch_to_plan(); }
+    Plan_switch(const Plan_switch&) = delete;
+    Plan_switch& operator=(const Plan_switch&) = delete;
+    ~Plan_switch() { plan.restore_database(); }
+
+  private:
+    Archi_drawing& plan;
+};
+
+} // namespace
+
+bool Archi_section_element::cut_parent(
+    const std::function<bool(const Archi_3d_description&, const Archi_plane&, double)>& use)
+{
+    Archi_drawing* plan = project_plan();
+    if (plan == nullptr)
+        return false;
+    const Archi_path* line = plan->get_window_cut_line();
+    if (line == nullptr || line->vertex_count() < 2)
+        return false;
+    // The line belongs to the marker the plan keeps until its next look-up: the edge is taken
+    // now.
+    const Archi_arc_edge edge = line->get_edge(0);
+    Plan_switch on_plan(*plan);
+    std::unique_ptr<Archi_element> parent =
+        plan->element_by_guid(record.parent_guid, record.parent_type);
+    if (parent == nullptr)
+        return false;
+    const Archi_3d_description& model = parent->get_3d_description();
+    if (!model.is_loaded())
+        return false;
+    const Archi_plane plane(edge.get_start(), edge.get_end(), vertical_axis);
+    const double slice = (edge.get_start() * plane.to_local_rotation()).get_x();
+    return use(model, plane, slice);
+}
+
+bool Archi_section_element::get_centre(Archi_point& centre)
+{
+    return cut_parent(
+        [&centre](const Archi_3d_description& model, const Archi_plane& plane, double slice)
+        {
+            if (model.is_cut_by(plane))
+            {
+                Archi_poly_collection polygons;
+                if (model.cut_by_plane_nested(plane, polygons, slice))
+                {
+                    centre = polygons.get_bounds().get_centre();
+                    return true;
+                }
+            }
+            Archi_box box;
+            if (!model.cut_bounds(plane, box, slice))
+                return false;
+            centre = box.get_centre();
+            return true;
+        });
+}
+
+bool Archi_section_element::get_cut_polygons(Archi_poly_collection& polygons)
+{
+    return cut_parent(
+        [&polygons](const Archi_3d_description& model, const Archi_plane& plane, double slice)
+        {
+            Archi_poly_collection cut;
+            if (!model.cut_by_plane_nested(plane, cut, slice))
+                return false;
+            polygons = cut;
+            return true;
+        });
+}
+
+std::unique_ptr<Archi_element> Archi_section_element::get_parent()
+{
+    Archi_drawing* plan = project_plan();
+    api::environment::Database_info saved;
+    // Without the current database to go back to, the floor plan is not made current.
+    if (plan == nullptr || host_database_call(api::fourcc("GDAT"), &saved) != api::err_ok)
+        return nullptr;
+    api::environment::Database_info floor;
+    floor.type = floor_plan;
+    host_database_call(api::fourcc("CDAT"), &floor);
+    std::unique_ptr<Archi_element> parent =
+        plan->element_by_guid(record.parent_guid, record.parent_type);
+    host_database_call(api::fourcc("CDAT"), &saved);
+    return parent;
+}
+
+} // namespace Archi_frame
