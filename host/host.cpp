@@ -10,6 +10,7 @@
 #include "host/element_type_defaults.h"
 #include "host/environment_store.h"
 #include "host/groups.h"
+#include "host/hatch_defaults.h"
 #include "host/layer_combinations.h"
 #include "host/model3d.h"
 #include "host/object_slots.h"
@@ -65,6 +66,7 @@ Host::Host() : alert_user(*this)
     install_group_slots(*this);
     install_drawing_defaults(*this);
     install_marker_defaults(*this);
+    install_hatch_defaults(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

@@ -12,7 +12,7 @@
 #include "framework/database/plan.h"
 #include "framework/geometry/poly_collection.h"
 
-#include "framework/database/plan_fixture.h"
+#include "outline_fixture.h"
 #include "platform/gsroot/memory.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +29,9 @@ namespace
 using namespace Archi_frame;
 namespace api = platform::api;
 
-class Roof : public Plan_fixture
+class Roof : public Outline_fixture
 {
   protected:
-    void SetUp() override
-    {
-        Plan_fixture::SetUp();
-        plan = std::make_unique<Archi_plan>(nullptr, 0, true);
-    }
-    void TearDown() override
-    {
-        plan.reset();
-        Archi_application::instance().drop_context();
-        Plan_fixture::TearDown();
-    }
-
     static GSHandle handle_of(const void* bytes, std::size_t size)
     {
         GSHandle handle = BMAllocateHandle(static_cast<GSSize>(size), 2, 0);
@@ -92,37 +80,17 @@ class Roof : public Plan_fixture
         return record.header.guid;
     }
 
-    std::unique_ptr<Archi_roof> placed(const api::Host_guid& guid)
-    {
-        std::unique_ptr<Archi_element> element = plan->element_by_guid(guid, 9);
-        Archi_roof* roof = Archi_roof::cast(element.get());
-        if (roof == nullptr)
-            return nullptr;
-        element.release();
-        return std::unique_ptr<Archi_roof>(roof);
-    }
-
     std::optional<std::string> stored_extras(const api::Host_guid& guid)
     {
         const host::Stored_element* element = store().find(guid);
         return element == nullptr ? std::nullopt : element->memo.fields[48 / 8];
     }
-
-    static Archi_polygon square(double side)
-    {
-        Archi_path path;
-        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {side, 0.0}, {side, side}, {0.0, side}})
-            path.add_vertex(Archi_path_point(x, y, 0, 0));
-        return Archi_polygon(path);
-    }
-
-    std::unique_ptr<Archi_plan> plan;
 };
 
 TEST_F(Roof, AStoredRoofWritesItsWholeExtraRecordsBackInOrderAndDropsThePartialOne)
 {
     const api::Host_guid guid = place_roof(extra_bytes(40));
-    std::unique_ptr<Archi_roof> roof = placed(guid);
+    std::unique_ptr<Archi_roof> roof = placed<Archi_roof>(guid);
     ASSERT_NE(roof, nullptr);
     ASSERT_TRUE(roof->ensure_loaded());
     ASSERT_EQ(roof->get_extra_records().size(), 2u);
@@ -138,7 +106,7 @@ TEST_F(Roof, AStoredRoofWritesItsWholeExtraRecordsBackInOrderAndDropsThePartialO
     EXPECT_EQ(counts.points, 5);
     EXPECT_EQ(counts.contours, 1);
     double width = 0;
-    ASSERT_TRUE(placed(guid)->get_width(width));
+    ASSERT_TRUE(placed<Archi_roof>(guid)->get_width(width));
     EXPECT_DOUBLE_EQ(width, 4.0);
 }
 
@@ -148,7 +116,7 @@ TEST_F(Roof, ARoofWithoutExtraRecordsOrWithAShortHandleStoresWithAnEmptyOne)
     {
         SCOPED_TRACE(size);
         const api::Host_guid guid = place_roof(extra_bytes(size));
-        std::unique_ptr<Archi_roof> roof = placed(guid);
+        std::unique_ptr<Archi_roof> roof = placed<Archi_roof>(guid);
         ASSERT_NE(roof, nullptr);
         ASSERT_TRUE(roof->store());
         EXPECT_TRUE(roof->get_extra_records().empty());
@@ -159,9 +127,9 @@ TEST_F(Roof, ARoofWithoutExtraRecordsOrWithAShortHandleStoresWithAnEmptyOne)
 TEST_F(Roof, ReadKeepsTheOutlineLoadedBefore)
 {
     const api::Host_guid guid = place_roof(extra_bytes(16));
-    std::unique_ptr<Archi_roof> roof = placed(guid);
+    std::unique_ptr<Archi_roof> roof = placed<Archi_roof>(guid);
     ASSERT_NE(roof, nullptr);
-    roof->set_polygon(square(10.0));
+    roof->set_polygon(rectangle(10.0, 10.0));
     ASSERT_TRUE(roof->read());
     EXPECT_TRUE(roof->is_loaded());
     double width = 0;
@@ -172,14 +140,14 @@ TEST_F(Roof, ReadKeepsTheOutlineLoadedBefore)
 TEST_F(Roof, ANewRoofOrAClearedCopyCanBeChangedButNotWritten)
 {
     Archi_roof fresh;
-    fresh.set_polygon(square(2.0));
+    fresh.set_polygon(rectangle(2.0, 2.0));
     EXPECT_FALSE(fresh.create());
     EXPECT_FALSE(fresh.store());
     double width = 0;
     EXPECT_FALSE(fresh.get_width(width));
 
     const api::Host_guid guid = place_roof(extra_bytes(16));
-    std::unique_ptr<Archi_roof> roof = placed(guid);
+    std::unique_ptr<Archi_roof> roof = placed<Archi_roof>(guid);
     ASSERT_NE(roof, nullptr);
     ASSERT_TRUE(roof->ensure_loaded());
     Archi_roof copy(*roof);
@@ -271,7 +239,7 @@ TEST_F(Roof, TheTopElevationIsTheHighestPointOfTheOutlineOnItsStory)
 {
     project().set_stories({{0, 0.0, "Ground"}, {1, 3.0, "First"}}, 0);
     const api::Host_guid guid = place_roof(extra_bytes(0), 4.0, 0.5, 1, true);
-    std::unique_ptr<Archi_roof> roof = placed(guid);
+    std::unique_ptr<Archi_roof> roof = placed<Archi_roof>(guid);
     ASSERT_NE(roof, nullptr);
     const double rise = 4.0 * std::tan(0.5);
     const double highest =
@@ -280,7 +248,8 @@ TEST_F(Roof, TheTopElevationIsTheHighestPointOfTheOutlineOnItsStory)
     EXPECT_NEAR(roof->elevation_at(Archi_point(0, 0, 0)), 3.0 + 1.25, 1e-9);
     EXPECT_NEAR(roof->top_elevation(), 3.0 + highest, 1e-9);
     // Turned the other way the outline falls away from the pivot line, its top on it.
-    std::unique_ptr<Archi_roof> falling = placed(place_roof(extra_bytes(0), 4.0, 0.5, 1));
+    std::unique_ptr<Archi_roof> falling =
+        placed<Archi_roof>(place_roof(extra_bytes(0), 4.0, 0.5, 1));
     ASSERT_NE(falling, nullptr);
     EXPECT_NEAR(falling->top_elevation(), 3.0 + 1.25, 1e-9);
 
