@@ -1,0 +1,94 @@
+// A roof's memo as the host hands it over: the outline and the 16-byte records the roof
+// carries for the host. Input: the polygon counts (points, contours, arcs, each an i32), the
+// coordinates and the contour ends (each a 16-bit length and that many bytes), then the extra
+// records' bytes. A memo whose outline does not read leaves no extra records; one that reads
+// holds one record per whole 16 bytes, and writes them back byte for byte with nothing of a
+// trailing partial record. No handle outlives the input.
+
+#include "framework/elements/roof.h"
+#include "fuzz/support/fuzz_support.h"
+
+#include <cstring>
+
+namespace
+{
+
+using Archi_frame::Memo_record;
+
+class Fuzz_roof : public Archi_frame::Archi_roof_memo
+{
+  public:
+    bool ensure_loaded() override { return true; }
+    bool reload() override { return true; }
+    bool load_from_host() override { return true; }
+    bool export_memo(Memo_record&) override { return false; }
+};
+
+GSHandle handle_of(std::string_view bytes)
+{
+    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
+    if (!bytes.empty())
+        std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+GSHandle take_handle(fuzz::Byte_reader& bytes)
+{
+    return handle_of(bytes.take_bytes(bytes.take<std::uint16_t>()));
+}
+
+void kill_all(Memo_record& memo)
+{
+    for (GSHandle* handle : {&memo.coordinates, &memo.contour_ends, &memo.arcs, &memo.vertex_ids,
+                             &memo.heights, &memo.roof_extras})
+    {
+        if (*handle != nullptr)
+            BMKillHandle(handle);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::No_leak no_leak;
+    fuzz::Byte_reader bytes(data, size);
+    Archi_frame::Polygon_counts counts;
+    counts.points = bytes.take<std::int32_t>();
+    counts.contours = bytes.take<std::int32_t>();
+    counts.arcs = bytes.take<std::int32_t>();
+    Memo_record memo;
+    memo.coordinates = take_handle(bytes);
+    memo.contour_ends = take_handle(bytes);
+    const std::string_view extras = bytes.rest();
+    memo.roof_extras = handle_of(extras);
+
+    Fuzz_roof roof;
+    if (!roof.read_memo(counts, memo))
+    {
+        FUZZ_CHECK(roof.get_extra_records().empty());
+        kill_all(memo);
+        return 0;
+    }
+    const std::size_t whole = extras.size() / 16;
+    FUZZ_CHECK(roof.get_extra_records().size() == whole);
+
+    Archi_frame::Polygon_counts written_counts;
+    Memo_record written;
+    if (roof.write_memo(written_counts, written))
+    {
+        if (whole == 0)
+            FUZZ_CHECK(written.roof_extras == nullptr);
+        else
+        {
+            FUZZ_CHECK(BMGetHandleSize(written.roof_extras) == GSSize(whole * 16));
+            FUZZ_CHECK(std::memcmp(*written.roof_extras, extras.data(), whole * 16) == 0);
+        }
+        Fuzz_roof again;
+        if (again.read_memo(written_counts, written))
+            FUZZ_CHECK(again.get_extra_records() == roof.get_extra_records());
+    }
+    kill_all(written);
+    kill_all(memo);
+    return 0;
+}
