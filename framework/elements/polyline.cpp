@@ -139,6 +139,9 @@ bool Archi_polyline_memo::read_polyline(Counts& counts, const Memo_record& memo)
         return false;
     std::int64_t n = std::min<std::int64_t>(counts.coordinates, held);
 
+    // Every part holds a coordinate at least: more parts than coordinates cannot be.
+    if (counts.parts > n)
+        return false;
     // Where each part ends; one part may come without its table.
     std::vector<std::int64_t> ends(static_cast<std::size_t>(counts.parts) + 1, 0);
     if (entries(memo.contour_ends, sizeof(std::int32_t)) >= counts.parts + 1)
