@@ -10,18 +10,6 @@ namespace host
 
 namespace el = platform::api::element;
 
-namespace
-{
-
-template <class Part> el::Element_record whole(const Part& part)
-{
-    el::Element_record record;
-    std::memcpy(static_cast<void*>(&record), &part, sizeof part);
-    return record;
-}
-
-} // namespace
-
 void install_drawing_defaults(Host& host)
 {
     Element_store& store = element_store(host);
@@ -29,7 +17,7 @@ void install_drawing_defaults(Host& host)
     el::Polyline_record polyline;
     polyline.pen = 3;
     polyline.line_type = 1;
-    store.set_default(20, 0, whole(polyline));
+    store.set_default(20, 0, whole_record(polyline));
 
     el::Arc_record arc;
     arc.pen = 4;
@@ -40,7 +28,7 @@ void install_drawing_defaults(Host& host)
     arc.radius = 1.5;
     arc.value_208 = 0.5;
     arc.axis_ratio = 1.0;
-    store.set_default(21, 0, whole(arc));
+    store.set_default(21, 0, whole_record(arc));
 
     el::Dimension_record dimension;
     dimension.pen = 1;
@@ -49,7 +37,7 @@ void install_drawing_defaults(Host& host)
     dimension.font = 1;
     dimension.point_value_264 = 7;
     dimension.point_value_256 = 0.5;
-    store.set_default(11, 0, whole(dimension));
+    store.set_default(11, 0, whole_record(dimension));
 
     el::Circle_record circle;
     circle.pen = 5;
@@ -59,7 +47,7 @@ void install_drawing_defaults(Host& host)
     circle.radius = 2.5;
     circle.field_192 = 0.25;
     circle.axis_ratio = 1.0;
-    store.set_default(22, 0, whole(circle));
+    store.set_default(22, 0, whole_record(circle));
 }
 
 } // namespace host

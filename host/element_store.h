@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,16 @@
 
 namespace host
 {
+
+// A type's record part (its first bytes) as a whole element record, the rest zero: how the
+// stand-in's defaults and fixtures are written.
+template <class Part> platform::api::element::Element_record whole_record(const Part& part)
+{
+    static_assert(sizeof(Part) <= sizeof(platform::api::element::Element_record));
+    platform::api::element::Element_record record;
+    std::memcpy(static_cast<void*>(&record), &part, sizeof part);
+    return record;
+}
 
 namespace el = platform::api::element;
 

@@ -17,13 +17,6 @@ namespace host
 namespace
 {
 
-template <class Part> el::Element_record whole(const Part& part)
-{
-    el::Element_record record;
-    std::memcpy(static_cast<void*>(&record), &part, sizeof part);
-    return record;
-}
-
 el::Column_record default_column()
 {
     el::Column_record column;
@@ -76,20 +69,20 @@ el::Label_record text_label(std::uint32_t mode)
 void install_element_type_defaults(Host& host)
 {
     Element_store& store = element_store(host);
-    store.set_default(2, 0, whole(default_column()));
-    store.set_default(3, 0, whole(default_beam()));
+    store.set_default(2, 0, whole_record(default_column()));
+    store.set_default(3, 0, whole_record(default_beam()));
     for (std::uint32_t variation = 0; variation < lamp_variations; ++variation)
     {
         el::Object_record lamp;
         lamp.pen = lamp.pen2 = lamp.pen3 = lamp.pen4 = 1;
         lamp.a = lamp.b = 1.0;
-        store.set_default(7, variation, whole(lamp));
+        store.set_default(7, variation, whole_record(lamp));
     }
-    store.set_default(15, 0, whole(default_text()));
+    store.set_default(15, 0, whole_record(default_text()));
     set_default_text_label(host, 0);
     el::Hotspot_record hotspot;
     hotspot.pen = 1;
-    store.set_default(24, 0, whole(hotspot));
+    store.set_default(24, 0, whole_record(hotspot));
 }
 
 void set_default_symbol_label(Host& host, std::int32_t part,
@@ -103,12 +96,12 @@ void set_default_symbol_label(Host& host, std::int32_t part,
     memo.parameters = make_parameter_handle(parameters);
     const Stored_memo stored = Stored_memo::from(&memo);
     dispose_memo_record(memo);
-    element_store(host).set_default(16, 0, whole(label), stored);
+    element_store(host).set_default(16, 0, whole_record(label), stored);
 }
 
 void set_default_text_label(Host& host, std::uint32_t text_mode)
 {
-    element_store(host).set_default(16, 0, whole(text_label(text_mode)));
+    element_store(host).set_default(16, 0, whole_record(text_label(text_mode)));
 }
 
 } // namespace host

@@ -13,13 +13,6 @@ namespace el = platform::api::element;
 namespace
 {
 
-template <class Part> el::Element_record whole(const Part& part)
-{
-    el::Element_record record;
-    std::memcpy(static_cast<void*>(&record), &part, sizeof part);
-    return record;
-}
-
 el::Cut_plane_record marker(std::int16_t first_pen)
 {
     el::Cut_plane_record record;
@@ -38,12 +31,12 @@ el::Cut_plane_record marker(std::int16_t first_pen)
 void install_marker_defaults(Host& host)
 {
     Element_store& store = element_store(host);
-    store.set_default(25, 0, whole(marker(6)));
-    store.set_default(33, 0, whole(marker(7)));
+    store.set_default(25, 0, whole_record(marker(6)));
+    store.set_default(33, 0, whole_record(marker(7)));
 
     el::Section_element_record section;
     section.parent_type = 1;
-    store.set_default(29, 0, whole(section));
+    store.set_default(29, 0, whole_record(section));
 }
 
 } // namespace host
