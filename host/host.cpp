@@ -11,6 +11,7 @@
 #include "host/environment_store.h"
 #include "host/groups.h"
 #include "host/hatch_defaults.h"
+#include "host/view_marker_defaults.h"
 #include "host/layer_combinations.h"
 #include "host/model3d.h"
 #include "host/object_slots.h"
@@ -67,6 +68,7 @@ Host::Host() : alert_user(*this)
     install_drawing_defaults(*this);
     install_marker_defaults(*this);
     install_hatch_defaults(*this);
+    install_view_marker_defaults(*this);
 
     previous_alert_user = DG_set_alert_user(&alert_user);
     previous_host = current_host;

@@ -1,23 +1,35 @@
 #pragma once
 
-// Details. Each keeps its type's record part as it is.
+// Detail markers (host type 32): a boundary in the plan and a drawing window of their own
+// (database kind 3). The worksheet is its twin.
 
-#include "framework/elements/plain_element.h"
+#include "framework/elements/view_marker.h"
+
+#include <memory>
 
 namespace Archi_frame
 {
 
-class Archi_detail : public Archi_plain_element
+class Archi_detail : public Archi_view_marker<32, 3>
 {
   public:
-    static constexpr std::uint32_t element_type = 32;
-
+    // A new detail: with `defaults` the host's default settings, else a zeroed record of the type.
+    explicit Archi_detail(bool defaults = true) : Archi_view_marker(defaults) {}
     Archi_detail(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
+        : Archi_view_marker(record, drawing, part)
     {
     }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_detail(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+    Archi_detail(const Archi_detail& other) : Archi_memo(), Archi_view_marker(other) {}
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_detail>(record, drawing, part);
+    }
+    static Archi_detail* cast(Archi_element* element)
+    {
+        return dynamic_cast<Archi_detail*>(element);
+    }
 };
 
 } // namespace Archi_frame

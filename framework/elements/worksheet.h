@@ -1,24 +1,36 @@
 #pragma once
 
-// Worksheets. Each keeps its type's record part as it is.
+// Worksheet markers (host type 35): a boundary in the plan and a drawing window of their own
+// (database kind 12). The detail is its twin.
 
-#include "framework/elements/plain_element.h"
+#include "framework/elements/view_marker.h"
+
+#include <memory>
 
 namespace Archi_frame
 {
 
-class Archi_worksheet : public Archi_plain_element
+class Archi_worksheet : public Archi_view_marker<35, 12>
 {
   public:
-    static constexpr std::uint32_t element_type = 35;
-
+    // A new worksheet: with `defaults` the host's default settings, else a zeroed record of the type.
+    explicit Archi_worksheet(bool defaults = true) : Archi_view_marker(defaults) {}
     Archi_worksheet(const Element_record& record, Archi_drawing* drawing,
                     const Part_reference* part)
-        : Archi_plain_element(record, drawing, part)
+        : Archi_view_marker(record, drawing, part)
     {
     }
-    // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_worksheet(bool defaults = true) : Archi_plain_element(element_type, defaults) {}
+    Archi_worksheet(const Archi_worksheet& other) : Archi_memo(), Archi_view_marker(other) {}
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_worksheet>(record, drawing, part);
+    }
+    static Archi_worksheet* cast(Archi_element* element)
+    {
+        return dynamic_cast<Archi_worksheet*>(element);
+    }
 };
 
 } // namespace Archi_frame
