@@ -51,9 +51,7 @@ void install_hatch_defaults(Host& host)
     hatch.pen4 = 4;
     hatch.fill = 1;
     hatch.line_type = 1;
-    el::Element_record record;
-    std::memcpy(static_cast<void*>(&record), &hatch, sizeof hatch);
-    element_store(host).set_default(hatch_type, 0, record);
+    element_store(host).set_default(hatch_type, 0, whole_record(hatch));
     serve_node_kind(host, hatch_vertex_kind, &hatch_vertex);
 }
 

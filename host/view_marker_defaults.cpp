@@ -3,7 +3,7 @@
 #include "host/element_store.h"
 #include "platform/api/view_marker_records.h"
 
-#include <cstring>
+#include <utility>
 
 namespace host
 {
@@ -18,9 +18,7 @@ void install_view_marker_defaults(Host& host)
         marker.header.type = type;
         marker.pen = pen;
         marker.line_type = 1;
-        el::Element_record record;
-        std::memcpy(static_cast<void*>(&record), &marker, sizeof marker);
-        element_store(host).set_default(type, 0, record);
+        element_store(host).set_default(type, 0, whole_record(marker));
     }
 }
 
