@@ -11,9 +11,9 @@ namespace
 using Arc_fields = platform::api::element::Arc_record;
 }
 
-Archi_arc::Archi_arc() : Archi_record_element(true) {}
+Archi_arc::Archi_arc() : Archi_memoless_element(true) {}
 
-Archi_arc::Archi_arc(const Archi_arc_description& description) : Archi_record_element(true)
+Archi_arc::Archi_arc(const Archi_arc_description& description) : Archi_memoless_element(true)
 {
     record.line_type = description.line_type;
     record.flag_241 = description.flag;

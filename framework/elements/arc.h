@@ -26,7 +26,7 @@ struct Archi_arc_description
     double axis_ratio = 1.0;
 };
 
-class Archi_arc : public Archi_record_element<platform::api::element::Arc_record, 21>
+class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_record, 21>
 {
   public:
     // A new arc with the host's default settings, kept as they are.
@@ -34,19 +34,11 @@ class Archi_arc : public Archi_record_element<platform::api::element::Arc_record
     // A new arc: the host's default arc with the description's fields.
     explicit Archi_arc(const Archi_arc_description& description);
     Archi_arc(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
     Archi_arc(const Archi_arc& other) = default;
     ~Archi_arc() override = default;
-
-    bool store() override { return store(nullptr); }
-    // Changes a placed arc in place (the mask defaults to the record), creates one that is not
-    // placed. An arc has no memo.
-    bool store(const Element_record* mask) { return write(nullptr, false, mask, nullptr, nullptr); }
-    bool create() override { return create(nullptr); }
-    bool create(Archi_drawing* drawing) { return write(nullptr, true, nullptr, nullptr, drawing); }
-    bool read() override { return read_record(); }
 
     std::int16_t get_line_type_index() const { return record.line_type; }
 
@@ -74,7 +66,7 @@ class Archi_arc : public Archi_record_element<platform::api::element::Arc_record
     struct Type_only
     {
     };
-    explicit Archi_arc(Type_only) : Archi_record_element(false) {}
+    explicit Archi_arc(Type_only) : Archi_memoless_element(false) {}
 };
 
 class Archi_ellipse_arc : public Archi_arc

@@ -13,13 +13,13 @@
 namespace Archi_frame
 {
 
-class Archi_camera : public Archi_record_element<platform::api::element::Camera_record, 26>
+class Archi_camera : public Archi_memoless_element<platform::api::element::Camera_record, 26>
 {
   public:
     // A new camera of the type alone: the host's defaults are not asked.
-    Archi_camera() : Archi_record_element(false) {}
+    Archi_camera() : Archi_memoless_element(false) {}
     Archi_camera(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
     Archi_camera(const Archi_camera& other) = default;
@@ -30,12 +30,6 @@ class Archi_camera : public Archi_record_element<platform::api::element::Camera_
     {
         return std::make_unique<Archi_camera>(record, drawing, part);
     }
-
-    bool store() override { return store(nullptr); }
-    bool store(const Element_record* mask) { return write(nullptr, false, mask, nullptr, nullptr); }
-    bool create() override { return create(nullptr); }
-    bool create(Archi_drawing* drawing) { return write(nullptr, true, nullptr, nullptr, drawing); }
-    bool read() override { return read_record(); }
 };
 
 } // namespace Archi_frame

@@ -19,12 +19,12 @@ void reset_geometry(platform::api::element::Circle_record& record)
 
 } // namespace
 
-Archi_circle::Archi_circle() : Archi_record_element(true)
+Archi_circle::Archi_circle() : Archi_memoless_element(true)
 {
     reset_geometry(record);
 }
 
-Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_record_element(false)
+Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_memoless_element(false)
 {
     reset_geometry(record);
     record.centre_x = centre.get_x();

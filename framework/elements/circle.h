@@ -11,7 +11,7 @@
 namespace Archi_frame
 {
 
-class Archi_circle : public Archi_record_element<platform::api::element::Circle_record, 22>
+class Archi_circle : public Archi_memoless_element<platform::api::element::Circle_record, 22>
 {
   public:
     // A new circle with the host's default settings, centred on the origin with radius 0 and
@@ -20,19 +20,11 @@ class Archi_circle : public Archi_record_element<platform::api::element::Circle_
     // A new circle of the centre (x and y) and radius; the host's defaults are not asked.
     Archi_circle(const Archi_point& centre, double radius);
     Archi_circle(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
     Archi_circle(const Archi_circle& other) = default;
     ~Archi_circle() override = default;
-
-    bool store() override { return store(nullptr); }
-    // Changes a placed circle in place (the mask defaults to the record), creates one that is
-    // not placed. A circle has no memo.
-    bool store(const Element_record* mask) { return write(nullptr, false, mask, nullptr, nullptr); }
-    bool create() override { return create(nullptr); }
-    bool create(Archi_drawing* drawing) { return write(nullptr, true, nullptr, nullptr, drawing); }
-    bool read() override { return read_record(); }
 
     std::int16_t get_line_type_index() const { return record.line_type; }
     // Twice the radius.
@@ -60,7 +52,7 @@ class Archi_circle : public Archi_record_element<platform::api::element::Circle_
     struct Type_only
     {
     };
-    explicit Archi_circle(Type_only) : Archi_record_element(false) {}
+    explicit Archi_circle(Type_only) : Archi_memoless_element(false) {}
 };
 
 class Archi_ellipse : public Archi_circle

@@ -124,19 +124,16 @@ class Archi_dimension : public Archi_record_element<platform::api::element::Dime
 
 // The dimensions without a memo: a record copy with three (level: two) pen fields.
 class Archi_dimension_radial
-    : public Archi_record_element<platform::api::element::Radial_dimension_record, 12,
-                                  Archi_dimension_base>
+    : public Archi_memoless_element<platform::api::element::Radial_dimension_record, 12,
+                                    Archi_dimension_base>
 {
   public:
-    Archi_dimension_radial() : Archi_record_element(false) {}
+    Archi_dimension_radial() : Archi_memoless_element(false) {}
     Archi_dimension_radial(const Element_record& record, Archi_drawing* drawing,
                            const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
-    bool store() override { return write(nullptr, false, nullptr, nullptr, nullptr); }
-    bool create() override { return write(nullptr, true, nullptr, nullptr, nullptr); }
-    bool read() override { return read_record(); }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
     virtual void set_first_pen(const Archi_attribute& attribute);
@@ -145,19 +142,16 @@ class Archi_dimension_radial
 };
 
 class Archi_dimension_level
-    : public Archi_record_element<platform::api::element::Level_dimension_record, 13,
-                                  Archi_dimension_base>
+    : public Archi_memoless_element<platform::api::element::Level_dimension_record, 13,
+                                    Archi_dimension_base>
 {
   public:
-    Archi_dimension_level() : Archi_record_element(false) {}
+    Archi_dimension_level() : Archi_memoless_element(false) {}
     Archi_dimension_level(const Element_record& record, Archi_drawing* drawing,
                           const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
-    bool store() override { return write(nullptr, false, nullptr, nullptr, nullptr); }
-    bool create() override { return write(nullptr, true, nullptr, nullptr, nullptr); }
-    bool read() override { return read_record(); }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
     virtual void set_first_pen(const Archi_attribute& attribute);
@@ -165,19 +159,16 @@ class Archi_dimension_level
 };
 
 class Archi_dimension_angle
-    : public Archi_record_element<platform::api::element::Angle_dimension_record, 14,
-                                  Archi_dimension_base>
+    : public Archi_memoless_element<platform::api::element::Angle_dimension_record, 14,
+                                    Archi_dimension_base>
 {
   public:
-    Archi_dimension_angle() : Archi_record_element(false) {}
+    Archi_dimension_angle() : Archi_memoless_element(false) {}
     Archi_dimension_angle(const Element_record& record, Archi_drawing* drawing,
                           const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
-    bool store() override { return write(nullptr, false, nullptr, nullptr, nullptr); }
-    bool create() override { return write(nullptr, true, nullptr, nullptr, nullptr); }
-    bool read() override { return read_record(); }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
     virtual void set_first_pen(const Archi_attribute& attribute);

@@ -145,4 +145,29 @@ class Archi_record_element : public Base
     Record record;
 };
 
+// A record-copy class without a memo: store, create and read send and take the record alone.
+template <class Record, std::uint32_t Type, class Base = Archi_element>
+class Archi_memoless_element : public Archi_record_element<Record, Type, Base>
+{
+    using Parent = Archi_record_element<Record, Type, Base>;
+
+  public:
+    using Parent::Parent;
+
+    bool store() override { return store(nullptr); }
+    // Changes a placed element in place (the mask defaults to the record), creates one that is
+    // not placed.
+    bool store(const Element_record* mask)
+    {
+        return this->write(nullptr, false, mask, nullptr, nullptr);
+    }
+    bool create() override { return create(nullptr); }
+    // Places the element as a new one in the drawing, else its own.
+    bool create(Archi_drawing* drawing)
+    {
+        return this->write(nullptr, true, nullptr, nullptr, drawing);
+    }
+    bool read() override { return this->read_record(); }
+};
+
 } // namespace Archi_frame
