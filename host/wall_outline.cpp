@@ -102,6 +102,25 @@ bool all_finite_points(const std::vector<Coord_2d>& points)
                        [](const Coord_2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
+// The band's corners once round must be distinct and enclose an area: coordinates so far from
+// the origin that the thickness is lost in their precision collapse the band onto its line.
+bool band_encloses(const Wall_band& band)
+{
+    std::vector<Coord_2d> loop = band.lo_side;
+    loop.insert(loop.end(), band.hi_side.rbegin(), band.hi_side.rend());
+    double twice_area = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+    {
+        const Coord_2d& a = loop[i];
+        const Coord_2d& b = loop[(i + 1) % loop.size()];
+        if (a.x == b.x && a.y == b.y)
+            return false;
+        // Taken from the first corner, so that far-off coordinates do not overflow.
+        twice_area += (a.x - loop[0].x) * (b.y - loop[0].y) - (b.x - loop[0].x) * (a.y - loop[0].y);
+    }
+    return std::isfinite(twice_area) && twice_area != 0.0;
+}
+
 Wall_band make_band(const el::Wall_record& wall)
 {
     Wall_band band;
@@ -177,6 +196,8 @@ const char* wall_refusal(const el::Wall_record& wall)
     const Wall_band band = make_band(wall);
     if (!all_finite_points(band.lo_side) || !all_finite_points(band.hi_side))
         return "a band too large to work out";
+    if (!band_encloses(band))
+        return "a band too thin for its coordinates";
     return nullptr;
 }
 

@@ -125,6 +125,13 @@ TEST_F(WallSlots, WallsItCannotHoldAreRefusedOnCreateAndChange)
              w.kind = 1;
              w.end_thickness = 0;
          }},
+        {"a band lost in the precision of its coordinates",
+         [](el::Wall_record& w)
+         {
+             w.begin_x = w.end_x = 1e17;
+             w.begin_y = 0;
+             w.end_y = 5;
+         }},
         {"an arc tighter than the band",
          [](el::Wall_record& w)
          {
