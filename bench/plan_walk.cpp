@@ -46,11 +46,11 @@ class Project
             el::Element_record record;
             record.header.type = walked_type();
             el::Object_record placed;
-            std::memcpy(&placed, &record, sizeof placed);
+            std::memcpy(static_cast<void*>(&placed), &record, sizeof placed);
             placed.x = double(i);
             placed.a = 1.0;
             placed.b = 1.0;
-            std::memcpy(&record, &placed, sizeof placed);
+            std::memcpy(static_cast<void*>(&record), &placed, sizeof placed);
             if (host::element_store(host).create(record, nullptr) != 0)
                 created = false;
         }

@@ -42,7 +42,7 @@ void car_parking(const el::Element_record& record, std::vector<Host_parameter>& 
         update_all->number == 0.0)
         return;
     el::Object_record object;
-    std::memcpy(&object, &record, sizeof object);
+    std::memcpy(static_cast<void*>(&object), &record, sizeof object);
     const double count = std::floor(std::fabs(object.a) / parking_space_width);
     spaces->number = std::isfinite(count) ? std::min(count, 1.0e6) : 0.0;
 }
@@ -71,7 +71,7 @@ void run_parameter_script(Host& host, Stored_element& element)
         !element.memo.fields[offsetof(el::Memo_record, parameters) / 8])
         return;
     el::Object_record object;
-    std::memcpy(&object, &element.record, sizeof object);
+    std::memcpy(static_cast<void*>(&object), &element.record, sizeof object);
     const Project_part* part = project_store(host).part_at(std::int32_t(object.libpart_index));
     if (part == nullptr)
         return;

@@ -32,11 +32,6 @@ const char* const material_error =
     "This process requires ArchiCAD to contain at least two "
     "material attributes.  Error reported by Archi_wall::centre_plan.";
 
-Archi_point flat(const Archi_point& p)
-{
-    return Archi_point(p.x, p.y, 0.0);
-}
-
 bool centred_code(std::int32_t code)
 {
     return code == 1 || code == 3;

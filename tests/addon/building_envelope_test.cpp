@@ -177,7 +177,7 @@ class BuildingEnvelope : public Module_fixture
     static el::Mesh_record mesh_record(const host::Stored_element& element)
     {
         el::Mesh_record record;
-        std::memcpy(&record, &element.record, sizeof record);
+        std::memcpy(static_cast<void*>(&record), &element.record, sizeof record);
         return record;
     }
     // The boundary objects the run re-created (not the fixture's).
@@ -659,7 +659,9 @@ TEST_P(BuildingEnvelopeNeighbour, TheNeighboursEndNearestAnEndOfTheChangedObject
     EXPECT_EQ(parameter(b, "startYard"), c.start_yard) << c.name;
     EXPECT_EQ(parameter(b, "endYard"), c.end_yard) << c.name;
     if (c.start_yard == 5)
+    {
         EXPECT_EQ(parameter(b, "startHeight"), 3.0) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,6 +40,12 @@ void* operator new(std::size_t size)
     return block;
 }
 
+// The replaced operator new allocates with malloc, so free is the matching release; GCC cannot
+// see that once the two are inlined into one expression.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept
 {
     if (block == nullptr)
@@ -47,6 +53,9 @@ void operator delete(void* block) noexcept
     --live_allocations;
     std::free(block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void operator delete(void* block, std::size_t) noexcept
 {

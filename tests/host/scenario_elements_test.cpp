@@ -295,7 +295,9 @@ TEST_F(Example, TheSiteComesBackUnchangedAndThePlanHasAShapePerElement)
         EXPECT_EQ((*found)["layer"], given["layer"]);
         for (const char* key : {"position", "a", "angle", "begin", "end", "name", "level"})
             if (given.contains(key))
+            {
                 EXPECT_EQ((*found)[key], given[key]) << given["id"] << " " << key;
+            }
     }
     for (const ojson& step : result["steps"])
     {

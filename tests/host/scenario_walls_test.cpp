@@ -171,7 +171,9 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
         EXPECT_EQ((*found)["type"], "Wall");
         for (const char* key : {"begin", "end", "height", "thickness", "fill", "composite"})
             if (given.contains(key))
+            {
                 EXPECT_EQ((*found)[key], given[key]) << given["id"] << " " << key;
+            }
         ASSERT_EQ((*found)["outline"].size(), 1u) << given["id"];
         EXPECT_NE(svg.find("id=\"" + (*found)["guid"].get<std::string>() + "\" class=\"Wall\""),
                   std::string::npos);

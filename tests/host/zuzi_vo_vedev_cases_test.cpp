@@ -259,7 +259,9 @@ TEST(ZuziVoVedevCases, TheHostsOwnDefaultSlabIsThreeTenthsOfAMetreThick)
     ASSERT_FALSE(made_here.empty());
     for (const json& element : made_here)
         if (element["type"] == "Slab")
+        {
             EXPECT_DOUBLE_EQ(element["thickness"].get<double>(), 0.3);
+        }
     EXPECT_EQ(made(result["steps"][1])["s0 wall 2.7 ref 2"], 4);
 }
 

@@ -154,7 +154,7 @@ class MeshImport : public Host_fixture
     static el::Mesh_record mesh_record(const host::Stored_element& element)
     {
         el::Mesh_record record;
-        std::memcpy(&record, &element.record, sizeof record);
+        std::memcpy(static_cast<void*>(&record), &element.record, sizeof record);
         return record;
     }
     template <class T> static std::vector<T> items_of(const std::optional<std::string>& bytes)
@@ -348,7 +348,7 @@ TEST_F(MeshImport, TheOffsetButtonMovesTheSmallestCoordinatesToTheOrigin)
 
 TEST_F(MeshImport, AnEmptyPreviewHasNoColumnsAndNoPopUps)
 {
-    for (const std::string content : {std::string(), std::string("\n\n\n")})
+    for (const std::string& content : {std::string(), std::string("\n\n\n")})
     {
         Seen empty;
         EXPECT_EQ(import(content, {peek(empty)}), W::item_cancel);

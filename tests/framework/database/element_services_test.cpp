@@ -179,16 +179,22 @@ TEST(CrossingRecord, SortingNearEqualRecordsMeetsAStrictWeakOrdering)
         for (const auto& y : records)
         {
             if (less(x, y))
+            {
                 EXPECT_FALSE(less(y, x));
+            }
             const bool xy_equivalent = !less(x, y) && !less(y, x);
             for (int k = 0; k < 8; ++k)
             {
                 const auto& z = records[std::size_t(k * 37 % records.size())];
                 if (less(x, y) && less(y, z))
+                {
                     ASSERT_TRUE(less(x, z));
+                }
                 const bool yz_equivalent = !less(y, z) && !less(z, y);
                 if (xy_equivalent && yz_equivalent)
+                {
                     ASSERT_TRUE(!less(x, z) && !less(z, x));
+                }
             }
         }
     }
@@ -213,10 +219,14 @@ TEST(CrossingRecord, PositionsThatAreNotNumbersSortAfterEveryNumber)
             for (const auto& z : records)
             {
                 if (less(x, y) && less(y, z))
+                {
                     EXPECT_TRUE(less(x, z));
+                }
                 const bool xy = !less(x, y) && !less(y, x), yz = !less(y, z) && !less(z, y);
                 if (xy && yz)
+                {
                     EXPECT_TRUE(!less(x, z) && !less(z, x));
+                }
             }
         }
     std::vector<Archi_crossing_record> sorted = records;
@@ -503,7 +513,10 @@ TEST_F(Services, ListEntriesReadTheirDataWithinTheFields)
     list.clear();
     EXPECT_FALSE(get_list_entries(*line, list)) << "a refused entry fails the read";
     EXPECT_EQ(list.size(), 1u);
-    Counted_element missing(Element_header{line_type, 0, 99}, deaths);
+    Element_header unplaced;
+    unplaced.type = line_type;
+    unplaced.index = 99;
+    Counted_element missing(unplaced, deaths);
     EXPECT_FALSE(get_list_entries(missing, list));
 }
 

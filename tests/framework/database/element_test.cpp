@@ -284,7 +284,9 @@ TEST_F(Element, PartReferenceKindsTurnBackIntoTypesThroughTheHost)
     {
         const std::uint32_t kind = Archi_element::part_reference_kind(type);
         if (kind != 0)
+        {
             EXPECT_EQ(Archi_element::type_of_part_reference(kind), type) << kind;
+        }
     }
     EXPECT_EQ(Archi_element::type_of_part_reference(0), 0u);
     EXPECT_EQ(Archi_element::type_of_part_reference(99), 0u);

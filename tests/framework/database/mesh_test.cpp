@@ -452,7 +452,9 @@ TEST_F(Mesh, EachAttributeSlotWritesItsOwnField)
         for (std::size_t i = 104; i < sizeof before; ++i)
         {
             if (i != c.offset && i != c.offset + 1)
+            {
                 EXPECT_EQ(now[i], was[i]) << "offset " << c.offset << " byte " << i;
+            }
         }
     }
     Archi_mesh mesh;

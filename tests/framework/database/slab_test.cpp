@@ -263,7 +263,9 @@ TEST_F(Slab, EachAssignWritesItsOwnFieldAndTheSettersWriteThemAll)
         for (std::size_t i = 104; i < sizeof before; ++i)
         {
             if (i != c.offset && i != c.offset + 1)
+            {
                 EXPECT_EQ(now[i], was[i]) << "offset " << c.offset << " byte " << i;
+            }
         }
     }
     Archi_slab slab;

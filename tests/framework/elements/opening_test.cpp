@@ -82,7 +82,7 @@ TEST_P(Opening, TheCentreLiesAlongTheOwnerWallAtThePosition)
         double position;
         Archi_point centre;
     };
-    for (const Case c :
+    for (const Case& c :
          {Case{{0, 0, 0}, {4, 0, 0}, 1.0, {1, 0, 7}}, Case{{0, 0, 0}, {0, 2, 0}, 0.5, {0, 0.5, 7}},
           Case{{1, 1, 0}, {4, 5, 0}, 2.5, {2.5, 3, 7}}})
     {

@@ -65,9 +65,13 @@ TEST_F(Label, TheMemoInUseFollowsTheKindAndTheTextMode)
         EXPECT_EQ(stored_field(label.get_guid(), 96).has_value(), c.text)
             << what << ": a symbol label never writes its text";
         if (c.parameters)
+        {
             EXPECT_EQ(stored_parameters(label.get_guid()).size(), marker_defaults().size());
+        }
         if (c.text)
+        {
             EXPECT_EQ(stored_field(label.get_guid(), 96), std::string("Tag\0", 4));
+        }
 
         // Changing the kind in memory changes which memo the next write sends.
         if (c.kind == text_kind && c.mode == 0)
