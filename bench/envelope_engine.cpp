@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_terrain.h"
+
 #include "framework/app/application.h"
 #include "framework/base/host_api.h"
 #include "framework/database/mesh.h"
@@ -42,11 +44,6 @@ namespace
 namespace api = platform::api;
 namespace el = platform::api::element;
 
-template <class T> std::string bytes_of(const std::vector<T>& items)
-{
-    return std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
-}
-
 double thread_seconds()
 {
     timespec now{};
@@ -59,46 +56,11 @@ double thread_seconds()
 class Terrain
 {
   public:
-    explicit Terrain(std::int64_t n) : side(std::sqrt(double(n)) * 10.0)
+    explicit Terrain(std::int64_t n) : side(bench::terrain_side(n))
     {
-        std::vector<api::Coord_2d> points{{0, 0},       {0, 0},    {side, 0},
-                                          {side, side}, {0, side}, {0, 0}};
-        std::vector<double> heights{0, 0, 1, 2, 1, 0};
-        std::vector<std::int32_t> ends{0, 5};
-        std::vector<el::Mesh_level_point> levels;
-        std::vector<std::uint32_t> level_ends;
-        std::mt19937 random(42);
-        std::uniform_real_distribution<double> inside(1.0, side - 1.0);
-        for (std::int64_t i = 4; i < n; ++i)
-        {
-            const double x = inside(random);
-            const double y = inside(random);
-            levels.push_back(
-                {x, y, std::sin(x / 7.0) + std::cos(y / 5.0), std::uint32_t(levels.size() + 1), 0});
-            level_ends.push_back(std::uint32_t(levels.size()));
-        }
-        el::Mesh_record mesh;
-        mesh.counts.points = 5;
-        mesh.counts.contours = 1;
-        mesh.level_points = std::int32_t(levels.size());
-        mesh.level_lines = std::int32_t(level_ends.size());
-        mesh.value_144 = 3.0;
-        el::Element_record record;
-        std::memcpy(static_cast<void*>(&record), &mesh, sizeof mesh);
-        record.header.type = 10;
-        record.header.has_memo = 1;
-        host::Stored_memo memo;
-        memo.fields[0] = bytes_of(points);
-        memo.fields[1] = bytes_of(ends);
-        memo.fields[7] = bytes_of(heights);
-        memo.fields[8] = bytes_of(levels);
-        memo.fields[9] = bytes_of(level_ends);
-        el::Memo_record handles;
-        memo.to(handles);
-        host::element_store(host).create(record, &handles, false);
-        host::dispose_memo_record(handles);
-        guid = record.header.guid;
-        index = record.header.index;
+        const api::Element_header header = bench::place_terrain(host, n);
+        guid = header.guid;
+        index = header.index;
         Archi_frame::reset_function_table_for_tests();
         Archi_frame::set_imported_function_table(&host.table());
         Archi_frame::Archi_application::instance().drop_context();

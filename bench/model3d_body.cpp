@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_terrain.h"
+
 #include "framework/base/host_api.h"
 #include "framework/model3d/3d_body.h"
 #include "host/element_store.h"
@@ -33,11 +35,6 @@ namespace api = platform::api;
 namespace el = platform::api::element;
 namespace m3 = platform::api::model3d;
 
-template <class T> std::string bytes_of(const std::vector<T>& items)
-{
-    return std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
-}
-
 // A host holding one terrain mesh of n points (a square outline and n - 4 level points
 // scattered inside), its model made once, its table handed to the framework.
 class Terrain
@@ -45,45 +42,9 @@ class Terrain
   public:
     explicit Terrain(std::int64_t n)
     {
-        const double side = std::sqrt(double(n)) * 10.0;
-        std::vector<api::Coord_2d> points{{0, 0},       {0, 0},    {side, 0},
-                                          {side, side}, {0, side}, {0, 0}};
-        std::vector<double> heights{0, 0, 1, 2, 1, 0};
-        std::vector<std::int32_t> ends{0, 5};
-        std::vector<el::Mesh_level_point> levels;
-        std::vector<std::uint32_t> level_ends;
-        std::mt19937 random(42);
-        std::uniform_real_distribution<double> inside(1.0, side - 1.0);
-        for (std::int64_t i = 4; i < n; ++i)
-        {
-            const double x = inside(random);
-            const double y = inside(random);
-            levels.push_back(
-                {x, y, std::sin(x / 7.0) + std::cos(y / 5.0), std::uint32_t(levels.size() + 1), 0});
-            level_ends.push_back(std::uint32_t(levels.size()));
-        }
-        el::Mesh_record mesh;
-        mesh.counts.points = 5;
-        mesh.counts.contours = 1;
-        mesh.level_points = std::int32_t(levels.size());
-        mesh.level_lines = std::int32_t(level_ends.size());
-        mesh.value_144 = 3.0;
-        el::Element_record record;
-        std::memcpy(static_cast<void*>(&record), &mesh, sizeof mesh);
-        record.header.type = 10;
-        record.header.has_memo = 1;
-        host::Stored_memo memo;
-        memo.fields[0] = bytes_of(points);
-        memo.fields[1] = bytes_of(ends);
-        memo.fields[7] = bytes_of(heights);
-        memo.fields[8] = bytes_of(levels);
-        memo.fields[9] = bytes_of(level_ends);
-        el::Memo_record handles;
-        memo.to(handles);
-        host::element_store(host).create(record, &handles, false);
-        host::dispose_memo_record(handles);
+        const api::Element_header header = bench::place_terrain(host, n);
         m3::Info_record info;
-        host::model3d_store(host).info(10, record.header.index, &info);
+        host::model3d_store(host).info(10, header.index, &info);
         body_number = info.first_body;
         edges = host::model3d_store(host).body(body_number)->edges.size();
         Archi_frame::reset_function_table_for_tests();
