@@ -13,6 +13,7 @@
 #include "framework/geometry/poly_collection.h"
 
 #include "plan_fixture.h"
+#include "support/attribute_setters.h"
 
 #include <gtest/gtest.h>
 
@@ -423,13 +424,7 @@ TEST_F(Mesh, ACompositeGoesIntoTheFillFieldNegated)
 
 TEST_F(Mesh, EachAttributeSlotWritesItsOwnField)
 {
-    using Setter = void (Archi_mesh::*)(const Archi_frame::Archi_attribute&);
-    struct Case
-    {
-        Setter set;
-        std::size_t offset;
-    };
-    const Case cases[] = {
+    const test_support::Attribute_setter<Archi_mesh> cases[] = {
         {&Archi_mesh::set_material_1, 118}, {&Archi_mesh::set_material_2, 120},
         {&Archi_mesh::set_material_3, 122}, {&Archi_mesh::set_fill_1, 110},
         {&Archi_mesh::set_fill_2, 110},     {&Archi_mesh::set_line_type_1, 108},
@@ -439,24 +434,7 @@ TEST_F(Mesh, EachAttributeSlotWritesItsOwnField)
     };
     Archi_frame::Archi_pen pen;
     pen.set_index(9);
-    for (const Case& c : cases)
-    {
-        Archi_mesh mesh;
-        const el::Mesh_record before = mesh.get_record();
-        (mesh.*c.set)(pen);
-        const auto* now = reinterpret_cast<const std::uint8_t*>(&mesh.get_record());
-        const auto* was = reinterpret_cast<const std::uint8_t*>(&before);
-        std::int16_t value = 0;
-        std::memcpy(&value, now + c.offset, sizeof value);
-        EXPECT_EQ(value, 9) << "offset " << c.offset;
-        for (std::size_t i = 104; i < sizeof before; ++i)
-        {
-            if (i != c.offset && i != c.offset + 1)
-            {
-                EXPECT_EQ(now[i], was[i]) << "offset " << c.offset << " byte " << i;
-            }
-        }
-    }
+    test_support::expect_setters_write_their_fields<Archi_mesh>(cases, pen, 9);
     Archi_mesh mesh;
     mesh.set_pen(pen);
     EXPECT_TRUE(mesh.uses_pen(pen));

@@ -13,6 +13,7 @@
 #include "framework/geometry/poly_collection.h"
 
 #include "plan_fixture.h"
+#include "support/attribute_setters.h"
 
 #include <gtest/gtest.h>
 
@@ -235,13 +236,7 @@ TEST_F(Slab, TheFillFieldNamesItsAttributeFromTheProject)
 
 TEST_F(Slab, EachAssignWritesItsOwnFieldAndTheSettersWriteThemAll)
 {
-    using Setter = void (Archi_slab::*)(const Archi_frame::Archi_attribute&);
-    struct Case
-    {
-        Setter set;
-        std::size_t offset;
-    };
-    const Case cases[] = {
+    const test_support::Attribute_setter<Archi_slab> cases[] = {
         {&Archi_slab::assign_fill, 108},       {&Archi_slab::assign_composite, 108},
         {&Archi_slab::assign_line_type, 106},  {&Archi_slab::assign_material_1, 118},
         {&Archi_slab::assign_material_2, 120}, {&Archi_slab::assign_material_3, 122},
@@ -250,24 +245,7 @@ TEST_F(Slab, EachAssignWritesItsOwnFieldAndTheSettersWriteThemAll)
     };
     Archi_frame::Archi_pen pen;
     pen.set_index(7);
-    for (const Case& c : cases)
-    {
-        Archi_slab slab;
-        const el::Slab_record before = slab.get_record();
-        (slab.*c.set)(pen);
-        const auto* now = reinterpret_cast<const std::uint8_t*>(&slab.get_record());
-        const auto* was = reinterpret_cast<const std::uint8_t*>(&before);
-        std::int16_t value = 0;
-        std::memcpy(&value, now + c.offset, sizeof value);
-        EXPECT_EQ(value, 7) << "offset " << c.offset;
-        for (std::size_t i = 104; i < sizeof before; ++i)
-        {
-            if (i != c.offset && i != c.offset + 1)
-            {
-                EXPECT_EQ(now[i], was[i]) << "offset " << c.offset << " byte " << i;
-            }
-        }
-    }
+    test_support::expect_setters_write_their_fields<Archi_slab>(cases, pen, 7);
     Archi_slab slab;
     slab.set_pen(pen);
     EXPECT_EQ(slab.get_record().pen, 7);
