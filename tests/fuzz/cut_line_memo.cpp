@@ -34,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto count = bytes.take<std::int16_t>();
     const std::string_view points = bytes.take_bytes(bytes.take<std::uint16_t>());
     Memo_record memo;
-    memo.coordinates = BMAllocateHandle(GSSize(points.size()), 2, 0);
-    if (!points.empty())
-        std::memcpy(*memo.coordinates, points.data(), points.size());
+    memo.coordinates = fuzz::handle_of(points);
     memo.cut_line = *memo.coordinates;
 
     Fuzz_cut_line line;

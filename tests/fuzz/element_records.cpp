@@ -72,10 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((present & (1u << i)) == 0)
             continue;
         const std::string_view content = bytes.take_bytes(bytes.take<std::uint16_t>());
-        GSHandle handle = BMAllocateHandle(GSSize(content.size()), 2, 0);
-        if (!content.empty())
-            std::memcpy(*handle, content.data(), content.size());
-        *field(memo, fields[i]) = handle;
+        *field(memo, fields[i]) = fuzz::handle_of(content);
         sent[fields[i]] = std::string(content);
     }
     record.header.has_memo = present != 0 ? 1 : 0;

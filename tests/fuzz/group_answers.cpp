@@ -36,18 +36,10 @@ std::string answer_bytes;
 std::uint32_t answer_count = 0;
 std::uint16_t answer_version = 0;
 
-GSHandle handle_of(const std::string& bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (!bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
 api::Host_result groups_156(const api::Host_guid*, grp::Guid_list* groups)
 {
     groups->count = answer_count;
-    groups->guids = handle_of(answer_bytes);
+    groups->guids = fuzz::handle_of(answer_bytes);
     return 0;
 }
 
@@ -55,7 +47,7 @@ api::Host_result user_data_155(const api::Host_guid*, const grp::Guid_list*, grp
 {
     record->version = answer_version;
     record->platform_sign = grp::user_data_sign;
-    record->data = handle_of(answer_bytes);
+    record->data = fuzz::handle_of(answer_bytes);
     return 0;
 }
 

@@ -33,18 +33,10 @@ struct Answers
 };
 Answers answers;
 
-GSHandle handle_of(const std::string& bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (!bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
 // Parameter records as given, but scalars: an array's value would be a handle of the host's.
 GSHandle records_of(const std::string& bytes)
 {
-    GSHandle handle = handle_of(bytes);
+    GSHandle handle = fuzz::handle_of(bytes);
     for (std::size_t at = 0; at + sizeof(Parameter_record) <= bytes.size();
          at += sizeof(Parameter_record))
     {
@@ -60,7 +52,7 @@ GSHandle records_of(const std::string& bytes)
 Host_result placed_memo(const api::Host_guid*, el::Memo_record* memo, std::uint32_t)
 {
     *memo = el::Memo_record{};
-    memo->text = handle_of(answers.text);
+    memo->text = fuzz::handle_of(answers.text);
     memo->parameters = records_of(answers.parameters);
     return api::err_ok;
 }

@@ -38,19 +38,11 @@ struct Answers
 };
 Answers answers;
 
-GSHandle handle_of(const std::string& bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (!bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
 // Parameter records as the fuzzer gave them, but scalars: an array's value is a handle of the
 // host's, which bytes cannot make (the parameter_records target covers arrays).
 GSHandle records_of(const std::string& bytes)
 {
-    GSHandle handle = handle_of(bytes);
+    GSHandle handle = fuzz::handle_of(bytes);
     for (std::size_t at = 0; at + sizeof(Parameter_record) <= bytes.size();
          at += sizeof(Parameter_record))
     {
@@ -67,9 +59,9 @@ Host_result placed_memo(const api::Host_guid*, el::Memo_record* memo, std::uint3
 {
     *memo = el::Memo_record{};
     memo->parameters = records_of(answers.parameters);
-    memo->gables = handle_of(answers.gables);
-    memo->coordinates = handle_of(answers.coordinates);
-    memo->contour_ends = handle_of(answers.contour_ends);
+    memo->gables = fuzz::handle_of(answers.gables);
+    memo->coordinates = fuzz::handle_of(answers.coordinates);
+    memo->contour_ends = fuzz::handle_of(answers.contour_ends);
     return api::err_ok;
 }
 

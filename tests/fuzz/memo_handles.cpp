@@ -9,6 +9,7 @@
 #include "framework/database/gable_memo.h"
 #include "framework/database/polygon_memo.h"
 #include "fuzz/support/fuzz_support.h"
+#include "host/element_store.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,29 +37,6 @@ class Fuzz_gables : public Archi_frame::Archi_gable_memo
     bool load_from_host() override { return true; }
     bool export_memo(Memo_record&) override { return false; }
 };
-
-GSHandle handle_of(std::string_view bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (!bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
-GSHandle take_handle(fuzz::Byte_reader& bytes)
-{
-    return handle_of(bytes.take_bytes(bytes.take<std::uint16_t>()));
-}
-
-void kill_all(Memo_record& memo)
-{
-    for (GSHandle* handle : {&memo.coordinates, &memo.contour_ends, &memo.arcs, &memo.vertex_ids,
-                             &memo.heights, &memo.gables})
-    {
-        if (*handle != nullptr)
-            BMKillHandle(handle);
-    }
-}
 
 // Every contour has two vertices or more and plain coordinates: such a polygon reads back as
 // it was written.
@@ -94,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counts.arcs = bytes.take<std::int32_t>();
     const std::uint8_t present = bytes.take<std::uint8_t>();
     Memo_record memo;
-    memo.coordinates = take_handle(bytes);
+    memo.coordinates = fuzz::take_handle(bytes);
     if (present & 1)
-        memo.vertex_ids = take_handle(bytes);
+        memo.vertex_ids = fuzz::take_handle(bytes);
     if (present & 2)
-        memo.heights = take_handle(bytes);
+        memo.heights = fuzz::take_handle(bytes);
     if (present & 4)
-        memo.arcs = take_handle(bytes);
-    memo.gables = handle_of(bytes.rest());
+        memo.arcs = fuzz::take_handle(bytes);
+    memo.gables = fuzz::handle_of(bytes.rest());
 
     Fuzz_polygon polygon;
     Archi_frame::Archi_polygon before;
@@ -120,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(again.read_memo(written_counts, written));
         FUZZ_CHECK(again.held().hole_count() == polygon.held().hole_count());
         FUZZ_CHECK(again.held().vertex_count(-1) == polygon.held().vertex_count(-1));
-        kill_all(written);
+        host::dispose_memo_record(written);
     }
 
     Fuzz_gables gables;
@@ -133,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!gables.get_gables().empty())
         FUZZ_CHECK(std::memcmp(*written.gables, *memo.gables, gables.get_gables().size() * 88) ==
                    0);
-    kill_all(written);
-    kill_all(memo);
+    host::dispose_memo_record(written);
+    host::dispose_memo_record(memo);
     return 0;
 }

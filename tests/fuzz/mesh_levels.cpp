@@ -6,6 +6,7 @@
 
 #include "framework/database/mesh_memo.h"
 #include "fuzz/support/fuzz_support.h"
+#include "host/element_store.h"
 
 #include <cstring>
 
@@ -32,25 +33,6 @@ class Fuzz_outline : public Archi_frame::Archi_polygon_memo
     bool export_memo(Memo_record&) override { return false; }
 };
 
-GSHandle take_handle(fuzz::Byte_reader& bytes)
-{
-    const std::string_view data = bytes.take_bytes(bytes.take<std::uint16_t>());
-    GSHandle handle = BMAllocateHandle(GSSize(data.size()), 2, 0);
-    if (!data.empty())
-        std::memcpy(*handle, data.data(), data.size());
-    return handle;
-}
-
-void kill_all(Memo_record& memo)
-{
-    for (GSHandle* handle :
-         {&memo.mesh_levels, &memo.mesh_level_ends, &memo.coordinates, &memo.heights})
-    {
-        if (*handle != nullptr)
-            BMKillHandle(handle);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -65,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outline_counts.contours = bytes.take<std::int32_t>();
     outline_counts.arcs = bytes.take<std::int32_t>();
     Memo_record memo;
-    memo.mesh_levels = take_handle(bytes);
-    memo.mesh_level_ends = take_handle(bytes);
-    memo.coordinates = take_handle(bytes);
-    memo.heights = take_handle(bytes);
+    memo.mesh_levels = fuzz::take_handle(bytes);
+    memo.mesh_level_ends = fuzz::take_handle(bytes);
+    memo.coordinates = fuzz::take_handle(bytes);
+    memo.heights = fuzz::take_handle(bytes);
 
     Fuzz_levels levels;
     levels.add_level_point(Archi_frame::Archi_point(7, 7, 7));
@@ -80,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz_levels again;
         FUZZ_CHECK(again.read_level_lines(written_counts, written));
         FUZZ_CHECK(again.get_level_line_count() == levels.get_level_line_count());
-        kill_all(written);
+        host::dispose_memo_record(written);
     }
     else
     {
@@ -93,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outline.set_polygon(before);
     if (!Archi_frame::Archi_mesh_memo::read_outline(outline, counts, outline_counts, memo))
         FUZZ_CHECK(outline.get_polygon()->vertex_count(0) == 1);
-    kill_all(memo);
+    host::dispose_memo_record(memo);
     return 0;
 }

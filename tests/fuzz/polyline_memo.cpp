@@ -7,6 +7,7 @@
 
 #include "framework/elements/polyline.h"
 #include "fuzz/support/fuzz_support.h"
+#include "host/element_store.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,22 +26,6 @@ class Fuzz_polyline : public Archi_frame::Archi_polyline_memo
     bool export_memo(Memo_record&) override { return false; }
     const std::vector<Archi_frame::Archi_path>& held() const { return parts; }
 };
-
-GSHandle take_handle(fuzz::Byte_reader& bytes)
-{
-    const std::string_view data = bytes.take_bytes(bytes.take<std::uint16_t>());
-    GSHandle handle = BMAllocateHandle(GSSize(data.size()), 2, 0);
-    if (!data.empty())
-        std::memcpy(*handle, data.data(), data.size());
-    return handle;
-}
-
-void kill_all(Memo_record& memo)
-{
-    for (GSHandle* handle :
-         {&memo.coordinates, &memo.contour_ends, &memo.arcs, &memo.vertex_ids, &memo.heights})
-        BMKillHandle(handle);
-}
 
 bool plain(const std::vector<Archi_frame::Archi_path>& parts)
 {
@@ -67,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counts.arcs = bytes.take<std::int32_t>();
     const std::uint8_t present = bytes.take<std::uint8_t>();
     Memo_record memo;
-    memo.coordinates = take_handle(bytes);
+    memo.coordinates = fuzz::take_handle(bytes);
     if (present & 1)
-        memo.contour_ends = take_handle(bytes);
+        memo.contour_ends = fuzz::take_handle(bytes);
     if (present & 2)
-        memo.arcs = take_handle(bytes);
+        memo.arcs = fuzz::take_handle(bytes);
     if (present & 4)
-        memo.heights = take_handle(bytes);
+        memo.heights = fuzz::take_handle(bytes);
 
     Fuzz_polyline polyline;
     Archi_frame::Archi_path before(5, false);
@@ -95,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fuzz_polyline again;
             FUZZ_CHECK(again.read_polyline(written_counts, written));
             FUZZ_CHECK(again.held().size() == polyline.held().size());
-            kill_all(written);
+            host::dispose_memo_record(written);
         }
     }
-    kill_all(memo);
+    host::dispose_memo_record(memo);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "framework/elements/roof.h"
 #include "fuzz/support/fuzz_support.h"
+#include "host/element_store.h"
 
 #include <cstring>
 
@@ -24,29 +25,6 @@ class Fuzz_roof : public Archi_frame::Archi_roof_memo
     bool export_memo(Memo_record&) override { return false; }
 };
 
-GSHandle handle_of(std::string_view bytes)
-{
-    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
-    if (!bytes.empty())
-        std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
-GSHandle take_handle(fuzz::Byte_reader& bytes)
-{
-    return handle_of(bytes.take_bytes(bytes.take<std::uint16_t>()));
-}
-
-void kill_all(Memo_record& memo)
-{
-    for (GSHandle* handle : {&memo.coordinates, &memo.contour_ends, &memo.arcs, &memo.vertex_ids,
-                             &memo.heights, &memo.roof_extras})
-    {
-        if (*handle != nullptr)
-            BMKillHandle(handle);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -58,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counts.contours = bytes.take<std::int32_t>();
     counts.arcs = bytes.take<std::int32_t>();
     Memo_record memo;
-    memo.coordinates = take_handle(bytes);
-    memo.contour_ends = take_handle(bytes);
+    memo.coordinates = fuzz::take_handle(bytes);
+    memo.contour_ends = fuzz::take_handle(bytes);
     const std::string_view extras = bytes.rest();
-    memo.roof_extras = handle_of(extras);
+    memo.roof_extras = fuzz::handle_of(extras);
 
     Fuzz_roof roof;
     if (!roof.read_memo(counts, memo))
     {
         FUZZ_CHECK(roof.get_extra_records().empty());
-        kill_all(memo);
+        host::dispose_memo_record(memo);
         return 0;
     }
     const std::size_t whole = extras.size() / 16;
@@ -88,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.read_memo(written_counts, written))
             FUZZ_CHECK(again.get_extra_records() == roof.get_extra_records());
     }
-    kill_all(written);
-    kill_all(memo);
+    host::dispose_memo_record(written);
+    host::dispose_memo_record(memo);
     return 0;
 }

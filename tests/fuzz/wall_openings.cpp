@@ -28,9 +28,7 @@ namespace el = platform::api::element;
 void read_list(fuzz::Byte_reader& bytes)
 {
     const std::string_view data = bytes.rest();
-    GSHandle handle = BMAllocateHandle(GSSize(data.size()), 2, 0);
-    if (!data.empty())
-        std::memcpy(*handle, data.data(), data.size());
+    GSHandle handle = fuzz::handle_of(data);
     const std::vector<api::Host_guid> guids = Archi_frame::Archi_wall::opening_guids(handle);
     FUZZ_CHECK(guids.size() == data.size() / 16);
     for (std::size_t i = 0; i < guids.size(); ++i)

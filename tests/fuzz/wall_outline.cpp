@@ -20,21 +20,12 @@ namespace
 
 namespace el = platform::api::element;
 
-GSHandle take_handle(fuzz::Byte_reader& bytes)
-{
-    const std::string_view data = bytes.take_bytes(bytes.take<std::uint16_t>());
-    GSHandle handle = BMAllocateHandle(GSSize(data.size()), 2, 0);
-    if (!data.empty())
-        std::memcpy(*handle, data.data(), data.size());
-    return handle;
-}
-
 void read_answer(fuzz::Byte_reader& bytes)
 {
     const auto contours = bytes.take<std::int32_t>();
     el::Memo_record memo;
-    memo.coordinates = take_handle(bytes);
-    memo.contour_ends = take_handle(bytes);
+    memo.coordinates = fuzz::take_handle(bytes);
+    memo.contour_ends = fuzz::take_handle(bytes);
     const std::size_t points = std::size_t(BMGetHandleSize(memo.coordinates)) / 16;
     if (auto polygon = Archi_frame::Archi_wall::plan_polygon_of(contours, memo))
     {

@@ -17,6 +17,19 @@
 namespace fuzz
 {
 
+GSHandle handle_of(std::string_view bytes)
+{
+    GSHandle handle = BMAllocateHandle(GSSize(bytes.size()), 2, 0);
+    if (!bytes.empty())
+        std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+GSHandle take_handle(Byte_reader& bytes)
+{
+    return handle_of(bytes.take_bytes(bytes.take<std::uint16_t>()));
+}
+
 void fail(const char* what, const char* file, int line)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);

@@ -7,6 +7,8 @@
 // A target is tests/fuzz/<name>.cpp defining LLVMFuzzerTestOneInput (and, when it needs to,
 // LLVMFuzzerInitialize); see tests/fuzz/README.md.
 
+#include "platform/gsroot/memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,6 +73,11 @@ class Byte_reader
     std::size_t size;
     std::size_t pos = 0;
 };
+
+// A new memory handle holding the bytes (a handle of size 0 for none).
+GSHandle handle_of(std::string_view bytes);
+// A handle of the next bytes: a 16-bit length, then up to that many bytes.
+GSHandle take_handle(Byte_reader& bytes);
 
 // Fails, when it goes, if memory handles or pointer blocks taken while it lived are alive.
 class No_leak
