@@ -343,43 +343,42 @@ std::int32_t Archi_polygon::find_point(const Archi_point& point) const
     return contour.find_vertex(point);
 }
 
-std::int32_t Archi_polygon::find_vertex(const Archi_path_point& vertex) const
+namespace
 {
-    const std::int32_t count = contour.vertex_count();
+
+// The index of the first of `count` items `get` answers that equals `value`, or -1.
+template <class Get, class Value>
+std::int32_t first_equal(std::int32_t count, Get get, const Value& value)
+{
     for (std::int32_t i = 0; i < count; ++i)
     {
-        if (contour.get_vertex(i) == vertex)
+        if (get(i) == value)
         {
             return i;
         }
     }
     return -1;
+}
+
+} // namespace
+
+std::int32_t Archi_polygon::find_vertex(const Archi_path_point& vertex) const
+{
+    return first_equal(
+        contour.vertex_count(),
+        [&](std::int32_t i) -> decltype(auto) { return contour.get_vertex(i); }, vertex);
 }
 
 std::int32_t Archi_polygon::find_edge(const Archi_arc_edge& edge) const
 {
-    const std::int32_t edges = contour.edge_count();
-    for (std::int32_t i = 0; i < edges; ++i)
-    {
-        if (contour.get_edge(i) == edge)
-        {
-            return i;
-        }
-    }
-    return -1;
+    return first_equal(
+        contour.edge_count(), [&](std::int32_t i) { return contour.get_edge(i); }, edge);
 }
 
 std::int32_t Archi_polygon::find_segment(const Archi_segment& segment) const
 {
-    const std::int32_t edges = contour.edge_count();
-    for (std::int32_t i = 0; i < edges; ++i)
-    {
-        if (contour.get_segment(i) == segment)
-        {
-            return i;
-        }
-    }
-    return -1;
+    return first_equal(
+        contour.edge_count(), [&](std::int32_t i) { return contour.get_segment(i); }, segment);
 }
 
 Archi_path Archi_polygon::sub_path(std::int32_t first, std::int32_t last) const
