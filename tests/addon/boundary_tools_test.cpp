@@ -74,25 +74,8 @@ class BoundaryTools : public Module_fixture
                            {"absolute", true}});
         json attributes = extra_attributes;
         attributes["layers"] = layers;
-        const json document = {
-            {"title", "boundary tools"},
-            {"project", {{"attributes", attributes}, {"library", library}, {"elements", elements}}},
-            {"steps", json::array()}};
-        std::string error;
-        ASSERT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
-        host::set_up_attributes(host::project_store(host()), scenario.project.attributes);
-        for (const host::Project_part& part : scenario.project.library)
-            host::add_library_part(host(), part);
-        host::set_up_elements(host(), scenario.project.elements);
-        start();
-    }
-    void select(const std::vector<std::string>& ids)
-    {
-        host::Scenario_step step;
-        step.kind = host::Scenario_step::Kind::select;
-        step.select_ids = ids;
-        json out;
-        host::play_element_step(host(), step, out);
+        open_project({{"attributes", attributes}, {"library", library}, {"elements", elements}},
+                     "boundary tools");
     }
     // Elements of the type ("Object", "Mesh") as the result document shows them.
     json of_type(const std::string& type)
@@ -129,7 +112,6 @@ class BoundaryTools : public Module_fixture
     }
     void run(std::int16_t item) { loader().menu_command(32500, item); }
 
-    host::Scenario scenario;
     json extra_attributes = json::object();
 };
 

@@ -121,25 +121,8 @@ class BuildingEnvelope : public Module_fixture
     {
         json attributes = {
             {"layers", {"Site", "Terrain"}}, {"materials", materials}, {"fills", fills}};
-        const json document = {
-            {"title", "building envelope"},
-            {"project", {{"attributes", attributes}, {"library", library}, {"elements", elements}}},
-            {"steps", json::array()}};
-        std::string error;
-        ASSERT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
-        host::set_up_attributes(host::project_store(host()), scenario.project.attributes);
-        for (const host::Project_part& part : scenario.project.library)
-            host::add_library_part(host(), part);
-        host::set_up_elements(host(), scenario.project.elements);
-        start();
-    }
-    void select(const std::vector<std::string>& ids)
-    {
-        host::Scenario_step step;
-        step.kind = host::Scenario_step::Kind::select;
-        step.select_ids = ids;
-        json out;
-        host::play_element_step(host(), step, out);
+        open_project({{"attributes", attributes}, {"library", library}, {"elements", elements}},
+                     "building envelope");
     }
     // The run with the rolling height typed in and OK (or Cancel).
     void run(double height = 12.0, bool ok = true)
@@ -258,8 +241,6 @@ class BuildingEnvelope : public Module_fixture
                 found.push_back(dialog);
         return found;
     }
-
-    host::Scenario scenario;
 };
 
 const std::string no_mesh_text =

@@ -1,6 +1,10 @@
 #include "module_fixture.h"
 
 #include "framework/base/exception.h"
+#include "host/library_parts.h"
+#include "host/project_store.h"
+#include "host/scenario_attributes.h"
+#include "host/scenario_elements.h"
 #include "platform/dg/alert.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/fault.h"
@@ -143,6 +147,28 @@ void Module_fixture::watch_calls(Failing_slot slot, std::function<void()> watche
 void Module_fixture::start()
 {
     ASSERT_TRUE(own_loader->start(LANDOVAR_MODULE_PATH, context_word)) << own_loader->error();
+}
+
+void Module_fixture::open_project(const nlohmann::ordered_json& project, const std::string& title)
+{
+    const nlohmann::ordered_json document = {
+        {"title", title}, {"project", project}, {"steps", nlohmann::ordered_json::array()}};
+    std::string error;
+    ASSERT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
+    host::set_up_attributes(host::project_store(host()), scenario.project.attributes);
+    for (const host::Project_part& part : scenario.project.library)
+        host::add_library_part(host(), part);
+    host::set_up_elements(host(), scenario.project.elements);
+    start();
+}
+
+void Module_fixture::select(const std::vector<std::string>& ids)
+{
+    host::Scenario_step step;
+    step.kind = host::Scenario_step::Kind::select;
+    step.select_ids = ids;
+    nlohmann::ordered_json out;
+    host::play_element_step(host(), step, out);
 }
 
 std::vector<DG_dialog_record> Module_fixture::internal_error_dialogs() const

@@ -8,9 +8,11 @@
 #include "host/dialog_user.h"
 #include "host/host.h"
 #include "host/loader.h"
+#include "host/scenario.h"
 #include "platform/dg/dialog_log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +79,12 @@ class Module_fixture : public ::testing::Test
     // The whole start through the initialisation; the test fails when a step fails.
     void start();
 
+    // Sets up the project a scenario document describes (its attributes, library parts and
+    // elements; `project` is the document's "project" value), then starts the module.
+    void open_project(const nlohmann::ordered_json& project, const std::string& title = "test");
+    // Selects elements by their scenario ids, as a scenario's select step does.
+    void select(const std::vector<std::string>& ids);
+
     // The modal dialogs of resource 0 (the internal-error dialog) shown so far.
     std::vector<DG_dialog_record> internal_error_dialogs() const;
     // The text of an item of a dialog as it was when the dialog closed.
@@ -88,6 +96,7 @@ class Module_fixture : public ::testing::Test
     std::unique_ptr<host::Host> own_host;
     std::unique_ptr<host::Loader> own_loader;
     host::Dialog_user scripted_user;
+    host::Scenario scenario;
 };
 
 } // namespace addon_test
