@@ -6,6 +6,7 @@
 #include "framework/database/drawing.h"
 #include "framework/database/outline_element.h"
 #include "framework/database/spec_cache.h"
+#include "framework/elements/hatch_cutter.h"
 #include "framework/elements/memo_steps.h"
 
 #include <cmath>
@@ -130,6 +131,11 @@ void Archi_hatch::set_id_string(const std::string& text)
 {
     put_id_text(record.identifier, text);
     set_modified();
+}
+
+Archi_elem_cutter* Archi_hatch::make_cutter()
+{
+    return new Archi_hatch_cutter();
 }
 
 bool Archi_hatch::uses_pen(const Archi_attribute& attribute)

@@ -57,6 +57,8 @@ class Archi_hatch : public Archi_record_element<platform::api::element::Hatch_re
     bool get_centre(Archi_point& centre) override;
     std::string get_id_string() override;
     void set_id_string(const std::string& text) override;
+    // A new hatch cutter, attached to nothing; the caller owns it.
+    Archi_elem_cutter* make_cutter() override;
 
     // Pens 104, 106, 108, 144 in that order; line type 112; fill 110 (a composite's value
     // negative). A hatch has no material.
