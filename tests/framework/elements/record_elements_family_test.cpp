@@ -3,6 +3,7 @@
 // the identifier text, the attribute tests and setters over each class's fields, and the memo
 // state after a copy and a read.
 
+#include "element_attributes.h"
 #include "elements_fixture.h"
 
 #include "framework/database/attribute_classes.h"
@@ -42,34 +43,6 @@ template <class T> bool create_in(Archi_element& element, Archi_drawing* drawing
 template <class T> std::unique_ptr<Archi_element> copy_of(const Archi_element& element)
 {
     return std::make_unique<T>(dynamic_cast<const T&>(element));
-}
-
-std::unique_ptr<Archi_attribute> attribute_of(std::uint32_t type, std::uint16_t index)
-{
-    std::unique_ptr<Archi_attribute> made;
-    switch (type)
-    {
-    case 1:
-        made = std::make_unique<Archi_pen>();
-        break;
-    case 3:
-        made = std::make_unique<Archi_line_type>();
-        break;
-    case 4:
-        made = std::make_unique<Archi_fill_type>();
-        break;
-    case 5:
-        made = std::make_unique<Archi_comp_wall>();
-        break;
-    case 6:
-        made = std::make_unique<Archi_material>();
-        break;
-    default:
-        made = std::make_unique<Archi_font>();
-        break;
-    }
-    made->set_index(index);
-    return made;
 }
 
 std::int16_t at16(const Bytes& bytes, std::size_t offset)
