@@ -39,6 +39,15 @@ Archi_hatch::Archi_hatch(const Archi_hatch& other)
     set_loaded(false);
 }
 
+Archi_hatch::Archi_hatch(const Archi_hatch& other, const Archi_polygon& outline)
+    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo()
+{
+    clear_guid();
+    polygon = outline;
+    // Not placed: the first use takes the held outline as the loaded one.
+    set_loaded(false);
+}
+
 Archi_hatch::~Archi_hatch() = default;
 
 std::unique_ptr<Archi_element> Archi_hatch::make(const Element_record& record,

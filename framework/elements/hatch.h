@@ -33,6 +33,10 @@ class Archi_hatch : public Archi_record_element<platform::api::element::Hatch_re
     // The record and the outline; the copy's memo is not loaded, and one that is not placed
     // takes the copied outline as its own.
     Archi_hatch(const Archi_hatch& other);
+    // The other's record with this outline instead of the other's, and no placement, so that
+    // storing it creates a new hatch: a piece cut from the other. The other's outline is not
+    // copied on the way.
+    Archi_hatch(const Archi_hatch& other, const Archi_polygon& outline);
     ~Archi_hatch() override;
 
     static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,

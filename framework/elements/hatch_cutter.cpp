@@ -28,10 +28,7 @@ std::unique_ptr<Archi_element> Archi_hatch_cutter::cut(std::int32_t side, std::i
         return nullptr;
     try
     {
-        auto made = std::make_unique<Archi_hatch>(*hatch);
-        made->clear_guid();
-        made->set_polygon(*outline);
-        return made;
+        return std::make_unique<Archi_hatch>(*hatch, *outline);
     }
     catch (const std::bad_alloc&)
     {
