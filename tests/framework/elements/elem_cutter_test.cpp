@@ -15,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -218,6 +219,58 @@ TEST(PolyCutter, CrossingsRunAlongThePathThenBySubIndexThenTheGreaterSideFirst)
     ASSERT_EQ(cutter.node_count(), 40);
     for (std::int32_t i = 1; i < 40; ++i)
         EXPECT_LE(cutter.get_node(i - 1).contour.sub, cutter.get_node(i).contour.sub) << i;
+}
+
+// The scripted crossings, with the stretches of the path that the cut asks for.
+class Recording_path : public Scripted_path
+{
+  public:
+    using Scripted_path::Scripted_path;
+
+    void append_course(Archi_polygon& piece, const Archi_cut_position& from,
+                       const Archi_cut_position& to, std::int32_t side) override
+    {
+        courses.emplace_back(from.offset, to.offset);
+        Scripted_path::append_course(piece, from, to, side);
+    }
+
+    std::vector<std::pair<double, double>> courses;
+};
+
+TEST(PolyCutter, OfCrossingsAtOnePlaceOnAnEdgeTheWalkMeetsTheFirstInItsScanOfTheList)
+{
+    // The walk from the bottom edge comes round onto the right edge, where two crossings share
+    // one offset: side 2 scans the list forward and takes the earlier, side 1 scans it backward
+    // and takes the later, and the path from the one taken to the other follows.
+    const Archi_point left(0, 2, 0);
+    const Archi_point bottom(2, 0, 0);
+    const Archi_point right(4, 2, 0);
+    struct Tie_case
+    {
+        std::int32_t side;
+        std::vector<Archi_cut_node> nodes;
+        std::vector<std::pair<double, double>> courses;
+    };
+    const std::vector<Tie_case> cases = {
+        {2,
+         {crossing(0, 3, 0.5, 0, 0.5, left), crossing(0, 0, 0.5, 0, 1.0, bottom),
+          crossing(0, 1, 0.5, 0, 5.0, right), crossing(0, 1, 0.5, 0, 6.0, right)},
+         {{0.5, 1.0}, {5.0, 6.0}}},
+        {1,
+         {crossing(0, 1, 0.5, 0, 1.0, right), crossing(0, 1, 0.5, 0, 2.0, right),
+          crossing(0, 0, 0.5, 0, 5.0, bottom), crossing(0, 3, 0.5, 0, 6.0, left)},
+         {{6.0, 5.0}, {2.0, 1.0}}},
+    };
+    for (const Tie_case& c : cases)
+    {
+        SCOPED_TRACE(c.side);
+        Recording_path path({Archi_point(-1, 2, 0), Archi_point(5, 2, 0)}, c.nodes);
+        Outline_cutter cutter;
+        cutter.take(square(0, 0, 4));
+        cutter.set_cutting_path(&path);
+        cutter.piece_count(c.side);
+        EXPECT_EQ(path.courses, c.courses);
+    }
 }
 
 TEST(PolyCutter, CrossingsOffTheContoursAreRefused)
