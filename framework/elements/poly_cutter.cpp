@@ -108,7 +108,9 @@ std::int32_t Archi_poly_cutter::count_pieces(std::int32_t side)
 
 void Archi_poly_cutter::add_contours(const Archi_polygon& outline)
 {
-    auto outer = std::make_unique<Archi_polygon>(outline.get_path());
+    auto outer = std::make_unique<Archi_polygon>(outline);
+    for (std::int32_t number = outer->hole_count(); number >= 1; --number)
+        outer->remove_hole(number);
     outer->set_orientation(2);
     contours.push_back(std::move(outer));
     for (std::int32_t number = 1; number <= outline.hole_count(); ++number)
