@@ -67,18 +67,14 @@ TEST_P(SharedBehaviour, APlacedElementIsChangedInPlaceWithItsWholeRecordPartAndI
     EXPECT_TRUE(same_from(104, read, bytes_of(placed_record, 0, row.size)))
         << "the record part as the host holds it";
 
-    // A change through the class's setters, then a store.
+    // A change of the header and through the class's setters, then a store.
     Bytes expected = bytes_of(placed_record, 0, row.size);
-    const Fields* pens = pens_of(row);
-    if (pens != nullptr)
+    element->set_layer(2);
+    if (const Fields* pens = pens_of(row))
     {
         element->set_pen(*attribute_of(1, 9));
         for (const std::size_t offset : pens->offsets)
             write_at<std::int16_t>(expected, offset, 9);
-    }
-    else
-    {
-        element->set_layer(2);
     }
     if (row.id_offset != 0)
     {
@@ -86,6 +82,7 @@ TEST_P(SharedBehaviour, APlacedElementIsChangedInPlaceWithItsWholeRecordPartAndI
         std::memcpy(expected.data() + row.id_offset, "ABCDEFGHIJKLMNO", 16);
     }
     EXPECT_TRUE(element->is_modified());
+    EXPECT_TRUE(row.copy(*element)->is_modified()) << "a copy keeps the flag";
     ASSERT_TRUE(element->store());
     EXPECT_FALSE(element->is_modified());
     EXPECT_EQ(element->get_guid(), guid) << "the same element";
@@ -94,10 +91,7 @@ TEST_P(SharedBehaviour, APlacedElementIsChangedInPlaceWithItsWholeRecordPartAndI
     const el::Element_record now = stored(guid);
     EXPECT_EQ(now.header.index, placed_record.header.index);
     EXPECT_EQ(now.header.has_memo, placed_record.header.has_memo);
-    if (pens == nullptr)
-    {
-        EXPECT_EQ(now.header.layer, 2);
-    }
+    EXPECT_EQ(now.header.layer, 2) << "the header's change reaches the host";
     EXPECT_TRUE(same_from(104, bytes_of(now, 0, row.size), expected))
         << "the record part as read, with the change";
     EXPECT_TRUE(same_from(104, row.bytes(*element), bytes_of(now, 0, row.size)));
