@@ -86,7 +86,7 @@ TEST(ScenarioAttributes, RecordsCarryTheFieldsOfTheirKind)
     EXPECT_EQ(flags[1]["locked"], true);
     EXPECT_EQ(flags[1]["not_in_workspace"], true);
     const auto names = host::attributes_result(store);
-    EXPECT_EQ(names["materials"], json::array({"Glass", "Stone"}));
+    EXPECT_EQ(names["materials"], nlohmann::ordered_json::array({"Glass", "Stone"}));
     EXPECT_EQ(names.begin().key(), "layers");
 }
 
