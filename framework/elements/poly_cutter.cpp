@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <tuple>
 
@@ -288,7 +289,8 @@ std::int32_t Archi_poly_cutter::follow(Archi_cut_position at, Archi_polygon& pie
         at.edge = contour.wrap_index(at.edge + 1);
         if (at.edge == stop && ++laps == 2)
             return -1;
-        at.offset = -1.0;
+        // Before every offset, so that each crossing of the new edge lies ahead.
+        at.offset = -std::numeric_limits<double>::infinity();
         const Archi_path_point& vertex = contour.get_vertex(at.edge);
         Archi_path_point& last = piece.get_vertex(-1);
         if (as_point(vertex) == as_point(last))

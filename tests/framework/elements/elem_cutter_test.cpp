@@ -316,6 +316,24 @@ TEST(PolyCutter, CrossingsOffTheContoursAreRefused)
     }
 }
 
+TEST(PolyCutter, OffsetsAlongAnEdgeMayStartAnywhere)
+{
+    // Offsets that only grow along the edge, below -1 here: the walk that comes onto an edge
+    // still meets every crossing on it.
+    Scripted_path path({Archi_point(-1, 2, 0), Archi_point(5, 2, 0)},
+                       {crossing(0, 3, -5.0, 0, 1.0, Archi_point(0, 2, 0)),
+                        crossing(0, 1, -3.0, 0, 5.0, Archi_point(4, 2, 0))});
+    Outline_cutter cutter;
+    cutter.take(square(0, 0, 4));
+    cutter.set_cutting_path(&path);
+    for (const std::int32_t side : {1, 2})
+    {
+        SCOPED_TRACE(side);
+        ASSERT_EQ(cutter.piece_count(side), 1);
+        EXPECT_NEAR(cutter.piece(side, 0)->area(-1), 8.0, 1e-9);
+    }
+}
+
 TEST(PolyCutter, CoincidingCrossingsDoNotHoldTheTraceInALoop)
 {
     // A contour shrunk to one point, crossed there several times: no crossing point is added
