@@ -5,6 +5,7 @@
 #include "host/element_links.h"
 #include "host/element_services_store.h"
 #include "host/drawing_defaults.h"
+#include "host/drawing_links.h"
 #include "host/marker_defaults.h"
 #include "host/element_store.h"
 #include "host/element_type_defaults.h"
@@ -66,6 +67,7 @@ Host::Host() : alert_user(*this)
     install_object_hotspots(*this);
     install_group_slots(*this);
     install_drawing_defaults(*this);
+    install_drawing_links(*this);
     install_marker_defaults(*this);
     install_hatch_defaults(*this);
     install_view_marker_defaults(*this);

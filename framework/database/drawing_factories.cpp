@@ -22,6 +22,7 @@
 #include "framework/elements/line.h"
 #include "framework/elements/object.h"
 #include "framework/elements/placed_drawing.h"
+#include "framework/elements/plain_element.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/roof.h"
 #include "framework/elements/section_element.h"
