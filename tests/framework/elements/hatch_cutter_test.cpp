@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace
 {
@@ -101,6 +103,42 @@ TEST_F(Hatch_cutter, AHatchCutsIntoNewHatchesOfItsPieces)
     EXPECT_EQ(cutter->cut(1, 1), nullptr);
     EXPECT_EQ(cutter->cut(0, 0), nullptr);
     EXPECT_EQ(cutter->cut(3, 0), nullptr);
+}
+
+TEST_F(Hatch_cutter, PiecesOfAnArcEdgeKeepItsCircleThroughTheProject)
+{
+    // The top edge bulges up as a quarter turn about (2, 2); the steep line cuts it.
+    Archi_hatch drawn;
+    drawn.set_polygon(outline({at(0, 0), at(4, 0), at(4, 4, std::numbers::pi / 2), at(0, 4)}));
+    ASSERT_TRUE(drawn.create(plan.get()));
+    std::unique_ptr<Archi_hatch> hatch = placed<Archi_hatch>(drawn.get_guid());
+    ASSERT_NE(hatch, nullptr);
+    const double whole = hatch->get_polygon()->area(-1);
+    Polyline_path steep({Archi_point(1.5, -10, 0), Archi_point(2.5, 10, 0)});
+    Archi_hatch_cutter cutter;
+    cutter.set_cutting_path(&steep);
+    ASSERT_TRUE(cutter.attach(hatch.get()));
+    double area = 0;
+    for (const std::int32_t side : {1, 2})
+    {
+        SCOPED_TRACE(side);
+        std::unique_ptr<Archi_hatch> piece = as_hatch(cutter.cut(side, 0));
+        ASSERT_NE(piece, nullptr);
+        ASSERT_TRUE(piece->store());
+        std::unique_ptr<Archi_hatch> stored_piece = placed<Archi_hatch>(piece->get_guid());
+        ASSERT_NE(stored_piece, nullptr);
+        const Archi_polygon* read = stored_piece->get_polygon();
+        ASSERT_NE(read, nullptr);
+        area += read->area(-1);
+        EXPECT_EQ(read->arc_count(), 1);
+        for (std::int32_t e = 0; e < read->vertex_count(0); ++e)
+        {
+            const Archi_arc_edge edge = read->get_edge(e, false);
+            if (edge.is_arc())
+                EXPECT_NEAR(edge.radius(true), 2.0 * std::sqrt(2.0), 1e-6);
+        }
+    }
+    EXPECT_NEAR(area, whole, 1e-6);
 }
 
 TEST_F(Hatch_cutter, OnlyAHatchWithAnOutlineIsAttached)
