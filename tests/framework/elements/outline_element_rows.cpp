@@ -1,10 +1,11 @@
 // The shared table's rows of the elements whose outline lives in their memo: roofs, hatches,
-// worksheets and details.
+// placed drawings, worksheets and details.
 
 #include "shared_behaviour.h"
 
 #include "framework/elements/detail.h"
 #include "framework/elements/hatch.h"
+#include "framework/elements/placed_drawing.h"
 #include "framework/elements/roof.h"
 #include "framework/elements/worksheet.h"
 
@@ -73,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
                               .id_offset = 120,
                               .memo_state = Memo_state::loads,
                               .cleared_copy_loads = true}),
+        // A placed drawing's store and create never send its boundary: a new one is written
+        // without a memo, a placed one keeps the boundary the project holds.
+        with<Archi_placed_drawing>(Row{.name = "placed drawing",
+                                       .type = 30,
+                                       .size = 896,
+                                       .fix = [](el::Element_record& r)
+                                       { put_polygon_counts(r, 792); },
+                                       .memo = &polygon_memo,
+                                       .defaults = Defaults::none,
+                                       .bare_new_writable = true,
+                                       .fields = {Fields{1, {694}}, Fields{3, {692}}},
+                                       .memo_state = Memo_state::loads,
+                                       .read_keeps_loaded = true}),
         view_marker<Archi_worksheet>("worksheet", 35), view_marker<Archi_detail>("detail", 32)),
     &row_name);
 
