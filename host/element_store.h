@@ -185,8 +185,8 @@ void dispose_memo_record(el::Memo_record& memo);
 bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* memo,
                        std::string& why);
 
-// The element slots (113-131, 289, 290, 301-307) and dispatcher codes ('NTOE', 'CDAT', 'CHWD',
-// 'GZOM', 'SZOM', 'GSCL', 'CDRS', 'DOOM', the database lists) of a host.
+// The element slots (113-131, 289, 290, 301-307) and dispatcher codes ('NTOE', 'GZOM', 'SZOM',
+// 'GSCL', 'CDRS', 'DOOM', the database lists) of a host.
 void install_element_slots(Host& host);
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "platform/api/fourcc.h"
 #include "platform/io/file_system.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -87,6 +88,72 @@ env::Database_info Environment_store::floor_plan()
     info.type = env::database_floor_plan;
     info.index = 1;
     return info;
+}
+
+env::Database_info Environment_store::database_of(std::uint32_t kind, std::int16_t id_10,
+                                                  std::int32_t index, std::int16_t id_8)
+{
+    env::Database_info info;
+    info.type = kind;
+    info.id_8 = id_8;
+    info.id_10 = id_10;
+    info.index = index;
+    return info;
+}
+
+bool Environment_store::is_database_kind(std::uint32_t kind)
+{
+    switch (kind)
+    {
+    case env::database_floor_plan:
+    case env::window_section:
+    case env::database_detail:
+    case env::window_elevation:
+    case env::database_worksheet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Environment_store::show_window(const env::Database_info& info)
+{
+    window = info;
+    database = info;
+}
+
+bool Environment_store::change_database(std::uint32_t code, const env::Database_info& info)
+{
+    if (!is_database_kind(info.type))
+        return false;
+    // There is one floor plan: its kind names it, whatever identifier comes with it.
+    database = info.type == env::database_floor_plan ? floor_plan() : info;
+    if (code == platform::api::fourcc("CHWD"))
+        window = database;
+    database_changes.push_back({code, info});
+    return true;
+}
+
+env::Database_info Environment_store::open_marker_database(std::uint32_t kind)
+{
+    std::int32_t index = 100;
+    for (const env::Database_info& opened : marker_databases)
+        index = std::max(index, opened.index);
+    marker_databases.push_back(database_of(kind, static_cast<std::int16_t>(kind), index + 1, 1));
+    return marker_databases.back();
+}
+
+std::uint32_t Environment_store::marker_database_kind(std::uint32_t element_type)
+{
+    switch (element_type)
+    {
+    case 35:
+        return env::database_worksheet;
+    case 32:
+        return env::database_detail;
+    default:
+        return 0;
+    }
 }
 
 std::string Environment_store::component_key(const GS::Guid& guid)

@@ -147,10 +147,43 @@ class Environment_store
     std::map<std::uint32_t, env::View_options> view_options; // by attribute index; option 1
     std::vector<env::Print_record> prints;
 
-    // ---- The current database ('GDAT') and window ('GWIN').
+    // ---- The current database ('GDAT', changed by 'CDAT') and the front window ('GWIN',
+    // changed together with the current database by 'CHWD'); both start as the floor plan.
+    // Tests open a section or elevation window with show_window. Reads by GUID find the floor
+    // plan's elements whatever database is current (chosen): the stand-in keeps one element
+    // store for every database.
     env::Database_info database = floor_plan();
-    std::uint32_t window_type = 1;
+    env::Database_info window = floor_plan();
+    struct Database_change
+    {
+        std::uint32_t code = 0; // 'CDAT' or 'CHWD'
+        env::Database_info info;
+    };
+    // Every change the add-on made, in order; refused ones are not changes.
+    std::vector<Database_change> database_changes;
+    // The databases opened for worksheets (kind 12) and details (kind 3) placed with their
+    // marker objects (slot 303), in order.
+    std::vector<env::Database_info> marker_databases;
+
     static env::Database_info floor_plan();
+    // A database of the kind with its identifier (i16 @8, i16 @10, u32 @12).
+    static env::Database_info database_of(std::uint32_t kind, std::int16_t id_10,
+                                          std::int32_t index, std::int16_t id_8 = 0);
+    // The kinds the stand-in keeps: 1 floor plan, 2 section, 3 detail, 10 elevation,
+    // 12 worksheet.
+    static bool is_database_kind(std::uint32_t kind);
+    // The user brings the window to the front: it becomes the current database too. Not a
+    // change the add-on made, so not recorded.
+    void show_window(const env::Database_info& info);
+    // 'CDAT' and 'CHWD': false, nothing changed, for a kind the stand-in does not keep. A
+    // record of kind 1 makes the floor plan current, whatever its identifier; the change is
+    // recorded as the add-on sent it.
+    bool change_database(std::uint32_t code, const env::Database_info& info);
+    // A new database for a marker of the kind: the next index after every one opened before
+    // (from 101), bytes 10-11 the kind and bytes 8-9 1 (chosen); kept in marker_databases.
+    env::Database_info open_marker_database(std::uint32_t kind);
+    // The kind of the database a marker of the element type owns (12 worksheet, 3 detail), or 0.
+    static std::uint32_t marker_database_kind(std::uint32_t element_type);
 
     // ---- The project's library folders ('GLIB'), paths in the host's form, and the one to
     // use.
@@ -236,7 +269,7 @@ void serve_code(Host& host, std::size_t slot, const char (&code)[5], Handler han
 // install_environment_slots makes the store fresh. each is installed by one line of the Host
 // constructor. 'PROJ', 'SHAR', 'ISSG', 'GDOP', 'CDOP', 'GLIB', 'PRNT' and slot 130.
 void install_environment_slots(Host& host);
-// 'GDAT', 'GWIN', 'STVS'.
+// 'GDAT', 'CDAT', 'GWIN', 'CHWD', 'STVS'.
 void install_window_slots(Host& host);
 // Menu items, the progress window and interactive input.
 void install_interface_slots(Host& host);

@@ -1,7 +1,7 @@
 // The element slots: defaults, the filter test, reads by GUID or index, memos, creates, changes,
 // deletes, the selection change, the teamwork questions about elements, the memo disposal, and
-// the dispatcher codes of the element database ('NTOE', 'CDAT', 'CHWD', 'GZOM', 'SZOM', 'GSCL',
-// 'CDRS', 'DOOM', the database lists). Every slot first answers a code a test injected for it.
+// the dispatcher codes of the element database ('NTOE', 'GZOM', 'SZOM', 'GSCL', 'CDRS', 'DOOM',
+// the database lists). Every slot first answers a code a test injected for it.
 
 #include "host/element_store.h"
 #include "host/scenario_place.h"
@@ -13,6 +13,7 @@
 
 #include "platform/api/fourcc.h"
 #include "platform/api/result_codes.h"
+#include "platform/api/view_marker_records.h"
 #include "platform/gsroot/memory.h"
 
 #include <algorithm>
@@ -221,14 +222,39 @@ Host_result element_create(el::Element_record* record, const el::Memo_record* me
     return answer;
 }
 
+void name_marker_database(el::Element_record& record, const env::Database_info& database)
+{
+    el::View_marker_record marker;
+    std::memcpy(static_cast<void*>(&marker), &record, sizeof marker);
+    marker.database_8 = database.id_8;
+    marker.database_10 = database.id_10;
+    marker.database_index = database.index;
+    std::memcpy(static_cast<void*>(&record), &marker, sizeof marker);
+}
+
 Host_result element_create_marked(el::Element_record* record, const el::Memo_record* memo,
                                   std::uint32_t count, const el::Marker_block* block)
 {
     ENTER(host_element_create_marked);
     if (record == nullptr || block == nullptr || (count != 1 && count != 2))
         return api::err_bad_argument;
+    // A worksheet or detail owns a database of its own, named in its record.
+    const el::Element_record given = *record;
+    Environment_store& environment = environment_store(*Host::current());
+    const std::uint32_t kind = Environment_store::marker_database_kind(record->header.type);
+    if (kind != 0)
+        name_marker_database(*record, environment.open_marker_database(kind));
+    const auto undo = [&]
+    {
+        if (kind != 0)
+            environment.marker_databases.pop_back();
+    };
     if (Host_result refused = store->create(*record, memo))
+    {
+        undo();
+        *record = given;
         return refused;
+    }
     // One marker record at @0 (a second one is written over the first), with its memo.
     el::Element_record marker = block->marker;
     if (marker.header.type == 0)
@@ -240,6 +266,8 @@ Host_result element_create_marked(el::Element_record* record, const el::Memo_rec
     if (Host_result refused = store->create(marker, marker_memo))
     {
         store->remove(record->header);
+        undo();
+        *record = given;
         return refused;
     }
     return api::err_ok;
@@ -350,25 +378,6 @@ void install_element_slots(Host& host)
               if (type == 0)
                   return api::err_bad_argument;
               std::memcpy(p2, &type, sizeof type);
-              return api::err_ok;
-          });
-    serve(host, database, "CDAT",
-          [](Host& h, Plan_view&, void* p1, void*, void*) -> Host_result
-          {
-              if (p1 == nullptr)
-                  return api::err_bad_argument;
-              std::memcpy(&environment_store(h).database, p1,
-                          sizeof(api::environment::Database_info));
-              return api::err_ok;
-          });
-    serve(host, automate, "CHWD",
-          [](Host& h, Plan_view&, void* p1, void*, void*) -> Host_result
-          {
-              if (p1 == nullptr)
-                  return api::err_bad_argument;
-              Environment_store& environment = environment_store(h);
-              std::memcpy(&environment.database, p1, sizeof(api::environment::Database_info));
-              environment.window_type = environment.database.type;
               return api::err_ok;
           });
     serve(host, database, "GZOM",

@@ -183,6 +183,20 @@ void install_environment_slots(Host& host)
     host.set_slot_typed<api::slot_host_element_call_130>(&element_call_130);
 }
 
+namespace
+{
+
+Host_result change_database(Environment_store& s, std::uint32_t code, const void* p1)
+{
+    if (p1 == nullptr)
+        return api::err_bad_argument;
+    env::Database_info info;
+    std::memcpy(&info, p1, sizeof info);
+    return s.change_database(code, info) ? api::err_ok : api::err_bad_argument;
+}
+
+} // namespace
+
 void install_window_slots(Host& host)
 {
     constexpr std::size_t database = api::slot_host_database_call;
@@ -199,11 +213,17 @@ void install_window_slots(Host& host)
                {
                    if (p1 == nullptr)
                        return api::err_bad_argument;
-                   env::Window_info window;
-                   window.type = s.window_type;
-                   std::memcpy(p1, &window, sizeof window);
+                   std::memcpy(p1, &s.window, sizeof s.window);
                    return api::err_ok;
                });
+    // 'CDAT' changes the current database, 'CHWD' the front window and, with it, the current
+    // database.
+    serve_code(host, database, "CDAT",
+               [](Environment_store& s, void* p1, void*, void*)
+               { return change_database(s, api::fourcc("CDAT"), p1); });
+    serve_code(host, api::slot_host_automate_call, "CHWD",
+               [](Environment_store& s, void* p1, void*, void*)
+               { return change_database(s, api::fourcc("CHWD"), p1); });
     // The value comes in place of the first pointer.
     serve_code(host, database, "STVS",
                [](Environment_store& s, void* p1, void*, void*) -> Host_result

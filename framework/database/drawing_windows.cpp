@@ -90,9 +90,13 @@ bool Archi_drawing::change_window(std::uint32_t kind, std::uint64_t id)
     return change_window(database_record(kind, id));
 }
 
+// Both switches leave the database as it is when the current one cannot be saved: restoring a
+// record the host did not fill would make no database current.
 bool Archi_drawing::switch_to_plan()
 {
-    get_database_info(saved_database);
+    restore = false;
+    if (!get_database_info(saved_database))
+        return false;
     set_database(plan_record());
     restore = true;
     return true;
@@ -100,7 +104,9 @@ bool Archi_drawing::switch_to_plan()
 
 bool Archi_drawing::switch_window_to_plan()
 {
-    get_database_info(saved_database);
+    restore = false;
+    if (!get_database_info(saved_database))
+        return false;
     restore = change_window(plan_record());
     return restore;
 }
@@ -195,8 +201,10 @@ const Archi_path* Archi_drawing::get_window_cut_line()
 {
     Database_info database;
     Database_info window;
-    get_database_info(database);
-    get_window_info(window);
+    // Without the current database the floor plan is not made current: nothing could make the
+    // database current again that the window shows.
+    if (!get_database_info(database) || !get_window_info(window))
+        return nullptr;
     std::uint32_t marker_type = 0;
     if (window.type == section_window)
         marker_type = Archi_cut_plane::element_type;

@@ -21,22 +21,18 @@ class Archi_plane;
 class Archi_poly_collection;
 
 class Archi_section_element
-    : public Archi_record_element<platform::api::element::Section_element_record, 29>
+    : public Archi_memoless_element<platform::api::element::Section_element_record, 29>
 {
   public:
     Archi_section_element(const Element_record& record, Archi_drawing* drawing,
                           const Part_reference* part)
-        : Archi_record_element(record, drawing, part)
+        : Archi_memoless_element(record, drawing, part)
     {
     }
     // A new element; with `defaults` set it takes the host's defaults.
-    explicit Archi_section_element(bool defaults = true) : Archi_record_element(defaults) {}
+    explicit Archi_section_element(bool defaults = true) : Archi_memoless_element(defaults) {}
     Archi_section_element(const Archi_section_element& other) = default;
     ~Archi_section_element() override = default;
-
-    bool store() override { return write(nullptr, false, nullptr, nullptr, nullptr); }
-    bool create() override { return write(nullptr, true, nullptr, nullptr, nullptr); }
-    bool read() override { return read_record(); }
 
     // The middle of the parent's cut in the current window; false, the point untouched, when
     // the window is no section or elevation with a marker, or the parent cannot be cut.

@@ -220,6 +220,8 @@ using Window_info = Database_info;
 inline constexpr std::uint32_t window_section = 2;
 inline constexpr std::uint32_t window_elevation = 10;
 inline constexpr std::uint32_t database_floor_plan = 1;
+inline constexpr std::uint32_t database_detail = 3;
+inline constexpr std::uint32_t database_worksheet = 12;
 
 // ---------------------------------------------------------------------------------------------
 // The library folders ('GLIB').

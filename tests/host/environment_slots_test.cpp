@@ -1,21 +1,26 @@
 // The host's environment slots as the add-on calls them through the table: the project and its
 // members, the library folders, slot 130, the menu items, the scripted input, teamwork, the
-// parameter lists of library parts and their disposal, and refusals.
+// parameter lists of library parts and their disposal, refusals, the current database and
+// window, and the databases of worksheets and details.
 
+#include "host/element_store.h"
 #include "host/environment_store.h"
 #include "host/host.h"
 #include "host/project_store.h"
 #include "platform/api/fourcc.h"
+#include "platform/api/view_marker_records.h"
 #include "platform/gsroot/memory.h"
 #include "platform/io/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace api = platform::api;
 namespace env = platform::api::environment;
+namespace el = platform::api::element;
 using api::fourcc;
 
 namespace
@@ -291,3 +296,106 @@ TEST(SpecialFolders, AreSettingsOfTheHost)
 }
 
 } // namespace
+
+TEST_F(EnvironmentSlots, TheCurrentDatabaseAndWindowAreAnsweredAndEveryChangeIsRecorded)
+{
+    const auto answer = [this](const char(&code)[5])
+    {
+        env::Database_info info;
+        info.pad_16[0] = 0x5A; // the answer is the whole record
+        EXPECT_EQ(call(api::slot_host_database_call, code, &info), 0u);
+        return info;
+    };
+    const auto same = [](const env::Database_info& a, const env::Database_info& b)
+    { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(answer("GDAT"), host::Environment_store::floor_plan()));
+    EXPECT_TRUE(same(answer("GWIN"), host::Environment_store::floor_plan()));
+
+    const env::Database_info section = host::Environment_store::database_of(2, 5, 41, 9);
+    store().show_window(section);
+    EXPECT_TRUE(same(answer("GWIN"), section));
+    EXPECT_TRUE(same(answer("GDAT"), section));
+    EXPECT_TRUE(store().database_changes.empty()) << "the user's doing, not the add-on's";
+
+    // Kind 1 names the one floor plan, whatever identifier comes with it.
+    env::Database_info plan = host::Environment_store::database_of(1, 0, 0);
+    EXPECT_EQ(call(api::slot_host_database_call, "CDAT", &plan), 0u);
+    EXPECT_TRUE(same(answer("GDAT"), host::Environment_store::floor_plan()));
+    EXPECT_TRUE(same(answer("GWIN"), section)) << "the window stays in front";
+    env::Database_info elevation = host::Environment_store::database_of(10, 2, 7);
+    EXPECT_EQ(call(api::slot_host_automate_call, "CHWD", &elevation), 0u);
+    EXPECT_TRUE(same(answer("GWIN"), elevation));
+    EXPECT_TRUE(same(answer("GDAT"), elevation));
+
+    // Kinds the host keeps no database of, and a missing record, change nothing.
+    for (const std::uint32_t kind : {0u, 4u, 11u, 13u})
+    {
+        SCOPED_TRACE(kind);
+        env::Database_info other = host::Environment_store::database_of(kind, 5, 41);
+        EXPECT_NE(call(api::slot_host_database_call, "CDAT", &other), 0u);
+        EXPECT_NE(call(api::slot_host_automate_call, "CHWD", &other), 0u);
+    }
+    EXPECT_NE(call(api::slot_host_database_call, "CDAT"), 0u);
+    EXPECT_TRUE(same(answer("GDAT"), elevation));
+
+    ASSERT_EQ(store().database_changes.size(), 2u);
+    EXPECT_EQ(store().database_changes[0].code, fourcc("CDAT"));
+    EXPECT_TRUE(same(store().database_changes[0].info, plan));
+    EXPECT_EQ(store().database_changes[1].code, fourcc("CHWD"));
+    EXPECT_TRUE(same(store().database_changes[1].info, elevation));
+}
+
+TEST_F(EnvironmentSlots, EachWorksheetOrDetailPlacedWithItsObjectOwnsADatabase)
+{
+    const auto place =
+        slot<el::host_element_create_marked_fn>(api::slot_host_element_create_marked);
+    const auto marked = [&](std::uint32_t type, std::int32_t points, el::Element_record& record)
+    {
+        record = el::Element_record{};
+        el::View_marker_record marker;
+        marker.header.type = type;
+        marker.header.has_memo = points > 0 ? 1 : 0;
+        marker.counts.points = points;
+        std::memcpy(static_cast<void*>(&record), &marker, sizeof marker);
+        auto block = std::make_unique<el::Marker_block>();
+        block->marker.header.type = 6;
+        block->records = 1;
+        return place(&record, nullptr, 1, block.get());
+    };
+    const auto own = [](const el::Element_record& record)
+    {
+        el::View_marker_record marker;
+        std::memcpy(static_cast<void*>(&marker), &record, sizeof marker);
+        return host::Environment_store::database_of(0, marker.database_10, marker.database_index,
+                                                    marker.database_8);
+    };
+    el::Element_record first, second, detail, refused;
+    ASSERT_EQ(marked(35, 0, first), 0u);
+    ASSERT_EQ(marked(35, 0, second), 0u);
+    ASSERT_EQ(marked(32, 0, detail), 0u);
+    ASSERT_EQ(store().marker_databases.size(), 3u);
+    EXPECT_EQ(store().marker_databases[0].type, 12u);
+    EXPECT_EQ(store().marker_databases[2].type, 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const el::Element_record& record = i == 0 ? first : i == 1 ? second : detail;
+        const env::Database_info id = own(record);
+        EXPECT_NE(id.index, 0);
+        EXPECT_EQ(id.index, store().marker_databases[i].index);
+        EXPECT_EQ(id.id_10, store().marker_databases[i].id_10);
+        // The host keeps the identifier with the element.
+        el::Element_record stored;
+        stored.header = record.header;
+        ASSERT_EQ(host::element_store(host).get(stored), 0u);
+        EXPECT_EQ(own(stored).index, id.index);
+    }
+    EXPECT_EQ(host::element_store(host).guids_of_type(6).size(), 3u) << "each with its object";
+    EXPECT_NE(own(first).index, own(second).index);
+
+    // A marker the host refuses (counts without their memo) opens no database.
+    EXPECT_NE(marked(35, 5, refused), 0u);
+    EXPECT_EQ(store().marker_databases.size(), 3u);
+    EXPECT_EQ(own(refused).index, 0);
+    EXPECT_EQ(host::element_store(host).guids_of_type(6).size(), 3u);
+}

@@ -324,7 +324,7 @@ TEST_F(EditModeTest, TheViewIsRebuiltAsTheWindowAsks)
     for (const Case c : {Case{2, 1, 0}, Case{10, 1, 0}, Case{1, 0, 1}, Case{12, 0, 1}})
     {
         SCOPED_TRACE(c.window);
-        env().window_type = c.window;
+        env().window.type = c.window;
         project().rebuild_database_count = 0;
         project().rebuild_model_count = 0;
         EXPECT_EQ(context.set_edit_mode("Mode", 1.0), 0u);

@@ -257,7 +257,7 @@ TEST_F(ContextFixture, DatabaseAndWindowChecks)
     EXPECT_TRUE(application->is_current_database(2));
     EXPECT_EQ(application->get_database_index(), 14);
 
-    env().window_type = 10;
+    env().window.type = 10;
     EXPECT_TRUE(application->is_current_window(10));
     EXPECT_FALSE(application->is_current_window(2));
 

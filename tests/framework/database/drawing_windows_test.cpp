@@ -52,17 +52,16 @@ TEST_F(Windows, NoCutLineInTheFloorPlanAndTheDatabaseIsNotSwitched)
     host().clear_calls();
     EXPECT_EQ(plan.get_window_cut_line(), nullptr);
     EXPECT_EQ(host().count_calls(api::slot_host_database_call, api::fourcc("CDAT")), 0u);
-    environment().window_type = 12;
+    environment().window.type = 12;
     EXPECT_EQ(plan.get_window_cut_line(), nullptr) << "a worksheet window";
 }
 
 TEST_F(Windows, TheSectionWindowsMarkerGivesItsCutLineReversedWhenTheFlagIsClear)
 {
-    // The window record names kind 0 and id 0, as the stand-in's window answers them.
+    // The window record names kind 0 and id 0.
     marker(25, 5, 9, 1, {{0, 0}, {5, 0}});
     marker(25, 0, 0, 0, {{0, 0}, {10, 0}, {10, 5}});
-    environment().window_type = 2;
-    environment().database.type = 2;
+    environment().show_window(host::Environment_store::database_of(2, 0, 0));
     Archi_plan plan(nullptr, 0, true);
     const Archi_frame::Archi_path* path = plan.get_window_cut_line();
     ASSERT_NE(path, nullptr);

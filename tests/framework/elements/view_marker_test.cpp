@@ -1,6 +1,6 @@
 // Worksheet and detail markers, one table of tests for the twins: the defaults, writes with
 // and without the boundary's memo, a copy that reads the project's boundary, the marker object
-// placed with them, and the identity of their own drawing window.
+// placed with them, and the identity of the drawing window the host opens for each.
 
 #include "framework/elements/detail.h"
 #include "framework/elements/object.h"
@@ -8,6 +8,7 @@
 
 #include "framework/database/attribute_classes.h"
 
+#include "host/environment_store.h"
 #include "outline_fixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,54 @@ TYPED_TEST(ViewMarker, ThePenAndLineTypeFieldsTakeTheirAttributes)
     EXPECT_TRUE(marker.uses_pen(pen));
     EXPECT_TRUE(marker.uses_line_type(line_type));
     EXPECT_FALSE(marker.uses_pen(line_type));
+}
+
+TYPED_TEST(ViewMarker, EachPlacedWithItsObjectOwnsADatabaseTheHostMakesCurrent)
+{
+    el::Element_record object_record;
+    object_record.header.type = 6;
+    Archi_object object(object_record, this->plan.get(), nullptr);
+    TypeParam first;
+    first.set_polygon(this->rectangle(2.0, 2.0));
+    TypeParam second(first);
+    second.set_polygon(this->rectangle(3.0, 3.0));
+    ASSERT_TRUE(first.create_with_marker(this->plan.get(), object));
+    ASSERT_TRUE(second.create_with_marker(this->plan.get(), object));
+
+    const Database_info own = first.get_database_info();
+    EXPECT_EQ(own.type, TypeParam::database_kind);
+    EXPECT_NE(own.index, 0) << "the host named the database in the record";
+    EXPECT_FALSE(first.is_own_database(second.get_database_info()));
+    // The host keeps the identifier: the marker read back from it knows its database.
+    std::unique_ptr<TypeParam> placed = this->template placed<TypeParam>(first.get_guid());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->is_own_database(own));
+
+    // Made current, the host answers it; only the identifier's bytes 10 to 15 count.
+    struct Case
+    {
+        std::uint32_t kind;
+        std::int16_t id_8;
+    };
+    host::Environment_store& environment = host::environment_store(this->host());
+    for (const Case c : {Case{own.type, own.id_8}, Case{own.type == 12 ? 3u : 12u, own.id_8},
+                         Case{own.type, std::int16_t(own.id_8 + 7)}})
+    {
+        SCOPED_TRACE(c.kind * 1000 + c.id_8);
+        Database_info made = own;
+        made.type = c.kind;
+        made.id_8 = c.id_8;
+        ASSERT_TRUE(this->plan->set_database(made));
+        Database_info current;
+        ASSERT_TRUE(this->plan->get_database_info(current));
+        EXPECT_EQ(current.type, c.kind);
+        EXPECT_TRUE(first.is_own_database(current));
+        EXPECT_TRUE(placed->is_own_database(current));
+        EXPECT_FALSE(second.is_own_database(current));
+    }
+    ASSERT_TRUE(this->plan->set_database(second.get_database_info()));
+    EXPECT_EQ(environment.database.index, second.get_database_info().index);
+    EXPECT_EQ(environment.marker_databases.size(), 2u);
 }
 
 } // namespace
