@@ -118,6 +118,19 @@ void give_path(Archi_element& element)
 {
     EXPECT_TRUE(dynamic_cast<Archi_polyline&>(element).set_path(open_line()));
 }
+// Other content than the fixture's.
+void add_far_point(Archi_element& element)
+{
+    EXPECT_TRUE(dynamic_cast<Archi_dimension&>(element).add_point(Archi_point(9, 9, 0)));
+}
+void give_other_cut_line(Archi_element& element)
+{
+    EXPECT_TRUE(dynamic_cast<Archi_cut_plane&>(element).set_path(open_line({{1, 1}, {2, 2}})));
+}
+void give_other_path(Archi_element& element)
+{
+    EXPECT_TRUE(dynamic_cast<Archi_polyline&>(element).set_path(open_line({{1, 1}, {2, 2}})));
+}
 
 // A dimension of another kind than the linear one: no memo, pens only.
 template <class T>
@@ -142,6 +155,8 @@ template <class T> Row marker(const char* name, std::uint32_t type)
                        .memo = &cut_line,
                        .defaults = Defaults::host,
                        .fill_new = &give_cut_line,
+                       .change_memo = &give_other_cut_line,
+                       .store_sends_memo = true,
                        .filled_new_writable = true,
                        .new_sends_memo = true,
                        .fields = {pens({112, 114, 118, 120}), line_type(116)},
@@ -181,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   .memo = &dimension_points,
                                   .defaults = Defaults::host,
                                   .fill_new = &add_two_points,
+                                  .change_memo = &add_far_point,
+                                  .store_sends_memo = true,
                                   .filled_new_writable = true,
                                   .new_sends_memo = true,
                                   .fields = {pens({104, 136, 318}), Fields{10, {140}}},
@@ -220,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  .memo = &polyline_memo,
                                  .defaults = Defaults::host,
                                  .fill_new = &give_path,
+                                 .change_memo = &give_other_path,
+                                 .store_sends_memo = true,
                                  .filled_new_writable = true,
                                  .new_sends_memo = true,
                                  .id_offset = 136,

@@ -26,6 +26,10 @@ void give_outline(Archi_element& element)
 {
     dynamic_cast<Archi_polygon_memo&>(element).set_polygon(rectangle_polygon());
 }
+void give_larger_outline(Archi_element& element)
+{
+    dynamic_cast<Archi_polygon_memo&>(element).set_polygon(rectangle_polygon(9.0, 9.0));
+}
 
 // The twins: a pen and a line type, their boundary counted at 1216.
 template <class T> Row view_marker(const char* name, std::uint32_t type)
@@ -37,6 +41,8 @@ template <class T> Row view_marker(const char* name, std::uint32_t type)
                        .memo = &polygon_memo,
                        .defaults = Defaults::host,
                        .fill_new = &give_outline,
+                       .change_memo = &give_larger_outline,
+                       .store_sends_memo = true,
                        .filled_new_writable = true,
                        .new_sends_memo = true,
                        .fields = {Fields{1, {104}}, Fields{3, {106}}},
@@ -54,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                              .memo = &roof_memo,
                              .defaults = Defaults::none,
                              .fill_new = &give_outline,
+                             .change_memo = &give_larger_outline,
+                             .store_sends_memo = true,
                              .fields = {Fields{1, {104, 110, 112, 114}}, Fields{3, {106}},
                                         Fields{4, {108}}, Fields{5, {108}},
                                         Fields{6, {118, 120, 122}}},
@@ -67,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                               .memo = &polygon_memo,
                               .defaults = Defaults::host,
                               .fill_new = &give_outline,
+                              .change_memo = &give_larger_outline,
+                              .store_sends_memo = true,
                               .filled_new_writable = true,
                               .new_sends_memo = true,
                               .fields = {Fields{1, {104, 106, 108, 144}}, Fields{3, {112}},
@@ -83,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        { put_polygon_counts(r, 792); },
                                        .memo = &polygon_memo,
                                        .defaults = Defaults::none,
+                                       .change_memo = &give_larger_outline,
                                        .bare_new_writable = true,
                                        .fields = {Fields{1, {694}}, Fields{3, {692}}},
                                        .memo_state = Memo_state::loads,

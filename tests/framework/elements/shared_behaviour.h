@@ -78,6 +78,10 @@ struct Row
     // What a new element is given before a second try at writing it; none when a new element
     // needs nothing.
     std::function<void(Archi_element&)> fill_new{};
+    // A change of the memo's content in memory; none for a class whose memo does not load.
+    std::function<void(Archi_element&)> change_memo{};
+    // A store of a placed element sends the memo it holds (else the project's goes back).
+    bool store_sends_memo{};
     bool bare_new_writable{};
     bool filled_new_writable{};
     bool new_sends_memo{};
@@ -203,23 +207,20 @@ inline const std::vector<std::uint32_t>& attribute_kinds()
 
 // ---- What the rows place and give.
 
-// A closed rectangle 4 by 3 from the origin, counterclockwise.
-inline Archi_path rectangle_path()
+// A rectangle from the origin, counterclockwise.
+inline Archi_polygon rectangle_polygon(double width = 4.0, double depth = 3.0)
 {
     Archi_path path;
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}, {0.0, 3.0}})
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {width, 0.0}, {width, depth}, {0.0, depth}})
         path.add_vertex(Archi_path_point(x, y, 0, 0));
-    return path;
+    return Archi_polygon(path);
 }
-inline Archi_polygon rectangle_polygon()
-{
-    return Archi_polygon(rectangle_path());
-}
-// An open line of three points.
-inline Archi_path open_line()
+// An open line through the points.
+inline Archi_path open_line(const std::vector<std::pair<double, double>>& points = {
+                                {0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}})
 {
     Archi_path path(5, false);
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}})
+    for (const auto& [x, y] : points)
         path.add_point(Archi_point(x, y, 0));
     return path;
 }

@@ -2,7 +2,8 @@
 // outline_element_rows.cpp): a placed element read, changed and stored in place with its whole
 // record part and its memo as the project held it; a new element from its defaults, written
 // only once it has what it needs; a write the host refuses; the memo's state after a copy and a
-// read; the attribute tests and setters over exactly the class's fields; the identifier text.
+// read, and where a change of it made in memory goes; the attribute tests and setters over
+// exactly the class's fields; the identifier text.
 
 #include "shared_behaviour.h"
 
@@ -253,6 +254,43 @@ TEST_P(SharedBehaviour, TheMemoLoadsOnFirstUseAndAfterACopyAndAReadAsTheClassKee
     EXPECT_FALSE(placed->is_modified());
     EXPECT_EQ(memo->is_loaded(), loads && row.read_keeps_loaded);
     EXPECT_EQ(memo->ensure_loaded(), loads);
+}
+
+TEST_P(SharedBehaviour, AMemoChangedInMemoryReachesTheProjectOnlyThroughAStoreOfItsOwn)
+{
+    SKIP_KNOWN_FAULT("AMemoChangedInMemoryReachesTheProjectOnlyThroughAStoreOfItsOwn");
+    const Row& row = GetParam();
+    if (!row.change_memo)
+        return; // the class's memo holds nothing to change
+    // A store sends the changed memo when the class sends its own.
+    const platform::api::Host_guid stored_one = place(row).header.guid;
+    const host::Stored_memo before = held_memo(stored_one);
+    std::unique_ptr<Archi_element> element = plan->element_by_guid(stored_one, row.type);
+    ASSERT_NE(element, nullptr);
+    row.change_memo(*element);
+    ASSERT_TRUE(element->store());
+    EXPECT_EQ(held_memo(stored_one).fields != before.fields, row.store_sends_memo);
+
+    // read after the change: a class that keeps a loaded memo still holds the change.
+    const platform::api::Host_guid read_one = place(row).header.guid;
+    element = plan->element_by_guid(read_one, row.type);
+    ASSERT_NE(element, nullptr);
+    row.change_memo(*element);
+    ASSERT_TRUE(element->read());
+    ASSERT_TRUE(element->store());
+    EXPECT_EQ(held_memo(read_one).fields != before.fields,
+              row.store_sends_memo && row.read_keeps_loaded);
+
+    // A copy of a placed element loads the project's memo, not the change made on the original.
+    const platform::api::Host_guid copied = place(row).header.guid;
+    element = plan->element_by_guid(copied, row.type);
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(dynamic_cast<Archi_memo&>(*element).ensure_loaded());
+    row.change_memo(*element);
+    std::unique_ptr<Archi_element> copy = row.copy(*element);
+    copy->set_layer(2);
+    ASSERT_TRUE(copy->store());
+    EXPECT_EQ(held_memo(copied).fields, before.fields) << "the memo the project holds";
 }
 
 TEST_P(SharedBehaviour, AttributeTestsAndSettersCoverExactlyTheClassFields)
