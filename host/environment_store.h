@@ -269,7 +269,8 @@ void serve_code(Host& host, std::size_t slot, const char (&code)[5], Handler han
 // install_environment_slots makes the store fresh. each is installed by one line of the Host
 // constructor. 'PROJ', 'SHAR', 'ISSG', 'GDOP', 'CDOP', 'GLIB', 'PRNT' and slot 130.
 void install_environment_slots(Host& host);
-// 'GDAT', 'CDAT', 'GWIN', 'CHWD', 'STVS'.
+// 'GDAT', 'CDAT', 'GWIN', 'CHWD', the lists of worksheet and detail databases ('GWDI',
+// 'GDDI'), 'STVS'.
 void install_window_slots(Host& host);
 // Menu items, the progress window and interactive input.
 void install_interface_slots(Host& host);

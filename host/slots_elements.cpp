@@ -429,8 +429,9 @@ void install_element_slots(Host& host)
               ++view.doom_count;
               return api::err_ok;
           });
-    // The database lists: one floor plan, no other databases.
-    for (const char* code : {"GD3D", "GDDI", "GEDI", "GIED", "GSDI", "GLDI", "GMDI", "GWDI"})
+    // The database lists: one floor plan, no other databases (those of details and worksheets
+    // are the window slots').
+    for (const char* code : {"GD3D", "GEDI", "GIED", "GSDI", "GLDI", "GMDI"})
     {
         char four[5] = {code[0], code[1], code[2], code[3], 0};
         host.register_code(database, api::fourcc(four),

@@ -70,6 +70,11 @@ class Archi_cut_plane : public Archi_record_element<platform::api::element::Cut_
     Archi_cut_plane(const Archi_cut_plane& other);
     ~Archi_cut_plane() override = default;
 
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_cut_plane>(record, drawing, part);
+    }
     static Archi_cut_plane* cast(Archi_element* element);
 
     bool store() override { return store(nullptr, nullptr); }
@@ -151,6 +156,11 @@ class Archi_elevation : public Archi_cut_plane
     Archi_elevation(const Archi_elevation& other) : Archi_memo(), Archi_cut_plane(other) {}
     ~Archi_elevation() override = default;
 
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_elevation>(record, drawing, part);
+    }
     static Archi_elevation* cast(Archi_element* element);
 };
 

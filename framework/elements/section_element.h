@@ -34,6 +34,12 @@ class Archi_section_element
     Archi_section_element(const Archi_section_element& other) = default;
     ~Archi_section_element() override = default;
 
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_section_element>(record, drawing, part);
+    }
+
     // The middle of the parent's cut in the current window; false, the point untouched, when
     // the window is no section or elevation with a marker, or the parent cannot be cut.
     bool get_centre(Archi_point& centre) override;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -197,7 +198,23 @@ TYPED_TEST(ViewMarker, EachPlacedWithItsObjectOwnsADatabaseTheHostMakesCurrent)
     }
     ASSERT_TRUE(this->plan->set_database(second.get_database_info()));
     EXPECT_EQ(environment.database.index, second.get_database_info().index);
-    EXPECT_EQ(environment.marker_databases.size(), 2u);
+
+    // The host lists them among the databases of their kind, and none among the other kind's.
+    std::vector<std::uint64_t> own_kind, other_kind;
+    const bool worksheet = TypeParam::database_kind == 12;
+    ASSERT_TRUE(worksheet ? this->plan->get_worksheet_databases(own_kind)
+                          : this->plan->get_detail_databases(own_kind));
+    ASSERT_TRUE(worksheet ? this->plan->get_detail_databases(other_kind)
+                          : this->plan->get_worksheet_databases(other_kind));
+    const auto id_of = [](const Database_info& info)
+    {
+        std::uint64_t id = 0;
+        std::memcpy(&id, reinterpret_cast<const std::uint8_t*>(&info) + 8, sizeof id);
+        return id;
+    };
+    EXPECT_EQ(own_kind,
+              (std::vector<std::uint64_t>{id_of(own), id_of(second.get_database_info())}));
+    EXPECT_TRUE(other_kind.empty());
 }
 
 } // namespace
