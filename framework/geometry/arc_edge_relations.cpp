@@ -90,6 +90,10 @@ Archi_path Archi_arc_edge::split(const Archi_arc_edge& other) const
 {
     std::vector<Archi_point> points;
     intersect(other, points, false);
+    // An edge whose ends are not numbers meets nothing: points that are not numbers would split
+    // it again on every cut, doubling the path each time.
+    std::erase_if(points, [](const Archi_point& p)
+                  { return !std::isfinite(p.get_x()) || !std::isfinite(p.get_y()); });
     remove_first_at(points, start_point);
     remove_first_at(points, end_point);
     std::stable_sort(points.begin(), points.end(), point_order(*this));

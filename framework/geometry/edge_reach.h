@@ -7,6 +7,8 @@
 #include "framework/geometry/box.h"
 #include "framework/geometry/path.h"
 
+#include <cmath>
+
 namespace Archi_frame
 {
 
@@ -26,6 +28,23 @@ inline bool reaches_apart(const Archi_box& a, const Archi_box& b)
 {
     return a.get_max(0) < b.get_min(0) || b.get_max(0) < a.get_min(0) ||
            a.get_max(1) < b.get_min(1) || b.get_max(1) < a.get_min(1);
+}
+
+// Whether every vertex of the path lies at a plan position that is a number. The cutting loops
+// split every edge by every cutter and join the pieces where they meet; a vertex that is not a
+// number meets nothing and equals nothing, so it would be repeated on every cut, doubling the
+// path each time.
+inline bool plan_is_finite(const Archi_path& path)
+{
+    for (std::int32_t i = 0; i < path.vertex_count(); ++i)
+    {
+        const Archi_point& p = path.get_vertex(i);
+        if (!std::isfinite(p.get_x()) || !std::isfinite(p.get_y()))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The edge split where the cutter meets it; edges out of reach are not intersected at all.

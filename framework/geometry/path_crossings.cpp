@@ -39,6 +39,10 @@ bool clearly_off(const Archi_arc_edge& edge, const Archi_point& point)
 Archi_path Archi_path::get_intersections(const Archi_path& other) const
 {
     Archi_path work = *this;
+    if (!plan_is_finite(*this) || !plan_is_finite(other))
+    {
+        return work;
+    }
     const std::int32_t other_edges = other.edge_count();
     for (std::int32_t k = 0; k < other_edges; ++k)
     {

@@ -193,7 +193,13 @@ Archi_path& Archi_path::operator+=(const Archi_path& other)
     {
         vertices.pop_back();
     }
-    vertices.reserve(vertices.size() + other.vertices.size());
+    // Grown as push_back would grow it: paths are built by many small appends, and an exact
+    // reserve on each would copy the whole list every time.
+    const std::size_t needed = vertices.size() + other.vertices.size();
+    if (needed > vertices.capacity())
+    {
+        vertices.reserve(std::max(needed, 2 * vertices.capacity()));
+    }
     for (const auto& vertex : other.vertices)
     {
         vertices.push_back(std::make_unique<Archi_path_point>(*vertex));

@@ -94,6 +94,11 @@ Archi_polygon& Archi_polygon::with_crossings(const Archi_polygon& other,
                                              Archi_polygon& result) const
 {
     Archi_polygon q(*this);
+    if (!plan_is_finite(q.contour) || !plan_is_finite(other.contour))
+    {
+        result = q;
+        return result;
+    }
     Archi_path path(5);
     const std::int32_t cutters = other.contour.edge_count();
     for (std::int32_t i = 0; i < cutters; ++i)

@@ -185,6 +185,21 @@ TEST(PathCrossings, PathWithoutEdgesIsKept)
     EXPECT_EQ(single.get_intersections(unit_square()), single);
 }
 
+// Every cut splits every edge and joins the pieces where they meet; a vertex that is not a
+// number equals nothing, so it used to be repeated on each of the cutter's edges, doubling the
+// path every time (2^18 vertices for a line across an 18-sided outline).
+TEST(PathCrossings, APathWithAVertexThatIsNotANumberIsKeptAsItWas)
+{
+    Archi_path outline(5, true);
+    for (int k = 0; k < 18; ++k)
+        outline.add_point(pt(std::cos(k * pi / 9), std::sin(k * pi / 9)));
+    const Archi_path line = path_of({pt(0, 0.02), pt(NAN, NAN), pt(1, 1)}, false);
+    const Archi_path cut = line.get_intersections(outline);
+    ASSERT_EQ(cut.vertex_count(), 3);
+    EXPECT_TRUE(std::isnan(cut.get_vertex(1).get_x()));
+    EXPECT_EQ(outline.get_intersections(line).vertex_count(), 18);
+}
+
 TEST(PathCrossings, IntersectEmptiesTheListFirst)
 {
     const Archi_path square = unit_square();

@@ -55,6 +55,22 @@ TEST(PolygonOverlap, Squares)
     }
 }
 
+TEST(PolygonOverlap, AnOutlineWithAVertexThatIsNotANumberGainsNoCrossings)
+{
+    Archi_path contour(5, true);
+    for (const Archi_point& p : {Archi_point(0, 0, 0), Archi_point(NAN, NAN, 0),
+                                 Archi_point(2, 2, 0), Archi_point(0, 2, 0)})
+        contour.add_point(p);
+    const Archi_polygon spoilt(contour);
+    Archi_path ring(5, true);
+    for (int k = 0; k < 24; ++k)
+        ring.add_point(Archi_point(1 + std::cos(k * pi / 12), 1 + std::sin(k * pi / 12), 0));
+    const Archi_polygon many(ring);
+    Archi_polygon result;
+    EXPECT_EQ(spoilt.with_crossings(many, result).vertex_count(0), 4);
+    EXPECT_EQ(many.with_crossings(spoilt, result).vertex_count(0), 24);
+}
+
 TEST(PolygonOverlap, CounterclockwiseSquaresTouchingAtACornerDoNotOverlap)
 {
     // At the shared corner (1, 1) the second square's next edge runs along the line of the
