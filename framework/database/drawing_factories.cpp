@@ -39,54 +39,29 @@
 namespace Archi_frame
 {
 
-namespace el = platform::api::element;
-
 namespace
 {
-
-template <class T> T record_field(const Element_record& record, std::size_t offset)
-{
-    T value{};
-    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
-    return value;
-}
-
-std::unique_ptr<Archi_element> make_arc(const Element_record& record, Archi_drawing* drawing,
-                                        const Part_reference* part)
-{
-    if (record_field<double>(record, el::arc_axis_ratio_offset) == 1.0)
-        return make_element_of<Archi_arc>(record, drawing, part);
-    return make_element_of<Archi_ellipse_arc>(record, drawing, part);
-}
-
-std::unique_ptr<Archi_element> make_circle(const Element_record& record, Archi_drawing* drawing,
-                                           const Part_reference* part)
-{
-    if (record_field<double>(record, el::circle_axis_ratio_offset) == 1.0)
-        return make_element_of<Archi_circle>(record, drawing, part);
-    return make_element_of<Archi_ellipse>(record, drawing, part);
-}
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {
     // In the host's order; the order plays no part in look-ups. Every type with a class of
     // its own has its factory here.
     static const std::unordered_map<std::uint32_t, Element_factory> table = {
-        {21, &make_arc},
+        {21, &Archi_arc::make},
         {3, &Archi_beam::make},
-        {26, &make_element_of<Archi_camera>},
-        {22, &make_circle},
+        {26, &Archi_camera::make},
+        {22, &Archi_circle::make},
         {2, &Archi_column::make},
         {25, &make_element_of<Archi_cut_plane>},
         {32, &make_element_of<Archi_detail>},
         {35, &make_element_of<Archi_worksheet>},
-        {11, &make_element_of<Archi_dimension>},
-        {14, &make_element_of<Archi_dimension_angle>},
-        {13, &make_element_of<Archi_dimension_level>},
-        {12, &make_element_of<Archi_dimension_radial>},
+        {11, &Archi_dimension::make},
+        {14, &Archi_dimension_angle::make},
+        {13, &Archi_dimension_level::make},
+        {12, &Archi_dimension_radial::make},
         {5, &make_element_of<Archi_door>},
         {33, &make_element_of<Archi_elevation>},
-        {28, &make_element_of<Archi_group_type>},
+        {28, &Archi_group_type::make},
         {18, &make_element_of<Archi_hatch>},
         {10, &Archi_mesh::make},
         {8, &Archi_slab::make},
@@ -94,10 +69,10 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {16, &Archi_label::make},
         {19, &make_element_of<Archi_line>},
         {30, &make_element_of<Archi_placed_drawing>},
-        {20, &make_element_of<Archi_polyline>},
-        {9, &make_element_of<Archi_roof>},
+        {20, &Archi_polyline::make},
+        {9, &Archi_roof::make},
         {29, &make_element_of<Archi_section_element>},
-        {23, &make_element_of<Archi_spline>},
+        {23, &Archi_spline::make},
         {15, &Archi_text::make},
         {1, &Archi_wall::make},
         {4, &make_element_of<Archi_window>},

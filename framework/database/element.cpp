@@ -251,7 +251,7 @@ std::int16_t Archi_element::get_attribute_index(std::uint32_t)
     return 0;
 }
 
-std::uint16_t Archi_element::get_pen()
+std::uint16_t Archi_element::get_line_type_index()
 {
     return 0;
 }

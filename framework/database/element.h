@@ -74,8 +74,9 @@ class Archi_element
     virtual void set_modified();
     virtual Archi_attribute* get_attribute(std::uint32_t which);
     virtual std::int16_t get_attribute_index(std::uint32_t which);
-    // The drawing elements answer their line-type index here.
-    virtual std::uint16_t get_pen();
+    // The line-type index of the drawing elements (lines, arcs, circles, splines, polylines);
+    // 0 for every other element.
+    virtual std::uint16_t get_line_type_index();
 
     // ---- Geometry queries; the base answers false.
     virtual bool get_polygons(Archi_poly_collection& polygons);

@@ -65,7 +65,7 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     // ---- Attributes: the fill field holds a fill or a negated composite index.
     Archi_attribute* get_attribute(std::uint32_t which) override;
     std::int16_t get_attribute_index(std::uint32_t which) override;
-    std::uint16_t get_pen() override { return 0; }
+    std::uint16_t get_line_type_index() override { return 0; }
     bool uses_pen(const Archi_attribute& attribute) override;
     bool uses_material(const Archi_attribute& attribute) override;
     bool uses_line_type(const Archi_attribute& attribute) override;

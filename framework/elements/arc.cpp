@@ -1,7 +1,9 @@
 #include "framework/elements/arc.h"
 
 #include "framework/database/attribute.h"
+#include "framework/elements/circle.h"
 #include "framework/elements/spline.h"
+
 
 namespace Archi_frame
 {
@@ -27,6 +29,13 @@ Archi_arc::Archi_arc(const Archi_arc_description& description) : Archi_memoless_
     record.axis_ratio = description.axis_ratio;
 }
 
+std::unique_ptr<Archi_element> Archi_arc::make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+{
+    return make_by_axis_ratio<Archi_arc, Archi_ellipse_arc>(
+        record, platform::api::element::arc_axis_ratio_offset, drawing, part);
+}
+
 bool Archi_arc::get_width(double& width)
 {
     width = 2.0 * record.radius;
@@ -41,8 +50,7 @@ bool Archi_arc::get_depth(double& depth)
 
 bool Archi_ellipse_arc::get_depth(double& depth)
 {
-    depth = 2.0 * record.radius / record.axis_ratio;
-    return true;
+    return elliptic_depth(record.radius, record.axis_ratio, depth);
 }
 
 bool Archi_arc::get_centre(Archi_point& centre)

@@ -9,6 +9,8 @@
 
 #include "platform/api/drawing_records.h"
 
+#include <memory>
+
 namespace Archi_frame
 {
 
@@ -40,7 +42,16 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     Archi_arc(const Archi_arc& other) = default;
     ~Archi_arc() override = default;
 
-    std::int16_t get_line_type_index() const { return record.line_type; }
+    // The factory of type 21: an arc for an axis ratio (216) of exactly 1.0, else an elliptic
+    // arc.
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part);
+
+    // The line-type field (106), as every drawing element answers it.
+    std::uint16_t get_line_type_index() override
+    {
+        return static_cast<std::uint16_t>(record.line_type);
+    }
 
     // Twice the radius.
     bool get_width(double& width) override;
@@ -62,11 +73,12 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     virtual void set_first_pen(const Archi_attribute& attribute);
 
   protected:
-    // Type only, for the elliptic arc.
+    // Type only, for the elliptic arc: a zeroed record of the type, its axis ratio 0 too, so
+    // that a new elliptic arc is not taken for an arc once written.
     struct Type_only
     {
     };
-    explicit Archi_arc(Type_only) : Archi_memoless_element(false) {}
+    explicit Archi_arc(Type_only) : Archi_memoless_element(false) { record.axis_ratio = 0.0; }
 };
 
 class Archi_ellipse_arc : public Archi_arc
@@ -81,6 +93,7 @@ class Archi_ellipse_arc : public Archi_arc
     Archi_ellipse_arc(const Archi_ellipse_arc& other) = default;
     ~Archi_ellipse_arc() override = default;
 
+    // Twice the radius over the axis ratio; false for a ratio that is not positive and finite.
     bool get_depth(double& depth) override;
 };
 

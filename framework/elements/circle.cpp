@@ -2,8 +2,19 @@
 
 #include "framework/database/attribute.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace Archi_frame
 {
+
+bool elliptic_depth(double radius, double axis_ratio, double& depth)
+{
+    if (!(axis_ratio > 0.0) || !std::isfinite(axis_ratio))
+        return false;
+    depth = 2.0 * radius / axis_ratio;
+    return true;
+}
 
 namespace
 {
@@ -32,6 +43,13 @@ Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_mem
     record.radius = radius;
 }
 
+std::unique_ptr<Archi_element>
+Archi_circle::make(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
+{
+    return make_by_axis_ratio<Archi_circle, Archi_ellipse>(
+        record, platform::api::element::circle_axis_ratio_offset, drawing, part);
+}
+
 bool Archi_circle::get_width(double& width)
 {
     width = 2.0 * record.radius;
@@ -46,8 +64,7 @@ bool Archi_circle::get_depth(double& depth)
 
 bool Archi_ellipse::get_depth(double& depth)
 {
-    depth = 2.0 * record.radius / record.axis_ratio;
-    return true;
+    return elliptic_depth(record.radius, record.axis_ratio, depth);
 }
 
 bool Archi_circle::get_centre(Archi_point& centre)

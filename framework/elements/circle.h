@@ -8,8 +8,31 @@
 
 #include "platform/api/drawing_records.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
 namespace Archi_frame
 {
+
+// The depth of an ellipse or elliptic arc: twice the radius over the axis ratio. False, the depth
+// left alone, for a ratio that is not a positive finite number, which gives no depth (a record
+// with ratio 0 would answer an infinite one).
+bool elliptic_depth(double radius, double axis_ratio, double& depth);
+
+// The factory of a type whose axis ratio (the 64-bit float at `offset`) tells the round class
+// (exactly 1.0) from the elliptic one.
+template <class Round, class Elliptic>
+std::unique_ptr<Archi_element> make_by_axis_ratio(const Element_record& record, std::size_t offset,
+                                                  Archi_drawing* drawing,
+                                                  const Part_reference* part)
+{
+    double ratio = 0.0;
+    std::memcpy(&ratio, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof ratio);
+    if (ratio == 1.0)
+        return std::make_unique<Round>(record, drawing, part);
+    return std::make_unique<Elliptic>(record, drawing, part);
+}
 
 class Archi_circle : public Archi_memoless_element<platform::api::element::Circle_record, 22>
 {
@@ -26,7 +49,15 @@ class Archi_circle : public Archi_memoless_element<platform::api::element::Circl
     Archi_circle(const Archi_circle& other) = default;
     ~Archi_circle() override = default;
 
-    std::int16_t get_line_type_index() const { return record.line_type; }
+    // The factory of type 22: a circle for an axis ratio (200) of exactly 1.0, else an ellipse.
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part);
+
+    // The line-type field (106), as every drawing element answers it.
+    std::uint16_t get_line_type_index() override
+    {
+        return static_cast<std::uint16_t>(record.line_type);
+    }
     // Twice the radius.
     bool get_width(double& width) override;
     // Twice the radius; an ellipse divides by its axis ratio.
@@ -48,11 +79,12 @@ class Archi_circle : public Archi_memoless_element<platform::api::element::Circl
     void set_centre(const Archi_point& centre);
 
   protected:
-    // Type only, for the ellipse.
+    // Type only, for the ellipse: a zeroed record of the type, its axis ratio 0 too, so that a
+    // new ellipse is not taken for a circle once written.
     struct Type_only
     {
     };
-    explicit Archi_circle(Type_only) : Archi_memoless_element(false) {}
+    explicit Archi_circle(Type_only) : Archi_memoless_element(false) { record.axis_ratio = 0.0; }
 };
 
 class Archi_ellipse : public Archi_circle
@@ -66,6 +98,7 @@ class Archi_ellipse : public Archi_circle
     Archi_ellipse(const Archi_ellipse& other) = default;
     ~Archi_ellipse() override = default;
 
+    // Twice the radius over the axis ratio; false for a ratio that is not positive and finite.
     bool get_depth(double& depth) override;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/elements/dimension.h"
 
+#include "framework/base/host_api.h"
 #include "framework/database/attribute.h"
 #include "framework/elements/memo_steps.h"
 
@@ -209,11 +210,9 @@ bool Archi_dimension::add_point(const Archi_point& position)
 
 bool Archi_dimension::add_point(const Archi_dimension_point& point)
 {
-    double position[2];
-    double second[2];
-    std::memcpy(position, point.record().data() + 40, sizeof position);
-    std::memcpy(second, point.record().data() + 272, sizeof second);
-    return Archi_dimension_memo::add_point(made_point(position, second, &point));
+    const Archi_dimension_point::Position position = point.get_position();
+    const Archi_dimension_point::Position second = point.get_second_position();
+    return Archi_dimension_memo::add_point(made_point(position.data(), second.data(), &point));
 }
 
 bool Archi_dimension::add_points(const std::vector<Archi_point>& positions)
@@ -242,9 +241,8 @@ bool Archi_dimension::set_points(const std::vector<Archi_dimension_point>& given
     return add_points(given);
 }
 
-bool Archi_dimension::store_as_default(const Element_record* mask)
+bool Archi_dimension::store_as_default(const Element_mask* mask)
 {
-    (void)mask; // the host's default settings are written whole
     Memo_record memo;
     if (!export_memo(memo))
     {
@@ -257,7 +255,13 @@ bool Archi_dimension::store_as_default(const Element_record* mask)
     }
     Element_record whole;
     to_record(whole);
-    const bool stored = Archi_element::store_as_default(whole, &memo, nullptr);
+    whole.header.has_memo = 1;
+    // The host keeps one set of defaults whatever drawing the dimension is in (a new one is in
+    // none), and changes only the fields the mask selects.
+    Element_mask all;
+    std::memset(all.bytes, 0xFF, sizeof all.bytes);
+    const bool stored = host_call<platform::api::slot_host_element_change_defaults>(
+                            &whole, &memo, mask != nullptr ? mask : &all) == platform::api::err_ok;
     host_dispose_memo(memo);
     return stored;
 }

@@ -18,6 +18,8 @@
 namespace Archi_frame
 {
 
+using Element_mask = platform::api::element::Element_mask;
+
 class Archi_dimension_base : public Archi_element
 {
   public:
@@ -108,8 +110,10 @@ class Archi_dimension : public Archi_record_element<platform::api::element::Dime
     // Exactly the given points, in order.
     bool set_points(const std::vector<Archi_point>& positions);
     bool set_points(const std::vector<Archi_dimension_point>& given);
-    // The record and points as the host's default linear dimension; the record copy is kept.
-    bool store_as_default(const Element_record* mask);
+    // The record and points as the host's default linear dimension, the fields the mask
+    // selects (all of them without one); a dimension in no drawing too. The record copy keeps
+    // its fields (its count follows the points).
+    bool store_as_default(const Element_mask* mask);
 
     bool ensure_loaded() override;
     bool reload() override;
@@ -134,6 +138,12 @@ class Archi_dimension_radial
         : Archi_memoless_element(record, drawing, part)
     {
     }
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_dimension_radial>(record, drawing, part);
+    }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
     virtual void set_first_pen(const Archi_attribute& attribute);
@@ -152,6 +162,12 @@ class Archi_dimension_level
         : Archi_memoless_element(record, drawing, part)
     {
     }
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_dimension_level>(record, drawing, part);
+    }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
     virtual void set_first_pen(const Archi_attribute& attribute);
@@ -168,6 +184,12 @@ class Archi_dimension_angle
                           const Part_reference* part)
         : Archi_memoless_element(record, drawing, part)
     {
+    }
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_dimension_angle>(record, drawing, part);
     }
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;

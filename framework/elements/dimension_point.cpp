@@ -44,6 +44,37 @@ Archi_dimension_point& Archi_dimension_point::operator=(const Archi_dimension_po
 
 Archi_dimension_point::~Archi_dimension_point() = default;
 
+Archi_dimension_point::Position Archi_dimension_point::get_position() const
+{
+    return field<Position>(bytes, 40);
+}
+
+Archi_dimension_point::Position Archi_dimension_point::get_second_position() const
+{
+    return field<Position>(bytes, 272);
+}
+
+Archi_dimension_point::Leading_block Archi_dimension_point::get_leading_block() const
+{
+    return field<Leading_block>(bytes, 0);
+}
+
+// The record is aligned for doubles, and 256, 264 and 272 are multiples of 8.
+Archi_dimension_point::Position& Archi_dimension_point::second_position_ref()
+{
+    return *reinterpret_cast<Position*>(bytes.data() + 272);
+}
+
+double& Archi_dimension_point::value_256_ref()
+{
+    return *reinterpret_cast<double*>(bytes.data() + 256);
+}
+
+std::uint32_t& Archi_dimension_point::value_264_ref()
+{
+    return *reinterpret_cast<std::uint32_t*>(bytes.data() + 264);
+}
+
 std::uint32_t Archi_dimension_point::element_type() const
 {
     return field<std::uint32_t>(bytes, 0);

@@ -22,7 +22,10 @@ class Archi_dimension_point
 {
   public:
     static constexpr std::size_t record_size = 344;
+    static constexpr std::size_t leading_size = 40;
     using Record = std::array<std::uint8_t, record_size>;
+    using Position = std::array<double, 2>;
+    using Leading_block = std::array<std::uint8_t, leading_size>;
 
     // Every byte zero.
     Archi_dimension_point();
@@ -40,6 +43,18 @@ class Archi_dimension_point
     std::uint8_t* get_flag_268() { return bytes.data() + 268; }
     std::uint32_t* get_value_264() { return reinterpret_cast<std::uint32_t*>(bytes.data() + 264); }
     std::uint8_t* get_value_256() { return bytes.data() + 256; }
+
+    // By value: the position (x, y), the second position, the leading 40 bytes, the record.
+    Position get_position() const;
+    Position get_second_position() const;
+    Leading_block get_leading_block() const;
+    Record get_record() const { return bytes; }
+    // The fields the owning dimension gives, in place: the second position, the 64-bit float
+    // at 256, the u32 at 264 and the flag byte at 268.
+    Position& second_position_ref();
+    double& value_256_ref();
+    std::uint32_t& value_264_ref();
+    std::uint8_t& flag_268_ref() { return bytes[268]; }
 
     double x() const { return get_coord()[0]; }
     double y() const { return get_coord()[1]; }

@@ -82,7 +82,7 @@ bool Archi_line::read()
     return true;
 }
 
-std::uint16_t Archi_line::get_pen()
+std::uint16_t Archi_line::get_line_type_index()
 {
     return static_cast<std::uint16_t>(record.line_type);
 }

@@ -46,7 +46,7 @@ class Archi_line : public Archi_element
     bool read() override;
 
     // The line type, as every drawing element answers here.
-    std::uint16_t get_pen() override;
+    std::uint16_t get_line_type_index() override;
     // The length in plan.
     bool get_width(double& width) override;
     // x and y of the midpoint; z stays as it was.

@@ -11,6 +11,7 @@
 
 #include "platform/api/drawing_records.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class Archi_polyline : public Archi_record_element<platform::api::element::Polyl
     Archi_polyline(const Archi_polyline& other);
     ~Archi_polyline() override = default;
 
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_polyline>(record, drawing, part);
+    }
+
     bool store() override { return store(nullptr, nullptr); }
     // Sends the memo built from the parts, else the one the project holds.
     bool store(const Element_record* mask, const Memo_record* memo);
@@ -79,7 +86,11 @@ class Archi_polyline : public Archi_record_element<platform::api::element::Polyl
 
     static Archi_polyline* cast(Archi_element* element);
 
-    std::int16_t get_line_type_index() const { return record.line_type; }
+    // The line-type field (106), as every drawing element answers it.
+    std::uint16_t get_line_type_index() override
+    {
+        return static_cast<std::uint16_t>(record.line_type);
+    }
     // The middle of the box around every part, arcs included; false, the point unchanged,
     // when the memo cannot be loaded.
     bool get_centre(Archi_point& centre) override;

@@ -12,6 +12,7 @@
 
 #include "platform/api/drawing_records.h"
 
+#include <memory>
 #include <string>
 
 namespace Archi_frame
@@ -44,6 +45,12 @@ class Archi_spline : public Archi_record_element<platform::api::element::Spline_
     Archi_spline(const Archi_spline& other) = default;
     ~Archi_spline() override = default;
 
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+    {
+        return std::make_unique<Archi_spline>(record, drawing, part);
+    }
+
     bool store() override { return store(nullptr, nullptr); }
     // Sends the memo the project holds (the spline's own holds nothing): a spline that is not
     // placed cannot be written.
@@ -56,19 +63,26 @@ class Archi_spline : public Archi_record_element<platform::api::element::Spline_
     // The record again; the memo is marked not loaded.
     bool read() override;
 
-    std::int16_t get_line_type_index() const { return record.line_type; }
+    // The line-type field (106), as every drawing element answers it.
+    std::uint16_t get_line_type_index() override
+    {
+        return static_cast<std::uint16_t>(record.line_type);
+    }
     // Either pen.
     bool uses_pen(const Archi_attribute& attribute) override;
     // Both pens.
     void set_pen(const Archi_attribute& attribute) override;
     bool uses_line_type(const Archi_attribute& attribute) override;
     void set_line_type(const Archi_attribute& attribute) override;
-    virtual void set_second_pen(const Archi_attribute& attribute);
-    virtual void set_first_pen(const Archi_attribute& attribute);
 
     std::string get_id_string() override;
     void set_id_string(const std::string& text) override;
+
+    // Each writes one field and marks the spline modified: the line type (as set_line_type),
+    // the second pen (118), the first pen (104).
     virtual void set_spline_line_type(const Archi_attribute& attribute);
+    virtual void set_second_pen(const Archi_attribute& attribute);
+    virtual void set_first_pen(const Archi_attribute& attribute);
 
     bool ensure_loaded() override;
     bool reload() override;

@@ -107,6 +107,9 @@ struct Polyline_counts
     std::uint8_t rest[12] = {};
 };
 static_assert(sizeof(Polyline_counts) == 24);
+static_assert(offsetof(Polyline_counts, parts) == 4);
+static_assert(offsetof(Polyline_counts, arcs) == 8);
+static_assert(offsetof(Polyline_counts, rest) == 12);
 
 // Polyline (type 20): its first 240 bytes. The memo holds the coordinates (@0, 16-byte x and
 // y, 1-based), the sub-polyline ends (@8, i32, entry 0 = 0, entry k the last coordinate of part
@@ -124,9 +127,13 @@ struct Polyline_record
     std::uint8_t pad_208[32] = {};
 };
 static_assert(sizeof(Polyline_record) == 240);
+static_assert(offsetof(Polyline_record, pen) == 104);
 static_assert(offsetof(Polyline_record, line_type) == 106);
 static_assert(offsetof(Polyline_record, identifier) == record_identifier_offset);
 static_assert(offsetof(Polyline_record, counts) == 184);
+static_assert(offsetof(Polyline_record, counts) + offsetof(Polyline_counts, parts) == 188);
+static_assert(offsetof(Polyline_record, counts) + offsetof(Polyline_counts, arcs) == 192);
+static_assert(offsetof(Polyline_record, counts) + offsetof(Polyline_counts, rest) == 196);
 
 // One arc of a polyline memo.
 struct Polyline_arc
@@ -136,6 +143,8 @@ struct Polyline_arc
     double angle = 0.0;
 };
 static_assert(sizeof(Polyline_arc) == 16);
+static_assert(offsetof(Polyline_arc, end) == 4);
+static_assert(offsetof(Polyline_arc, angle) == 8);
 
 // Camera (type 26): its first 408 bytes, carried as they are.
 struct Camera_record
@@ -144,6 +153,7 @@ struct Camera_record
     std::uint8_t fields[304] = {};
 };
 static_assert(sizeof(Camera_record) == 408);
+static_assert(offsetof(Camera_record, fields) == 104);
 
 // Group element (type 28): its first 232 bytes, carried as they are; its memo stays the
 // project's.
@@ -153,6 +163,7 @@ struct Group_element_record
     std::uint8_t fields[128] = {};
 };
 static_assert(sizeof(Group_element_record) == 232);
+static_assert(offsetof(Group_element_record, fields) == 104);
 
 } // namespace platform::api::element
 
@@ -197,6 +208,7 @@ struct Radial_dimension_record
     std::int16_t pen3 = 0; // @176
     std::uint8_t pad_178[310] = {};
 };
+static_assert(offsetof(Radial_dimension_record, pen) == 104);
 static_assert(sizeof(Radial_dimension_record) == 488);
 static_assert(offsetof(Radial_dimension_record, pen2) == 134);
 static_assert(offsetof(Radial_dimension_record, pen3) == 176);
@@ -210,6 +222,7 @@ struct Level_dimension_record
     std::int16_t pen2 = 0; // @160
     std::uint8_t pad_162[414] = {};
 };
+static_assert(offsetof(Level_dimension_record, pen) == 104);
 static_assert(sizeof(Level_dimension_record) == 576);
 static_assert(offsetof(Level_dimension_record, pen2) == 160);
 
@@ -224,6 +237,7 @@ struct Angle_dimension_record
     std::int16_t pen3 = 0; // @176
     std::uint8_t pad_178[574] = {};
 };
+static_assert(offsetof(Angle_dimension_record, pen) == 104);
 static_assert(sizeof(Angle_dimension_record) == 752);
 static_assert(offsetof(Angle_dimension_record, pen2) == 134);
 static_assert(offsetof(Angle_dimension_record, pen3) == 176);

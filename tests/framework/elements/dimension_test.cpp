@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -203,6 +204,81 @@ TEST_F(Dimension, SetPointsReplacesTheProjectsPointsAndAddPointLoadsThemFirst)
     // A copy reads the project's points again.
     Archi_dimension copy(*other);
     EXPECT_FALSE(copy.is_loaded());
+}
+
+TEST_F(Dimension, StoredAsTheDefaultTheRecordAndPointsBecomeTheHostsOnlyWhereTheMaskSays)
+{
+    // A new dimension is in no drawing: the host's defaults are still its to change.
+    Archi_dimension dimension;
+    dimension.set_pen(attribute<Archi_pen>(6));
+    ASSERT_TRUE(
+        dimension.add_points(std::vector<Archi_point>{Archi_point(1, 0, 0), Archi_point(4, 0, 0)}));
+    ASSERT_TRUE(dimension.store_as_default(nullptr));
+    EXPECT_FALSE(dimension.is_placed()) << "nothing placed";
+    EXPECT_TRUE(store().guids_of_type(11).empty());
+
+    el::Element_record defaults;
+    defaults.header.type = 11;
+    el::Memo_record memo;
+    ASSERT_EQ(store().read_defaults(defaults, memo), 0u);
+    const std::size_t points =
+        memo.dimension_points == nullptr ? 0 : BMGetHandleSize(memo.dimension_points) / point_size;
+    host_dispose_memo(memo);
+    EXPECT_EQ(points, 2u);
+    EXPECT_EQ(get<std::int32_t>(defaults, 472), 2);
+    EXPECT_EQ(Archi_dimension().get_record().pen3, 6) << "a new dimension takes them";
+
+    // Without points a new dimension has no memo to give: nothing is written.
+    Archi_dimension other;
+    EXPECT_FALSE(other.store_as_default(nullptr));
+
+    // A mask of the font field alone changes the font and leaves the pens.
+    ASSERT_TRUE(other.add_point(Archi_point(2, 2, 0)));
+    other.set_pen(attribute<Archi_pen>(3));
+    other.set_font(attribute<Archi_font>(9));
+    el::Element_mask font_only;
+    std::memset(font_only.bytes + 140, 0xFF, sizeof(std::int16_t));
+    ASSERT_TRUE(other.store_as_default(&font_only));
+    const el::Dimension_record now = Archi_dimension().get_record();
+    EXPECT_EQ(now.font, 9);
+    EXPECT_EQ(now.pen, 6);
+    EXPECT_EQ(now.pen2, 6);
+}
+
+TEST_F(Dimension, ADimensionPointHandsOutItsFieldsByValueAndInPlace)
+{
+    Archi_dimension_point::Record bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    const double first[2] = {1.5, -2.5};
+    const double second[2] = {3.5, 4.5};
+    std::memcpy(bytes.data() + 40, first, sizeof first);
+    std::memcpy(bytes.data() + 272, second, sizeof second);
+    Archi_dimension_point point(bytes);
+
+    EXPECT_EQ(point.get_position(), (Archi_dimension_point::Position{1.5, -2.5}));
+    EXPECT_EQ(point.get_second_position(), (Archi_dimension_point::Position{3.5, 4.5}));
+    const Archi_dimension_point::Leading_block leading = point.get_leading_block();
+    EXPECT_TRUE(std::equal(leading.begin(), leading.end(), bytes.begin()));
+    EXPECT_EQ(point.get_record(), bytes);
+
+    // Through the references the record itself changes, at the fields' own offsets.
+    point.second_position_ref()[1] = 8.0;
+    point.value_256_ref() = 0.25;
+    point.value_264_ref() = 77;
+    point.flag_268_ref() = 1;
+    const Archi_dimension_point::Record changed = point.get_record();
+    double y2 = 0;
+    double at_256 = 0;
+    std::uint32_t at_264 = 0;
+    std::memcpy(&y2, changed.data() + 280, sizeof y2);
+    std::memcpy(&at_256, changed.data() + 256, sizeof at_256);
+    std::memcpy(&at_264, changed.data() + 264, sizeof at_264);
+    EXPECT_EQ(y2, 8.0);
+    EXPECT_EQ(at_256, 0.25);
+    EXPECT_EQ(at_264, 77u);
+    EXPECT_EQ(changed[268], 1);
+    EXPECT_EQ(point.get_position(), (Archi_dimension_point::Position{1.5, -2.5}));
 }
 
 TEST_F(Dimension, PensAndFontsOverEachClasssFields)

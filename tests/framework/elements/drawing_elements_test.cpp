@@ -8,6 +8,7 @@
 #include "framework/elements/arc.h"
 #include "framework/elements/camera.h"
 #include "framework/elements/circle.h"
+#include "framework/elements/dimension.h"
 #include "framework/elements/group_type.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/spline.h"
@@ -18,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -294,6 +298,120 @@ TEST_F(DrawingElements, PensAndLineTypesOverEachClasssFields)
     EXPECT_TRUE(circle.uses_pen(attribute<Archi_pen>(8)));
     EXPECT_TRUE(circle.uses_line_type(attribute<Archi_line_type>(2)));
     EXPECT_EQ(circle.get_line_type_index(), 2);
+}
+
+TEST_F(DrawingElements, EachDrawingElementAnswersItsLineTypeThroughTheElementBase)
+{
+    // Read through the plan, so that the class the factory chose answers by the base's query.
+    struct Case
+    {
+        std::uint32_t type;
+        double ratio; // the axis ratio of arcs and circles
+        std::uint16_t answer;
+    };
+    const Case cases[] = {{19, 0.0, 7}, {20, 0.0, 7}, {21, 1.0, 7}, {21, 0.5, 7},
+                          {22, 1.0, 7}, {22, 2.0, 7}, {23, 0.0, 7}, {26, 0.0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " ratio " << c.ratio);
+        el::Element_record record;
+        record.header.type = c.type;
+        record.header.layer = 1;
+        put<std::int16_t>(record, 106, 7);
+        if (c.type == 21)
+            put<double>(record, el::arc_axis_ratio_offset, c.ratio);
+        if (c.type == 22)
+            put<double>(record, el::circle_axis_ratio_offset, c.ratio);
+        ASSERT_EQ(store().create(record, nullptr), 0u);
+        const std::unique_ptr<Archi_element> made = element(record.header.guid, c.type);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->get_line_type_index(), c.answer);
+    }
+}
+
+TEST_F(DrawingElements, AnEllipseWhoseAxisRatioIsNotAPositiveNumberHasNoDepth)
+{
+    const double ratios[] = {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()};
+    for (const std::uint32_t type : {21u, 22u})
+        for (const double ratio : ratios)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << " ratio " << ratio);
+            el::Element_record record;
+            record.header.type = type;
+            record.header.layer = 1;
+            put<double>(record, type == 21 ? 200 : 184, 1.0); // the radius
+            put<double>(record,
+                        type == 21 ? el::arc_axis_ratio_offset : el::circle_axis_ratio_offset,
+                        ratio);
+            ASSERT_EQ(store().create(record, nullptr), 0u);
+            const std::unique_ptr<Archi_element> made = element(record.header.guid, type);
+            ASSERT_NE(made, nullptr);
+            EXPECT_TRUE(dynamic_cast<Archi_ellipse*>(made.get()) != nullptr ||
+                        dynamic_cast<Archi_ellipse_arc*>(made.get()) != nullptr);
+            double width = 0;
+            ASSERT_TRUE(made->get_width(width));
+            EXPECT_EQ(width, 2.0);
+            double depth = 9.0;
+            EXPECT_FALSE(made->get_depth(depth));
+            EXPECT_EQ(depth, 9.0) << "left alone";
+        }
+}
+
+TEST_F(DrawingElements, ANewEllipseOrEllipticArcIsWrittenAndReadBackAsOne)
+{
+    Archi_ellipse ellipse;
+    Archi_ellipse_arc elliptic_arc;
+    for (Archi_element* made :
+         {static_cast<Archi_element*>(&ellipse), static_cast<Archi_element*>(&elliptic_arc)})
+    {
+        SCOPED_TRACE(made->get_type());
+        ASSERT_TRUE(made == &ellipse ? ellipse.create(&drawing())
+                                     : elliptic_arc.create(&drawing()));
+        const std::unique_ptr<Archi_element> read = element(made->get_guid(), made->get_type());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(typeid(*read), typeid(*made)) << "not taken for a circle or an arc";
+    }
+}
+
+TEST_F(DrawingElements, NewRadialLevelAndAngleDimensionsCamerasAndSplinesTakeNoDefaults)
+{
+    // The stand-in is given defaults for every one of these types, so that a class asking for
+    // them would show; the linear dimension, which asks, is the row that must differ.
+    struct Row
+    {
+        std::uint32_t type;
+        std::function<std::vector<std::uint8_t>()> made_tail; // a new one's record after its header
+        bool takes_defaults;
+    };
+    const auto tail = [](const auto& element)
+    {
+        const auto& record = element.get_record();
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(&record);
+        return std::vector<std::uint8_t>(begin + sizeof(api::Element_header),
+                                         begin + sizeof record);
+    };
+    const Row rows[] = {
+        {12, [&] { return tail(Archi_dimension_radial()); }, false},
+        {13, [&] { return tail(Archi_dimension_level()); }, false},
+        {14, [&] { return tail(Archi_dimension_angle()); }, false},
+        {26, [&] { return tail(Archi_camera()); }, false},
+        {23, [&] { return tail(Archi_spline()); }, false},
+        {11, [&] { return tail(Archi_dimension()); }, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        el::Element_record defaults;
+        defaults.header.type = row.type;
+        std::memset(reinterpret_cast<std::uint8_t*>(&defaults) + sizeof(api::Element_header), 0x11,
+                    900);
+        store().set_default(row.type, 0, defaults);
+        const std::vector<std::uint8_t> made = row.made_tail();
+        const bool all_zero =
+            std::all_of(made.begin(), made.end(), [](std::uint8_t b) { return b == 0; });
+        EXPECT_EQ(all_zero, !row.takes_defaults);
+    }
 }
 
 TEST_F(DrawingElements, ANewCircleRoundTripsThroughTheHostAndAStoreChangesItInPlace)

@@ -158,7 +158,8 @@ TEST_F(Line, PensAndLineTypes)
 
     line.set_line_type(attribute<Archi_line_type>(6));
     EXPECT_TRUE(line.uses_line_type(attribute<Archi_line_type>(6)));
-    EXPECT_EQ(line.get_pen(), 6u) << "a drawing element answers its line type, not a pen";
+    EXPECT_EQ(line.get_line_type_index(), 6u)
+        << "a drawing element answers its line type, not a pen";
     line.set_own_line_type(attribute<Archi_line_type>(8));
     EXPECT_EQ(line.get_line_type(), 8);
 }
