@@ -361,6 +361,9 @@ TEST_F(Sections, AMarkerIsLinkedToTheWindowWhoseIdentifierItHolds)
     const api::Host_guid section_marker = place_marker({{0, 0}, {1, 0}});
     const api::Host_guid other_marker = place_marker({{0, 0}, {1, 0}}, other_section);
     const api::Host_guid elevation_marker = place_marker({{0, 0}, {1, 0}}, elevation_window, 33);
+    // Read by GUID while the section window's database is current: the floor plan's elements
+    // are found whatever database is current.
+    environment().show_window(section_window);
     Archi_plan plan(nullptr, 0, true);
     const auto marker = [&](const api::Host_guid& guid, std::uint32_t type)
     {
@@ -372,8 +375,8 @@ TEST_F(Sections, AMarkerIsLinkedToTheWindowWhoseIdentifierItHolds)
     const std::unique_ptr<Archi_cut_plane> other = marker(other_marker, 25);
     const std::unique_ptr<Archi_cut_plane> elevation = marker(elevation_marker, 33);
     ASSERT_TRUE(section && other && elevation);
+    EXPECT_TRUE(environment().database_changes.empty());
 
-    environment().show_window(section_window);
     Info shown;
     ASSERT_TRUE(plan.get_window_info(shown));
     EXPECT_TRUE(section->is_linked_to(shown));
