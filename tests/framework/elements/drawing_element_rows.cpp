@@ -176,14 +176,12 @@ Row circular(const char* name, std::uint32_t type, std::size_t size,
             .bare_new_writable = true,
             .fields = {pens(std::move(pen_fields)), line_type(106)},
             .id_offset = id_offset,
+            .line_type_index_at = 106,
             .memo_state = Memo_state::none};
     if (reset != nullptr)
         row.reset = reset;
     return with<T>(std::move(row));
 }
-
-constexpr const char* new_element_test =
-    "ANewElementStartsFromItsDefaultsAndIsWrittenOnceItHasWhatItNeeds";
 
 INSTANTIATE_TEST_SUITE_P(
     Drawing, SharedBehaviour,
@@ -226,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .defaults = Defaults::none,
                                .fields = {pens({104, 118}), line_type(106)},
                                .id_offset = 136,
+                               .line_type_index_at = 106,
                                .memo_state = Memo_state::never_loads}),
         with<Archi_polyline>(Row{.name = "polyline",
                                  .type = 20,
@@ -239,21 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  .filled_new_writable = true,
                                  .new_sends_memo = true,
                                  .id_offset = 136,
+                                 .line_type_index_at = 106,
                                  .memo_state = Memo_state::loads,
                                  .cleared_copy_loads = true}),
         circular<Archi_circle>("circle", 22, 240, &circle_ratio, Defaults::host, &circle_reset,
                                {104}, 120),
-        known_fault(circular<Archi_ellipse>("ellipse", 22, 240, &ellipse_ratio, Defaults::none,
-                                            nullptr, {104}, 120),
-                    new_element_test,
-                    "a new ellipse holds axis ratio 1.0, so once written it reads back as a "
-                    "circle"),
+        circular<Archi_ellipse>("ellipse", 22, 240, &ellipse_ratio, Defaults::none, nullptr, {104},
+                                120),
         circular<Archi_arc>("arc", 21, 272, &arc_ratio, Defaults::host, nullptr, {104, 118}, 136),
-        known_fault(circular<Archi_ellipse_arc>("ellipse arc", 21, 272, &elliptic_arc_ratio,
-                                                Defaults::none, nullptr, {104, 118}, 136),
-                    new_element_test,
-                    "a new elliptic arc holds axis ratio 1.0, so once written it reads back as "
-                    "an arc"),
+        circular<Archi_ellipse_arc>("ellipse arc", 21, 272, &elliptic_arc_ratio, Defaults::none,
+                                    nullptr, {104, 118}, 136),
         with<Archi_group_type>(Row{.name = "group element",
                                    .type = 28,
                                    .size = 232,

@@ -88,6 +88,9 @@ struct Row
     std::vector<Fields> fields{};
     // The offset of the 16-byte identifier text; 0 when the class has none.
     std::size_t id_offset{};
+    // The offset of the line-type field the element base's line-type index answers; 0 when
+    // the class answers none.
+    std::size_t line_type_index_at{};
     Memo_state memo_state{};
     // A copy with its placement cleared holds what it needs to be written as a new element.
     bool cleared_copy_loads{};

@@ -3,7 +3,7 @@
 // record part and its memo as the project held it; a new element from its defaults, written
 // only once it has what it needs; a write the host refuses; the memo's state after a copy and a
 // read, and where a change of it made in memory goes; the attribute tests and setters over
-// exactly the class's fields; the identifier text.
+// exactly the class's fields; the line-type index; the identifier text.
 
 #include "shared_behaviour.h"
 
@@ -342,6 +342,26 @@ TEST_P(SharedBehaviour, AttributeTestsAndSettersCoverExactlyTheClassFields)
             EXPECT_EQ(at16(after, offset), field ? value : at16(before, offset)) << "@" << offset;
         }
     }
+}
+
+TEST_P(SharedBehaviour, TheLineTypeIndexIsTheClassLineTypeFieldReadUnsigned)
+{
+    SKIP_KNOWN_FAULT("TheLineTypeIndexIsTheClassLineTypeFieldReadUnsigned");
+    const Row& row = GetParam();
+    el::Element_record record;
+    record.header.type = row.type;
+    if (row.line_type_index_at == 0)
+    {
+        for (std::size_t offset = 104; offset + 2 <= row.size; offset += 2)
+            write_at<std::int16_t>(record, offset, 7);
+        EXPECT_EQ(row.from_record(record, nullptr)->get_line_type_index(), 0u)
+            << "no line-type field to answer";
+        return;
+    }
+    write_at<std::int16_t>(record, row.line_type_index_at, 7);
+    EXPECT_EQ(row.from_record(record, nullptr)->get_line_type_index(), 7u);
+    write_at<std::int16_t>(record, row.line_type_index_at, -2);
+    EXPECT_EQ(row.from_record(record, nullptr)->get_line_type_index(), 65534u);
 }
 
 TEST_P(SharedBehaviour, TheIdentifierKeepsFifteenCharactersInItsField)
