@@ -1,4 +1,5 @@
 #include "platform/io/location.h"
+#include "platform/io/location_count.h"
 
 #include "platform/io/io_codes.h"
 #include "platform/io/sandbox.h"
@@ -22,28 +23,43 @@ bool is_drive_letter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
+// Every location made and not yet destroyed, wherever it lives.
+std::int64_t live_locations = 0;
+
 } // namespace
 
-Location::Location() : reserved{} {}
+std::int64_t LiveLocationCount()
+{
+    return live_locations;
+}
+
+Location::Location() : reserved{}
+{
+    ++live_locations;
+}
 
 Location::Location(const char* path) : reserved{}
 {
+    ++live_locations;
     Parse(detail::ansi_to_utf16(path == nullptr ? "" : path));
 }
 
 Location::Location(const std::string& path) : reserved{}
 {
+    ++live_locations;
     Parse(detail::ansi_to_utf16(path));
 }
 
 Location::Location(std::u16string_view path) : reserved{}
 {
+    ++live_locations;
     Parse(path);
 }
 
 Location::Location(const Location& other)
     : names(other.names), parse_status(other.parse_status), drive(other.drive), reserved{}
 {
+    ++live_locations;
 }
 
 Location& Location::operator=(const Location& other)
@@ -54,7 +70,10 @@ Location& Location::operator=(const Location& other)
     return *this;
 }
 
-Location::~Location() = default;
+Location::~Location()
+{
+    --live_locations;
+}
 
 Location Location::FromModulePath(const char* path)
 {

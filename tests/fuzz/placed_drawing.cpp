@@ -15,6 +15,7 @@
 #include "fuzz/support/fuzz_support.h"
 #include "host/drawing_links.h"
 #include "platform/io/location.h"
+#include "platform/io/location_count.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.index == 0)
         return 0;
 
+    const std::int64_t locations = IO::LiveLocationCount();
     {
         Archi_frame::Archi_plan plan(nullptr, 0, true);
         std::unique_ptr<Archi_frame::Archi_element> element = plan.element_by_guid(header.guid, 30);
@@ -109,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::unique_ptr<Archi_frame::Archi_object> object = drawing->get_linked_object();
         FUZZ_CHECK(object == nullptr); // the project holds no object
     }
+    FUZZ_CHECK(IO::LiveLocationCount() == locations);
     Archi_frame::Archi_application::instance().drop_context();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "outline_fixture.h"
 #include "platform/gsroot/memory.h"
 #include "platform/io/location.h"
+#include "platform/io/location_count.h"
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,8 @@ TEST_F(PlacedDrawing, ReadKeepsTheLoadedBoundaryAndACopyLoadsItsOwn)
 }
 
 // Every link query, on a drawing with a link, one without, and one never placed: the answer,
-// and nothing of what the host made left behind (the pointer block is counted here; the
-// location is deleted or handed over, which the leak checker of the sanitizer build sees).
+// and nothing of what the host made left behind (the location handed out by
+// get_link_location is deleted by the query's caller here).
 TEST_F(PlacedDrawing, EveryLinkQueryFreesWhatTheHostMadeOnEveryPath)
 {
     host::Drawing_fixture linked = square_drawing();
@@ -276,10 +277,12 @@ TEST_F(PlacedDrawing, EveryLinkQueryFreesWhatTheHostMadeOnEveryPath)
         {
             SCOPED_TRACE(std::string(what) + (c.answered ? " answered" : " refused"));
             const std::int64_t blocks = BMLivePtrCount();
+            const std::int64_t locations = IO::LiveLocationCount();
             const std::size_t asked = link_queries();
             query(*c.drawing, c.answered);
             EXPECT_EQ(link_queries(), asked + 1);
             EXPECT_EQ(BMLivePtrCount(), blocks);
+            EXPECT_EQ(IO::LiveLocationCount(), locations);
         }
 }
 
