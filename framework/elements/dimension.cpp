@@ -193,12 +193,14 @@ Archi_dimension_point Archi_dimension::made_point(const double position[2], cons
 {
     Archi_dimension_point::Record bytes{};
     if (leading != nullptr)
-        std::memcpy(bytes.data(), leading->record().data(), 40);
-    std::memcpy(bytes.data() + 40, position, 2 * sizeof(double));
-    std::memcpy(bytes.data() + 272, second, 2 * sizeof(double));
-    bytes[268] = 0;
-    std::memcpy(bytes.data() + 264, &record.point_value_264, sizeof record.point_value_264);
-    std::memcpy(bytes.data() + 256, &record.point_value_256, sizeof record.point_value_256);
+        std::memcpy(bytes.data(), leading->record().data(), Archi_dimension_point::leading_size);
+    std::memcpy(bytes.data() + Archi_dimension_point::position_at, position, 2 * sizeof(double));
+    std::memcpy(bytes.data() + Archi_dimension_point::second_at, second, 2 * sizeof(double));
+    bytes[Archi_dimension_point::flag_at] = 0;
+    std::memcpy(bytes.data() + Archi_dimension_point::value_264_at, &record.point_value_264,
+                sizeof record.point_value_264);
+    std::memcpy(bytes.data() + Archi_dimension_point::value_256_at, &record.point_value_256,
+                sizeof record.point_value_256);
     return Archi_dimension_point(bytes);
 }
 

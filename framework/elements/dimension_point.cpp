@@ -46,12 +46,12 @@ Archi_dimension_point::~Archi_dimension_point() = default;
 
 Archi_dimension_point::Position Archi_dimension_point::get_position() const
 {
-    return field<Position>(bytes, 40);
+    return field<Position>(bytes, position_at);
 }
 
 Archi_dimension_point::Position Archi_dimension_point::get_second_position() const
 {
-    return field<Position>(bytes, 272);
+    return field<Position>(bytes, second_at);
 }
 
 Archi_dimension_point::Leading_block Archi_dimension_point::get_leading_block() const
@@ -59,35 +59,35 @@ Archi_dimension_point::Leading_block Archi_dimension_point::get_leading_block() 
     return field<Leading_block>(bytes, 0);
 }
 
-// The record is aligned for doubles, and 256, 264 and 272 are multiples of 8.
+// The record is aligned for doubles, and the fields lie at multiples of their size.
 Archi_dimension_point::Position& Archi_dimension_point::second_position_ref()
 {
-    return *reinterpret_cast<Position*>(bytes.data() + 272);
+    return *reinterpret_cast<Position*>(bytes.data() + second_at);
 }
 
 double& Archi_dimension_point::value_256_ref()
 {
-    return *reinterpret_cast<double*>(bytes.data() + 256);
+    return *reinterpret_cast<double*>(bytes.data() + value_256_at);
 }
 
 std::uint32_t& Archi_dimension_point::value_264_ref()
 {
-    return *reinterpret_cast<std::uint32_t*>(bytes.data() + 264);
+    return *reinterpret_cast<std::uint32_t*>(bytes.data() + value_264_at);
 }
 
 std::uint32_t Archi_dimension_point::element_type() const
 {
-    return field<std::uint32_t>(bytes, 0);
+    return field<std::uint32_t>(bytes, offsetof(Layout, element_type));
 }
 
 std::int32_t Archi_dimension_point::element_index() const
 {
-    return field<std::int32_t>(bytes, 8);
+    return field<std::int32_t>(bytes, offsetof(Layout, element_index));
 }
 
 std::uint32_t Archi_dimension_point::node() const
 {
-    return field<std::uint32_t>(bytes, 12);
+    return field<std::uint32_t>(bytes, offsetof(Layout, node));
 }
 
 bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_t node_kind,
@@ -97,9 +97,9 @@ bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_
     if (node > 0xFFFF)
         return false;
     Record record{};
-    put<std::uint32_t>(record, 0, element.get_type());
-    put<std::int32_t>(record, 8, element.get_index());
-    put<std::uint32_t>(record, 12, node);
+    put<std::uint32_t>(record, offsetof(Layout, element_type), element.get_type());
+    put<std::int32_t>(record, offsetof(Layout, element_index), element.get_index());
+    put<std::uint32_t>(record, offsetof(Layout, node), node);
 
     platform::api::environment::Neighbour_record reference;
     reference.kind = node_kind;
@@ -108,11 +108,11 @@ bool Archi_dimension_point::read_node(const Archi_element& element, std::uint32_
     double position[2] = {0.0, 0.0};
     if (host_goodies_call(api::fourcc("NTOC"), &reference, position) != api::err_ok)
         return false;
-    put(record, 40, position[0]);
-    put(record, 48, position[1]);
-    put(record, 272, position[0]);
-    put(record, 280, position[1]);
-    record[268] = 0;
+    put(record, position_at, position[0]);
+    put(record, position_at + sizeof(double), position[1]);
+    put(record, second_at, position[0]);
+    put(record, second_at + sizeof(double), position[1]);
+    record[flag_at] = 0;
     out = Archi_dimension_point(record);
     return true;
 }

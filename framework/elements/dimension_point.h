@@ -7,7 +7,10 @@
 
 #include "framework/database/element.h"
 
+#include "platform/api/drawing_records.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Archi_frame
@@ -21,8 +24,16 @@ inline constexpr std::uint32_t node_line_end = 39;
 class Archi_dimension_point
 {
   public:
-    static constexpr std::size_t record_size = 344;
-    static constexpr std::size_t leading_size = 40;
+    using Layout = platform::api::element::Dimension_point_record;
+    static constexpr std::size_t record_size = sizeof(Layout);
+    static constexpr std::size_t leading_size =
+        platform::api::element::dimension_point_leading_size;
+    // Where the fields lie in the record.
+    static constexpr std::size_t position_at = offsetof(Layout, x);
+    static constexpr std::size_t second_at = offsetof(Layout, second_x);
+    static constexpr std::size_t value_256_at = offsetof(Layout, value_256);
+    static constexpr std::size_t value_264_at = offsetof(Layout, value_264);
+    static constexpr std::size_t flag_at = offsetof(Layout, flag_268);
     using Record = std::array<std::uint8_t, record_size>;
     using Position = std::array<double, 2>;
     using Leading_block = std::array<std::uint8_t, leading_size>;
@@ -35,14 +46,20 @@ class Archi_dimension_point
     virtual ~Archi_dimension_point();
 
     // The plan position (x at 40, y after it), read and written in place.
-    double* get_coord() { return reinterpret_cast<double*>(bytes.data() + 40); }
-    const double* get_coord() const { return reinterpret_cast<const double*>(bytes.data() + 40); }
+    double* get_coord() { return reinterpret_cast<double*>(bytes.data() + position_at); }
+    const double* get_coord() const
+    {
+        return reinterpret_cast<const double*>(bytes.data() + position_at);
+    }
     // The second copy of the position (272), the byte at 268, the u32 at 264 and the 8-byte
     // value at 256, which the owning dimension gives.
-    double* get_second_coord() { return reinterpret_cast<double*>(bytes.data() + 272); }
-    std::uint8_t* get_flag_268() { return bytes.data() + 268; }
-    std::uint32_t* get_value_264() { return reinterpret_cast<std::uint32_t*>(bytes.data() + 264); }
-    std::uint8_t* get_value_256() { return bytes.data() + 256; }
+    double* get_second_coord() { return reinterpret_cast<double*>(bytes.data() + second_at); }
+    std::uint8_t* get_flag_268() { return bytes.data() + flag_at; }
+    std::uint32_t* get_value_264()
+    {
+        return reinterpret_cast<std::uint32_t*>(bytes.data() + value_264_at);
+    }
+    std::uint8_t* get_value_256() { return bytes.data() + value_256_at; }
 
     // By value: the position (x, y), the second position, the leading 40 bytes, the record.
     Position get_position() const;
@@ -54,7 +71,7 @@ class Archi_dimension_point
     Position& second_position_ref();
     double& value_256_ref();
     std::uint32_t& value_264_ref();
-    std::uint8_t& flag_268_ref() { return bytes[268]; }
+    std::uint8_t& flag_268_ref() { return bytes[flag_at]; }
 
     double x() const { return get_coord()[0]; }
     double y() const { return get_coord()[1]; }

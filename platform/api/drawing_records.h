@@ -197,6 +197,40 @@ static_assert(offsetof(Dimension_record, font) == 140);
 static_assert(offsetof(Dimension_record, pen3) == 318);
 static_assert(offsetof(Dimension_record, point_count) == 472);
 
+// One point of a linear dimension's memo (@80: 344-byte records one after the other, first point
+// first). The first 40 bytes, which name the element and node the point refers to, are copied as
+// a unit.
+struct Dimension_point_record
+{
+    std::uint32_t element_type = 0; // @0
+    std::uint8_t pad_4[4] = {};
+    std::int32_t element_index = 0; // @8
+    std::uint32_t node = 0;         // @12
+    std::uint8_t pad_16[24] = {};
+    double x = 0.0; // @40: the position
+    double y = 0.0; // @48
+    std::uint8_t pad_56[200] = {};
+    double value_256 = 0.0;      // @256, the dimension's value at 128
+    std::uint32_t value_264 = 0; // @264, the dimension's value at 124
+    std::uint8_t flag_268 = 0;   // @268, cleared for a point the dimension adds
+    std::uint8_t pad_269[3] = {};
+    double second_x = 0.0; // @272: the second position
+    double second_y = 0.0; // @280
+    std::uint8_t pad_288[56] = {};
+};
+inline constexpr std::size_t dimension_point_leading_size = 40;
+static_assert(sizeof(Dimension_point_record) == 344);
+static_assert(offsetof(Dimension_point_record, element_type) == 0);
+static_assert(offsetof(Dimension_point_record, element_index) == 8);
+static_assert(offsetof(Dimension_point_record, node) == 12);
+static_assert(offsetof(Dimension_point_record, x) == dimension_point_leading_size);
+static_assert(offsetof(Dimension_point_record, y) == 48);
+static_assert(offsetof(Dimension_point_record, value_256) == 256);
+static_assert(offsetof(Dimension_point_record, value_264) == 264);
+static_assert(offsetof(Dimension_point_record, flag_268) == 268);
+static_assert(offsetof(Dimension_point_record, second_x) == 272);
+static_assert(offsetof(Dimension_point_record, second_y) == 280);
+
 // Radial dimension (type 12): its first 488 bytes.
 struct Radial_dimension_record
 {

@@ -687,6 +687,35 @@ TEST_F(DrawingElements, APolylineOfTwoPartsIsStoredWithBothPartsApart)
     EXPECT_EQ(stored_part<el::Polyline_record>(guid).counts.parts, 2);
 }
 
+TEST_F(DrawingElements, SetPathMarksNothingYetTheStoreWritesThePathGiven)
+{
+    const api::Host_guid guid = place_polyline(2, 1, 0, polyline_memo({{0, 0}, {1, 0}}, {0, 2}));
+    std::unique_ptr<Archi_element> placed = element(guid, 20);
+    auto* polyline = Archi_polyline::cast(placed.get());
+    ASSERT_NE(polyline, nullptr);
+    Archi_path path(5, false);
+    path.add_point(Archi_point(0, 0, 0));
+    path.add_point(Archi_point(6, 0, 0));
+    path.add_point(Archi_point(6, 6, 0));
+    ASSERT_TRUE(polyline->set_path(path));
+    EXPECT_FALSE(polyline->is_modified());
+    ASSERT_TRUE(polyline->store());
+    el::Memo_record memo = stored_memo(guid);
+    const std::vector<Xy> points = entries_of<Xy>(memo.coordinates);
+    host_dispose_memo(memo);
+    ASSERT_EQ(points.size(), 4u) << "the project's path was loaded first, then replaced";
+    EXPECT_EQ(points[3].y, 6.0);
+    EXPECT_EQ(stored_part<el::Polyline_record>(guid).counts.coordinates, 3);
+
+    // A new polyline's memo, empty when set_path loads it, is not marked loaded by it; it loads
+    // (and so is written) once it holds the path.
+    Archi_polyline fresh;
+    ASSERT_TRUE(fresh.set_path(path));
+    EXPECT_FALSE(fresh.is_loaded());
+    ASSERT_TRUE(fresh.create(&drawing()));
+    EXPECT_EQ(stored_part<el::Polyline_record>(fresh.get_guid()).counts.coordinates, 3);
+}
+
 TEST_F(DrawingElements, ThePolylinesCentreLineTypeAndCopy)
 {
     Archi_polyline polyline;
