@@ -245,6 +245,33 @@ TEST_F(Dimension, StoredAsTheDefaultTheRecordAndPointsBecomeTheHostsOnlyWhereThe
     EXPECT_EQ(now.pen2, 6);
 }
 
+TEST_F(Dimension, APointAddedFromAnotherTakesItsBlockAndPositionsAndNothingElse)
+{
+    Archi_dimension_point::Record given;
+    given.fill(0xAB);
+    const double first[2] = {1.0, 2.0};
+    const double second[2] = {3.0, 4.0};
+    std::memcpy(given.data() + 40, first, sizeof first);
+    std::memcpy(given.data() + 272, second, sizeof second);
+
+    Archi_dimension dimension; // the stand-in's default: 7 at 124, 0.5 at 128
+    ASSERT_TRUE(dimension.set_points(std::vector<Archi_dimension_point>{
+        Archi_dimension_point(given), Archi_dimension_point(given)}));
+    ASSERT_EQ(dimension.point_count(), 2u);
+    const Archi_dimension_point::Record added = dimension.get_point(1).get_record();
+
+    Archi_dimension_point::Record expected{};
+    std::memcpy(expected.data(), given.data(), 40);
+    std::memcpy(expected.data() + 40, first, sizeof first);
+    std::memcpy(expected.data() + 272, second, sizeof second);
+    const double value_256 = 0.5;
+    const std::uint32_t value_264 = 7;
+    std::memcpy(expected.data() + 256, &value_256, sizeof value_256);
+    std::memcpy(expected.data() + 264, &value_264, sizeof value_264);
+    for (std::size_t k = 0; k < added.size(); ++k)
+        ASSERT_EQ(added[k], expected[k]) << "byte " << k;
+}
+
 TEST_F(Dimension, ADimensionPointHandsOutItsFieldsByValueAndInPlace)
 {
     Archi_dimension_point::Record bytes{};

@@ -232,6 +232,35 @@ TEST_F(DrawingElements, ANewCircleIsResetToTheOriginWhileANewArcKeepsEveryDefaul
     EXPECT_EQ(made.get_record().pen, 0) << "made from a centre and radius, no defaults asked";
 }
 
+TEST_F(DrawingElements, AnArcFromADescriptionTakesItsFieldsOverTheHostsDefaultArc)
+{
+    Archi_arc_description description;
+    description.line_type = 3;
+    description.flag = 1;
+    description.value_128 = 0.125;
+    description.centre = Archi_point(5, 6, 7);
+    description.radius = 2.0;
+    description.value_224 = 0.25;
+    description.value_232 = 0.75;
+    description.value_208 = 1.25;
+    description.axis_ratio = 0.5;
+    const Archi_arc arc(description);
+    const el::Arc_record& r = arc.get_record();
+    EXPECT_EQ(r.line_type, 3);
+    EXPECT_EQ(r.flag_241, 1);
+    EXPECT_EQ(r.value_128, 0.125);
+    EXPECT_EQ(r.centre_x, 5.0);
+    EXPECT_EQ(r.centre_y, 6.0);
+    EXPECT_EQ(r.radius, 2.0);
+    EXPECT_EQ(r.value_224, 0.25);
+    EXPECT_EQ(r.value_232, 0.75);
+    EXPECT_EQ(r.value_208, 1.25);
+    EXPECT_EQ(r.axis_ratio, 0.5);
+    EXPECT_EQ(r.pen, 4) << "the default arc's pens stay";
+    EXPECT_EQ(r.pen2, 4);
+    EXPECT_FALSE(arc.is_placed());
+}
+
 TEST_F(DrawingElements, IdentifiersKeepFifteenCharactersAtTheirClassesOffset)
 {
     Archi_circle circle(Archi_point(), 1.0);
