@@ -33,7 +33,6 @@
 #include "framework/elements/worksheet.h"
 #include "framework/elements/zone.h"
 
-#include <cstring>
 #include <unordered_map>
 
 namespace Archi_frame

@@ -4,7 +4,6 @@
 #include "framework/elements/circle.h"
 #include "framework/elements/spline.h"
 
-
 namespace Archi_frame
 {
 
