@@ -2,7 +2,6 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
-#include "framework/base/host_api.h"
 #include "framework/database/plan.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/path.h"
@@ -11,12 +10,9 @@
 #include "framework/model3d/3d_description.h"
 
 #include "platform/api/environment_records.h"
-#include "platform/api/fourcc.h"
 
 namespace Archi_frame
 {
-
-namespace api = platform::api;
 
 namespace
 {
@@ -30,17 +26,32 @@ Archi_drawing* project_plan()
     return context != nullptr ? context->get_plan() : nullptr;
 }
 
-// Makes the database current again that was current when the floor plan was made current.
+// Makes the floor plan current and, when it goes, the database that was current before. It
+// keeps that database itself rather than in the plan, so that a switch to the floor plan the
+// caller made on the plan still goes back where the caller expects. Without the current
+// database to go back to, the floor plan is not made current.
 class Plan_switch
 {
   public:
-    explicit Plan_switch(Archi_drawing& plan) : plan(plan) { plan.switch_to_plan(); }
+    explicit Plan_switch(Archi_drawing& plan) : plan(plan)
+    {
+        saved = plan.get_database_info(before);
+        if (saved)
+            plan.set_database(floor_plan, 0);
+    }
     Plan_switch(const Plan_switch&) = delete;
     Plan_switch& operator=(const Plan_switch&) = delete;
-    ~Plan_switch() { plan.restore_database(); }
+    ~Plan_switch()
+    {
+        if (saved)
+            plan.set_database(before);
+    }
+    bool on_plan() const { return saved; }
 
   private:
     Archi_drawing& plan;
+    Database_info before;
+    bool saved = false;
 };
 
 } // namespace
@@ -57,7 +68,9 @@ bool Archi_section_element::cut_parent(
     // The line belongs to the marker the plan keeps until its next look-up: the edge is taken
     // now.
     const Archi_arc_edge edge = line->get_edge(0);
-    Plan_switch on_plan(*plan);
+    const Plan_switch on_plan(*plan);
+    if (!on_plan.on_plan())
+        return false;
     std::unique_ptr<Archi_element> parent =
         plan->element_by_guid(record.parent_guid, record.parent_type);
     if (parent == nullptr)
@@ -108,17 +121,12 @@ bool Archi_section_element::get_cut_polygons(Archi_poly_collection& polygons)
 std::unique_ptr<Archi_element> Archi_section_element::get_parent()
 {
     Archi_drawing* plan = project_plan();
-    api::environment::Database_info saved;
-    // Without the current database to go back to, the floor plan is not made current.
-    if (plan == nullptr || host_database_call(api::fourcc("GDAT"), &saved) != api::err_ok)
+    if (plan == nullptr)
         return nullptr;
-    api::environment::Database_info floor;
-    floor.type = floor_plan;
-    host_database_call(api::fourcc("CDAT"), &floor);
-    std::unique_ptr<Archi_element> parent =
-        plan->element_by_guid(record.parent_guid, record.parent_type);
-    host_database_call(api::fourcc("CDAT"), &saved);
-    return parent;
+    const Plan_switch on_plan(*plan);
+    if (!on_plan.on_plan())
+        return nullptr;
+    return plan->element_by_guid(record.parent_guid, record.parent_type);
 }
 
 } // namespace Archi_frame

@@ -3,6 +3,7 @@
 // every path; the marker's link and the plan's look-up of the window's cut line.
 
 #include "framework/app/application.h"
+#include "framework/app/project_context.h"
 #include "framework/database/plan.h"
 #include "framework/elements/cut_plane.h"
 #include "framework/elements/section_element.h"
@@ -397,6 +398,26 @@ TEST_F(Sections, AMarkerIsLinkedToTheWindowWhoseIdentifierItHolds)
     Info current;
     ASSERT_TRUE(plan.get_database_info(current));
     EXPECT_EQ(std::memcmp(&current, &elevation_window, sizeof current), 0);
+}
+
+TEST_F(Sections, TheQueriesLeaveASwitchTheCallerMadeOnThePlanAsItWas)
+{
+    const api::Element_header slab = cut_slab();
+    Archi_section_element section = section_of(slab);
+    Archi_project_context* context = Archi_application::instance().get_context();
+    ASSERT_NE(context, nullptr);
+    Archi_drawing* plan = context->get_plan();
+    ASSERT_NE(plan, nullptr);
+    // The caller works on the floor plan while the section window is in front.
+    ASSERT_TRUE(plan->switch_to_plan());
+    Archi_point centre;
+    EXPECT_TRUE(section.get_centre(centre));
+    Archi_poly_collection polygons;
+    EXPECT_TRUE(section.get_cut_polygons(polygons));
+    EXPECT_NE(section.get_parent(), nullptr);
+    EXPECT_EQ(environment().database.type, 1u) << "the floor plan the caller made current";
+    ASSERT_TRUE(plan->restore_database());
+    expect_section_current();
 }
 
 } // namespace
