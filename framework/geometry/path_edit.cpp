@@ -1,15 +1,36 @@
 // Editing, reversal, comparison and transformation of paths.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/path.h"
+#include "framework/geometry/rounding.h"
 
 namespace Archi_frame
 {
+
+namespace
+{
+
+// Equal as points are (to 6 decimals), where two values that are not numbers count as the
+// same: a vertex whose height is not a number is still the vertex the next piece starts from,
+// and keeping both would repeat it on every cut of a path built piece by piece.
+bool same_value(double a, double b)
+{
+    return equal_to_places(a, b, 6) || (std::isnan(a) && std::isnan(b));
+}
+
+bool same_point(const Archi_point& a, const Archi_point& b)
+{
+    return same_value(a.get_x(), b.get_x()) && same_value(a.get_y(), b.get_y()) &&
+           same_value(a.get_z(), b.get_z());
+}
+
+} // namespace
 
 bool Archi_path::add_vertex(const Archi_path_point& vertex, std::int32_t index, bool unique)
 {
@@ -189,7 +210,7 @@ Archi_path& Archi_path::operator+=(const Archi_path& other)
         return *this += copy;
     }
     if (!vertices.empty() && !other.vertices.empty() &&
-        static_cast<const Archi_point&>(*vertices.back()) == *other.vertices.front())
+        same_point(*vertices.back(), *other.vertices.front()))
     {
         vertices.pop_back();
     }

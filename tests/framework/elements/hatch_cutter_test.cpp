@@ -135,7 +135,9 @@ TEST_F(Hatch_cutter, PiecesOfAnArcEdgeKeepItsCircleThroughTheProject)
         {
             const Archi_arc_edge edge = read->get_edge(e, false);
             if (edge.is_arc())
+            {
                 EXPECT_NEAR(edge.radius(true), 2.0 * std::sqrt(2.0), 1e-6);
+            }
         }
     }
     EXPECT_NEAR(area, whole, 1e-6);

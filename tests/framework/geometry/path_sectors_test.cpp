@@ -198,6 +198,11 @@ TEST(PathCrossings, APathWithAVertexThatIsNotANumberIsKeptAsItWas)
     ASSERT_EQ(cut.vertex_count(), 3);
     EXPECT_TRUE(std::isnan(cut.get_vertex(1).get_x()));
     EXPECT_EQ(outline.get_intersections(line).vertex_count(), 18);
+    // A height that is not a number: the vertex is still met once, where the pieces join.
+    const Archi_path high = path_of({pt(0, 0.02), pt(0, 5, NAN), pt(1, 1)}, false);
+    const Archi_path crossed = high.get_intersections(outline);
+    ASSERT_EQ(crossed.vertex_count(), 4);
+    EXPECT_TRUE(near_point(crossed.get_vertex(1), pt(0, std::cos(pi / 18))));
 }
 
 TEST(PathCrossings, IntersectEmptiesTheListFirst)
