@@ -281,7 +281,7 @@ bool Archi_element::get_height(double&)
     return false;
 }
 
-bool Archi_element::get_outline_path(Archi_path&)
+bool Archi_element::get_box(Archi_box&)
 {
     return false;
 }

@@ -26,6 +26,7 @@ class Archi_3d_description;
 class Archi_attribute;
 class Archi_drawing;
 class Archi_elem_cutter;
+class Archi_box;
 class Archi_path;
 class Archi_point;
 class Archi_poly_collection;
@@ -84,7 +85,7 @@ class Archi_element
     virtual bool get_width(double& width);
     virtual bool get_depth(double& depth);
     virtual bool get_height(double& height);
-    virtual bool get_outline_path(Archi_path& path);
+    virtual bool get_box(Archi_box& box);
     virtual bool get_centre(Archi_point& centre);
     virtual std::string get_id_string();
     virtual void set_id_string(const std::string& text);

@@ -152,7 +152,7 @@ Archi_point Archi_text::anchor_offset(std::uint32_t anchor, double w, double h)
     return Archi_point(dx[anchor % 3], dy[anchor / 3], 0.0);
 }
 
-bool Archi_text::get_box(Archi_box& box) const
+bool Archi_text::get_box(Archi_box& box)
 {
     const double w = get_box_width();
     const double h = get_box_height();

@@ -66,7 +66,7 @@ class Archi_text : public Archi_record_element<platform::api::element::Text_reco
     // The box in plan around the text: the unrotated box centred on the location, grown for the
     // angle (modulo a full turn) and moved by the rotated offset from the anchor to the box's
     // centre. Always true.
-    bool get_box(Archi_box& box) const;
+    bool get_box(Archi_box& box) override;
 
     // The offset from the anchor point to the centre of an unrotated w by h box for an anchor
     // code (0 to 8, top left row by row to bottom right); (0, 0) for any other code.

@@ -103,7 +103,7 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     bool get_height(double& height) override;
     // The box of the wall: its band at both ends (with an arc's bulge), from the base up by the
     // height.
-    bool get_box(Archi_box& box);
+    bool get_box(Archi_box& box) override;
     // x and y become the midpoint of begin and end; z stays as given.
     bool get_centre(Archi_point& centre) override;
     std::string get_id_string() override;

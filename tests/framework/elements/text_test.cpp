@@ -170,7 +170,9 @@ TEST_F(Text, TheBoxFollowsTheAnchorAndTheAngleModuloAFullTurn)
           Case{0, pi / 2.0, 0, 0, 1, 2}})
     {
         Archi_box box;
-        ASSERT_TRUE(boxed(c.anchor, c.angle, 2.0, 1.0, 100.0).get_box(box));
+        Archi_text text = boxed(c.anchor, c.angle, 2.0, 1.0, 100.0);
+        // Asked as any element is: the text answers its own box.
+        ASSERT_TRUE(static_cast<Archi_frame::Archi_element&>(text).get_box(box));
         expect_box(box, c.x1, c.y1, c.x2, c.y2,
                    "anchor " + std::to_string(c.anchor) + " angle " + std::to_string(c.angle));
     }

@@ -164,7 +164,9 @@ TEST_F(WallGeometry, TheBoxHoldsTheWholeBandAndTheArcsBulge)
 {
     auto wall = placed_wall(Archi_point(0, 0, 0), Archi_point(4, 0, 0), 0, 0.1, 0.3);
     Archi_box box;
-    ASSERT_TRUE(wall->get_box(box));
+    // Asked as any element is: the wall answers its own box.
+    Archi_frame::Archi_element& element = *wall;
+    ASSERT_TRUE(element.get_box(box));
     EXPECT_EQ(box.get_first(), Archi_point(0, -0.1, 0));
     EXPECT_EQ(box.get_second(), Archi_point(4, 0.2, 3));
 
