@@ -29,12 +29,13 @@ Archi_placed_drawing::Archi_placed_drawing() : Archi_record_element(false) {}
 
 Archi_placed_drawing::Archi_placed_drawing(const Element_record& record, Archi_drawing* drawing,
                                            const Part_reference* part)
-    : Archi_record_element(record, drawing, part)
+    : Archi_record_element(record, drawing, part), stored_counts(this->record.counts)
 {
 }
 
 Archi_placed_drawing::Archi_placed_drawing(const Archi_placed_drawing& other)
-    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo()
+    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo(),
+      stored_counts(other.stored_counts)
 {
 }
 
@@ -71,22 +72,35 @@ bool Archi_placed_drawing::store(const Element_record* mask, const Memo_record*)
             return false;
         sent = &stored;
     }
+    // The record goes with the counts of the memo it is sent with.
+    record.counts = stored_counts;
     Element_record whole;
     to_record(whole);
     const bool written = Archi_element::store(whole, mask, sent);
     take_record(whole);
     record.header = get_header();
+    if (written)
+        stored_counts = record.counts;
     return written;
 }
 
 bool Archi_placed_drawing::create(Archi_drawing* drawing)
 {
-    return write(nullptr, true, nullptr, nullptr, drawing);
+    // No memo goes along: the counts are those of the boundary the record came with (none for
+    // a new drawing), whatever an export filled in.
+    record.counts = stored_counts;
+    const bool written = write(nullptr, true, nullptr, nullptr, drawing);
+    if (written)
+        stored_counts = record.counts;
+    return written;
 }
 
 bool Archi_placed_drawing::read()
 {
-    return read_record();
+    if (!read_record())
+        return false;
+    stored_counts = record.counts;
+    return true;
 }
 
 bool Archi_placed_drawing::change_with_memo(Archi_drawing* drawing)
@@ -98,12 +112,15 @@ bool Archi_placed_drawing::change_with_memo(Archi_drawing* drawing)
         host_dispose_memo(memo);
         if (!is_placed() || !get_memo(memo))
             return false;
+        record.counts = stored_counts;
     }
     Element_record whole;
     to_record(whole);
     const bool written = Archi_element::change_with_memo(whole, &memo, drawing);
     take_record(whole);
     record.header = get_header();
+    if (written)
+        stored_counts = record.counts;
     return written;
 }
 
@@ -262,7 +279,8 @@ std::unique_ptr<Archi_object> Archi_placed_drawing::get_linked_object() const
 
 bool Archi_placed_drawing::parse(const Memo_record& memo)
 {
-    return read_memo(record.counts, memo);
+    // The project's memo is read with the project's counts, not those of a held boundary.
+    return read_memo(stored_counts, memo);
 }
 
 bool Archi_placed_drawing::ensure_loaded()

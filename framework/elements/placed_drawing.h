@@ -114,6 +114,10 @@ class Archi_placed_drawing
     // whatever the answer, except that on success a location is handed to `keep` when given.
     bool query_link(Drawing_link_record& link, std::unique_ptr<IO::Location>* keep = nullptr) const;
     bool parse(const Memo_record& memo);
+
+    // The counts of the boundary the project holds, as the host last answered them. An export
+    // fills the record's counts for the held boundary, which store does not send.
+    Polygon_counts stored_counts;
 };
 
 } // namespace Archi_frame

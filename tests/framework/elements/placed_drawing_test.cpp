@@ -201,6 +201,47 @@ TEST_F(PlacedDrawing, ChangeWithMemoWritesTheRecordAndTheBoundary)
     EXPECT_FALSE(empty.change_with_memo(plan.get()));
 }
 
+// The counts export_memo fills describe the held boundary, not the project's: a store after a
+// boundary went no further than the export sends the project's counts with the project's memo.
+TEST_F(PlacedDrawing, AStoreAfterAnUnwrittenBoundarySendsTheCountsOfTheStoredOne)
+{
+    std::unique_ptr<Archi_placed_drawing> drawing = place(square_drawing());
+    ASSERT_NE(drawing, nullptr);
+    const std::optional<std::string> before = stored_coordinates(drawing->get_guid());
+    ASSERT_TRUE(drawing->ensure_loaded());
+    Archi_path path;
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 2.0}, {0.0, 2.0}, {-1.0, 1.0}})
+        path.add_vertex(Archi_path_point(x, y, 0, 0));
+    drawing->set_polygon(Archi_polygon(path));
+    store().inject(api::slot_host_element_change_memo, api::err_bad_argument, 1);
+    EXPECT_FALSE(drawing->change_with_memo());
+    Memo_record exported;
+    ASSERT_TRUE(drawing->export_memo(exported));
+    host_dispose_memo(exported);
+    Archi_placed_drawing copy(*drawing);
+    ASSERT_NE(copy.get_polygon(), nullptr) << "the project's memo read with the project's counts";
+    EXPECT_DOUBLE_EQ(width_of(*copy.get_polygon()), 10.0);
+
+    Archi_pen pen;
+    pen.set_index(3);
+    drawing->set_pen(pen);
+    ASSERT_TRUE(drawing->store());
+    const el::Element_record after = stored(drawing->get_guid());
+    EXPECT_EQ(get<el::Polygon_counts>(after, 792).points, 5);
+    EXPECT_EQ(get<std::int16_t>(after, 694), 3);
+    EXPECT_EQ(stored_coordinates(drawing->get_guid()), before);
+    std::unique_ptr<Archi_placed_drawing> again = placed<Archi_placed_drawing>(drawing->get_guid());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->get_polygon(), nullptr) << "the record and memo still agree";
+    EXPECT_DOUBLE_EQ(width_of(*again->get_polygon()), 10.0);
+
+    // Written at last, the held boundary's counts are the project's from then on.
+    ASSERT_TRUE(drawing->change_with_memo());
+    ASSERT_TRUE(drawing->store());
+    EXPECT_EQ(get<el::Polygon_counts>(stored(drawing->get_guid()), 792).points, 6);
+}
+
 TEST_F(PlacedDrawing, ReadKeepsTheLoadedBoundaryAndACopyLoadsItsOwn)
 {
     std::unique_ptr<Archi_placed_drawing> drawing = place(square_drawing());
