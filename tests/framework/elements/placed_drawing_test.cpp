@@ -75,6 +75,15 @@ class PlacedDrawing : public Outline_fixture
     {
         return polygon.get_bounds().get_size(0);
     }
+    // Five vertices, 4 wide: six points in a memo.
+    static Archi_polygon pentagon()
+    {
+        Archi_path path;
+        for (const auto& [x, y] :
+             {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 2.0}, {0.0, 2.0}, {-1.0, 1.0}})
+            path.add_vertex(Archi_path_point(x, y, 0, 0));
+        return Archi_polygon(path);
+    }
 };
 
 TEST_F(PlacedDrawing, ItsFieldsRoundTripThroughTheHost)
@@ -178,11 +187,7 @@ TEST_F(PlacedDrawing, ChangeWithMemoWritesTheRecordAndTheBoundary)
     std::unique_ptr<Archi_placed_drawing> drawing = place(square_drawing());
     ASSERT_NE(drawing, nullptr);
     ASSERT_TRUE(drawing->ensure_loaded());
-    Archi_path path;
-    for (const auto& [x, y] :
-         {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 2.0}, {0.0, 2.0}, {-1.0, 1.0}})
-        path.add_vertex(Archi_path_point(x, y, 0, 0));
-    drawing->set_polygon(Archi_polygon(path));
+    drawing->set_polygon(pentagon());
     Archi_pen pen;
     pen.set_index(8);
     drawing->set_pen(pen);
@@ -209,11 +214,7 @@ TEST_F(PlacedDrawing, AStoreAfterAnUnwrittenBoundarySendsTheCountsOfTheStoredOne
     ASSERT_NE(drawing, nullptr);
     const std::optional<std::string> before = stored_coordinates(drawing->get_guid());
     ASSERT_TRUE(drawing->ensure_loaded());
-    Archi_path path;
-    for (const auto& [x, y] :
-         {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 2.0}, {0.0, 2.0}, {-1.0, 1.0}})
-        path.add_vertex(Archi_path_point(x, y, 0, 0));
-    drawing->set_polygon(Archi_polygon(path));
+    drawing->set_polygon(pentagon());
     store().inject(api::slot_host_element_change_memo, api::err_bad_argument, 1);
     EXPECT_FALSE(drawing->change_with_memo());
     Memo_record exported;
