@@ -22,7 +22,6 @@
 #include "framework/elements/line.h"
 #include "framework/elements/object.h"
 #include "framework/elements/placed_drawing.h"
-#include "framework/elements/plain_element.h"
 #include "framework/elements/polyline.h"
 #include "framework/elements/roof.h"
 #include "framework/elements/section_element.h"
@@ -33,6 +32,7 @@
 #include "framework/elements/worksheet.h"
 #include "framework/elements/zone.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace Archi_frame
@@ -40,6 +40,14 @@ namespace Archi_frame
 
 namespace
 {
+
+// The factory of a class made from (record, drawing, part reference).
+template <class T>
+std::unique_ptr<Archi_element> make_element_of(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part)
+{
+    return std::make_unique<T>(record, drawing, part);
+}
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {

@@ -4,7 +4,7 @@
 
 #include "framework/model3d/3d_description.h"
 
-#include "framework/elements/plain_element.h"
+#include "framework/database/slab.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/poly_collection.h"
@@ -223,7 +223,7 @@ TEST_F(Description3d, AFailedLoadTriedAgainStartsFromNoBodies)
 
     // The element reads its description the same way on each use until a load completes.
     store().refuse_component(1, 3, refused_code, 1, element.header.guid);
-    Archi_plain_element wrapper(element, nullptr, nullptr);
+    Archi_slab wrapper(element, nullptr, nullptr);
     EXPECT_FALSE(wrapper.get_3d_description().is_loaded());
     EXPECT_EQ(wrapper.get_3d_description().get_bodies().size(), 4u);
     EXPECT_TRUE(wrapper.get_3d_description().is_loaded());
@@ -231,7 +231,7 @@ TEST_F(Description3d, AFailedLoadTriedAgainStartsFromNoBodies)
     wrapper.get_3d_description();
     EXPECT_EQ(host().count_calls(platform::api::slot_host_call_143), 0u);
     // A copy or an assignment reads its own.
-    Archi_plain_element copy(wrapper);
+    Archi_slab copy(wrapper);
     host().clear_calls();
     EXPECT_EQ(copy.get_3d_description().get_bodies().size(), 4u);
     EXPECT_EQ(host().count_calls(platform::api::slot_host_call_143), 1u);
