@@ -231,7 +231,14 @@ TEST_F(EnvironmentSlots, ParameterListsOfALoadedPart)
     host::Project_part part;
     part.name = u"vela_edit_mode";
     const std::int32_t index = host::project_store(host).add_part(part);
-    store().part_parameters[index] = {{"EditModeName", 12, 0, u"old"}, {"EditModeSet", 13, 0, u""}};
+    host::Host_parameter name;
+    name.name = "EditModeName";
+    name.type = 12;
+    name.text = u"old";
+    host::Host_parameter set;
+    set.name = "EditModeSet";
+    set.type = 13;
+    store().part_parameters[index] = {name, set};
 
     env::Parameter_list list;
     EXPECT_EQ(call(api::slot_host_goodies_call, "GPAR", &list), api::err_bad_argument)

@@ -259,10 +259,17 @@ class EditModeTest : public ContextFixture
     {
         ContextFixture::SetUp();
         part = add_part(u"vela_edit_mode");
+        const auto parameter = [](const char* name, std::uint32_t type)
+        {
+            host::Host_parameter p;
+            p.name = name;
+            p.type = type;
+            return p;
+        };
         env().part_parameters[part] = {
-            {"EditModeName", 12, 0.0, u""},   {"EditModeType", 12, 0.0, u""},
-            {"EditModeIntVal", 1, 0.0, u""},  {"EditModeRealVal", 4, 0.0, u""},
-            {"EditModeStrVal", 12, 0.0, u""}, {"EditModeSet", 13, 0.0, u""}};
+            parameter("EditModeName", 12),   parameter("EditModeType", 12),
+            parameter("EditModeIntVal", 1),  parameter("EditModeRealVal", 4),
+            parameter("EditModeStrVal", 12), parameter("EditModeSet", 13)};
     }
 
     const host::Host_parameter& parameter(const std::string& name)

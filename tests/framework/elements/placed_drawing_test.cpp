@@ -308,7 +308,9 @@ TEST_F(PlacedDrawing, EveryLinkQueryFreesWhatTheHostMadeOnEveryPath)
              std::unique_ptr<IO::Location> location = d.get_link_location();
              EXPECT_EQ(location != nullptr, ok);
              if (location != nullptr)
+             {
                  EXPECT_EQ(location->GetLocalNameCount(), 2u);
+             }
          }},
         {"path", [](const Archi_placed_drawing& d, bool ok)
          { EXPECT_EQ(d.get_link_path(), ok ? "C:\\Drawings\\Ground floor.pln" : ""); }},

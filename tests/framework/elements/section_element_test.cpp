@@ -170,8 +170,8 @@ TEST_F(Sections, TheCutIsMadeByTheMarkerLinkedToTheWindowShown)
     };
     const api::Element_header slab = cut_slab();
     Archi_section_element section = section_of(slab);
-    for (const Case c : {Case{section_window, 4.0}, Case{elevation_window, 4.0 * std::sqrt(2.0)},
-                         Case{other_section, 2.0 * std::sqrt(2.0)}})
+    for (const Case& c : {Case{section_window, 4.0}, Case{elevation_window, 4.0 * std::sqrt(2.0)},
+                          Case{other_section, 2.0 * std::sqrt(2.0)}})
     {
         SCOPED_TRACE(c.window.type * 100 + c.window.index);
         environment().show_window(c.window);
@@ -321,10 +321,10 @@ TEST_F(Sections, ThePlanFindsTheCutLineOfTheMarkerLinkedToTheWindow)
     const Info reversed = Environment_store::database_of(10, 6, 50);
     place_marker({{0, 0}, {1, 0}, {1, 1}}, reversed, 33, 0);
     Archi_plan plan(nullptr, 0, true);
-    for (const Case c : {Case{section_window, Archi_point(2, -1, 0), 3},
-                         Case{other_section, Archi_point(-1, 3, 0), 2},
-                         Case{elevation_window, Archi_point(-1, -1, 0), 2},
-                         Case{reversed, Archi_point(1, 1, 0), 3}})
+    for (const Case& c : {Case{section_window, Archi_point(2, -1, 0), 3},
+                          Case{other_section, Archi_point(-1, 3, 0), 2},
+                          Case{elevation_window, Archi_point(-1, -1, 0), 2},
+                          Case{reversed, Archi_point(1, 1, 0), 3}})
     {
         SCOPED_TRACE(c.window.type * 100 + c.window.index);
         environment().show_window(c.window);
