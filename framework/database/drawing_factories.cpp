@@ -32,7 +32,6 @@
 #include "framework/elements/worksheet.h"
 #include "framework/elements/zone.h"
 
-#include <memory>
 #include <unordered_map>
 
 namespace Archi_frame
@@ -40,14 +39,6 @@ namespace Archi_frame
 
 namespace
 {
-
-// The factory of a class made from (record, drawing, part reference).
-template <class T>
-std::unique_ptr<Archi_element> make_element_of(const Element_record& record, Archi_drawing* drawing,
-                                               const Part_reference* part)
-{
-    return std::make_unique<T>(record, drawing, part);
-}
 
 const std::unordered_map<std::uint32_t, Element_factory>& factories()
 {
@@ -59,30 +50,30 @@ const std::unordered_map<std::uint32_t, Element_factory>& factories()
         {26, &Archi_camera::make},
         {22, &Archi_circle::make},
         {2, &Archi_column::make},
-        {25, &make_element_of<Archi_cut_plane>},
-        {32, &make_element_of<Archi_detail>},
-        {35, &make_element_of<Archi_worksheet>},
+        {25, &Archi_cut_plane::make},
+        {32, &Archi_detail::make},
+        {35, &Archi_worksheet::make},
         {11, &Archi_dimension::make},
         {14, &Archi_dimension_angle::make},
         {13, &Archi_dimension_level::make},
         {12, &Archi_dimension_radial::make},
-        {5, &make_element_of<Archi_door>},
-        {33, &make_element_of<Archi_elevation>},
+        {5, &Archi_door::make},
+        {33, &Archi_elevation::make},
         {28, &Archi_group_type::make},
-        {18, &make_element_of<Archi_hatch>},
+        {18, &Archi_hatch::make},
         {10, &Archi_mesh::make},
         {8, &Archi_slab::make},
         {24, &Archi_hotspot::make},
         {16, &Archi_label::make},
-        {19, &make_element_of<Archi_line>},
-        {30, &make_element_of<Archi_placed_drawing>},
+        {19, &Archi_line::make},
+        {30, &Archi_placed_drawing::make},
         {20, &Archi_polyline::make},
         {9, &Archi_roof::make},
-        {29, &make_element_of<Archi_section_element>},
+        {29, &Archi_section_element::make},
         {23, &Archi_spline::make},
         {15, &Archi_text::make},
         {1, &Archi_wall::make},
-        {4, &make_element_of<Archi_window>},
+        {4, &Archi_window::make},
         {6, &Archi_object::make},
         {7, &Archi_lamp::make},
         {17, &Archi_zone::make},

@@ -31,6 +31,12 @@ Archi_line& Archi_line::operator=(const Archi_line& other) = default;
 
 Archi_line::~Archi_line() = default;
 
+std::unique_ptr<Archi_element> Archi_line::make(const Element_record& record,
+                                                Archi_drawing* drawing, const Part_reference* part)
+{
+    return std::make_unique<Archi_line>(record, drawing, part);
+}
+
 void Archi_line::take(const Element_record& buffer)
 {
     std::memcpy(static_cast<void*>(&record), &buffer, sizeof record);

@@ -10,6 +10,7 @@
 #include "platform/api/element_records.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Archi_frame
@@ -34,6 +35,9 @@ class Archi_line : public Archi_element
     Archi_line(const Archi_line& other);
     Archi_line& operator=(const Archi_line& other);
     ~Archi_line() override;
+
+    static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
+                                               const Part_reference* part);
 
     // Changes the placed line in place (the values record, else its own record), or creates it.
     bool store() override;
