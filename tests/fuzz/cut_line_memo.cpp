@@ -5,6 +5,7 @@
 // again into as many points. No handle outlives the input.
 
 #include "framework/elements/cut_plane.h"
+#include "fuzz/support/detached_memo.h"
 #include "fuzz/support/fuzz_support.h"
 
 #include <algorithm>
@@ -15,13 +16,9 @@ namespace
 
 using Archi_frame::Memo_record;
 
-class Fuzz_cut_line : public Archi_frame::Archi_cutplane_memo
+class Fuzz_cut_line : public fuzz::Detached_memo<Archi_frame::Archi_cutplane_memo>
 {
   public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
     std::int32_t points() const { return cut_line.vertex_count(); }
 };
 

@@ -8,6 +8,7 @@
 
 #include "framework/database/gable_memo.h"
 #include "framework/database/polygon_memo.h"
+#include "fuzz/support/detached_memo.h"
 #include "fuzz/support/fuzz_support.h"
 #include "host/element_store.h"
 
@@ -19,24 +20,13 @@ namespace
 
 using Archi_frame::Memo_record;
 
-class Fuzz_polygon : public Archi_frame::Archi_polygon_memo
+class Fuzz_polygon : public fuzz::Detached_memo<Archi_frame::Archi_polygon_memo>
 {
   public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
     const Archi_frame::Archi_polygon& held() const { return polygon; }
 };
 
-class Fuzz_gables : public Archi_frame::Archi_gable_memo
-{
-  public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
-};
+using Fuzz_gables = fuzz::Detached_memo<Archi_frame::Archi_gable_memo>;
 
 // Every contour has two vertices or more and plain coordinates: such a polygon reads back as
 // it was written.

@@ -5,6 +5,7 @@
 // back, read again to the same counts. No handle outlives the input.
 
 #include "framework/database/mesh_memo.h"
+#include "fuzz/support/detached_memo.h"
 #include "fuzz/support/fuzz_support.h"
 #include "host/element_store.h"
 
@@ -15,23 +16,9 @@ namespace
 
 using Archi_frame::Memo_record;
 
-class Fuzz_levels : public Archi_frame::Archi_mesh_memo
-{
-  public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
-};
+using Fuzz_levels = fuzz::Detached_memo<Archi_frame::Archi_mesh_memo>;
 
-class Fuzz_outline : public Archi_frame::Archi_polygon_memo
-{
-  public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
-};
+using Fuzz_outline = fuzz::Detached_memo<Archi_frame::Archi_polygon_memo>;
 
 } // namespace
 

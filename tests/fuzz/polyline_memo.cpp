@@ -6,6 +6,7 @@
 // into as many parts. No handle outlives the input.
 
 #include "framework/elements/polyline.h"
+#include "fuzz/support/detached_memo.h"
 #include "fuzz/support/fuzz_support.h"
 #include "host/element_store.h"
 
@@ -17,13 +18,9 @@ namespace
 
 using Archi_frame::Memo_record;
 
-class Fuzz_polyline : public Archi_frame::Archi_polyline_memo
+class Fuzz_polyline : public fuzz::Detached_memo<Archi_frame::Archi_polyline_memo>
 {
   public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
     const std::vector<Archi_frame::Archi_path>& held() const { return parts; }
 };
 

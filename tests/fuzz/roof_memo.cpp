@@ -6,6 +6,7 @@
 // trailing partial record. No handle outlives the input.
 
 #include "framework/elements/roof.h"
+#include "fuzz/support/detached_memo.h"
 #include "fuzz/support/fuzz_support.h"
 #include "host/element_store.h"
 
@@ -16,14 +17,7 @@ namespace
 
 using Archi_frame::Memo_record;
 
-class Fuzz_roof : public Archi_frame::Archi_roof_memo
-{
-  public:
-    bool ensure_loaded() override { return true; }
-    bool reload() override { return true; }
-    bool load_from_host() override { return true; }
-    bool export_memo(Memo_record&) override { return false; }
-};
+using Fuzz_roof = fuzz::Detached_memo<Archi_frame::Archi_roof_memo>;
 
 } // namespace
 
