@@ -649,6 +649,39 @@ Element_changes Element_store::changes_since(std::size_t mark) const
     return changes;
 }
 
+namespace
+{
+
+bool touches(const Journal_entry& entry, const Host_guid& guid)
+{
+    return (entry.after && entry.after->record.header.guid == guid) ||
+           (entry.before && entry.before->record.header.guid == guid);
+}
+
+} // namespace
+
+bool Element_store::changed_since(const Host_guid& guid, std::size_t mark) const
+{
+    for (std::size_t i = mark; i < journal.size(); ++i)
+        if (touches(journal[i], guid))
+            return true;
+    return false;
+}
+
+const Stored_element* Element_store::stood_at(const Host_guid& guid, std::size_t mark) const
+{
+    mark = std::min(mark, journal.size());
+    for (std::size_t i = mark; i-- > 0;)
+        if (touches(journal[i], guid))
+            return journal[i].after ? &*journal[i].after : nullptr;
+    // Untouched before the mark: as the project was opened, which the first later change
+    // keeps as its state before, or as it stands now.
+    for (std::size_t i = mark; i < journal.size(); ++i)
+        if (touches(journal[i], guid))
+            return journal[i].before ? &*journal[i].before : nullptr;
+    return find(guid);
+}
+
 std::optional<std::size_t> Element_store::undo_last()
 {
     const std::size_t steps = current_step();

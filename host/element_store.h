@@ -142,6 +142,10 @@ class Element_store
     void forget_journal() { journal.clear(); }
     std::size_t journal_mark() const { return journal.size(); }
     Element_changes changes_since(std::size_t mark) const;
+    // Whether a change from the mark on touched the element; the element as it stood at the
+    // mark (null: it did not stand then).
+    bool changed_since(const platform::api::Host_guid& guid, std::size_t mark) const;
+    const Stored_element* stood_at(const platform::api::Host_guid& guid, std::size_t mark) const;
     // Rolls back the element changes of the last step not yet undone; its number (1-based), or
     // none when every step is undone.
     std::optional<std::size_t> undo_last();

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <streambuf>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -90,35 +91,92 @@ std::string find_module()
     return std::string();
 }
 
-// Written beside the target first and then moved over it, so that a failed write leaves no
-// half-written result behind.
-bool write_file(const std::string& path, const std::string& text, std::string& error)
+// A file written beside its target first and then moved over it, so that a failed write
+// leaves no half-written result behind.
+class Output_file
 {
-    const fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".partial";
+  public:
+    explicit Output_file(const std::string& path) : target(path), temporary(path + ".partial")
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
+        if (!path.empty())
+            stream.open(temporary, std::ios::binary | std::ios::trunc);
+    }
+    Output_file(const Output_file&) = delete;
+    Output_file& operator=(const Output_file&) = delete;
+    ~Output_file()
+    {
+        if (!done && stream.is_open())
         {
-            error = "cannot write " + temporary.string();
+            stream.close();
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            return false;
         }
     }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec)
+
+    std::ostream* out() { return stream.is_open() ? &stream : nullptr; }
+
+    // Puts the written file in place; false, with error, when writing failed.
+    bool finish(std::string& error)
     {
-        error = "cannot write " + path + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
+        stream.flush();
+        const bool written = stream.good();
+        stream.close();
+        std::error_code ec;
+        if (written && !stream.fail())
+            fs::rename(temporary, target, ec);
+        if (!written || stream.fail() || ec)
+        {
+            error = "cannot write " + target.string() + (ec ? ": " + ec.message() : "");
+            fs::remove(temporary, ec);
+            return false;
+        }
+        done = true;
+        return true;
     }
-    return true;
+
+  private:
+    fs::path target;
+    fs::path temporary;
+    std::ofstream stream;
+    bool done = false;
+};
+
+bool write_file(const std::string& path, const std::string& text, std::string& error)
+{
+    Output_file file(path);
+    if (file.out() != nullptr)
+        *file.out() << text;
+    return file.out() != nullptr ? file.finish(error)
+                                 : (error = "cannot write " + path, false);
 }
+
+// Hands what is written to both streams (either may be missing).
+class Tee_buffer : public std::streambuf
+{
+  public:
+    Tee_buffer(std::ostream* first, std::ostream* second) : first(first), second(second) {}
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize size) override
+    {
+        bool ok = true;
+        for (std::ostream* out : {first, second})
+            if (out != nullptr && !out->write(text, size))
+                ok = false;
+        return ok ? size : 0;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+
+  private:
+    std::ostream* first;
+    std::ostream* second;
+};
 
 } // namespace
 
@@ -198,14 +256,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    nlohmann::ordered_json result;
-    const bool played = host::run_scenario(scenario, module_path, result, error);
-    const std::string text =
-        result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // The document goes out as it is written: to standard output (unless a summary is
+    // wanted in its place) and to the --out file.
+    Output_file out_file(out_path);
+    if (!out_path.empty() && out_file.out() == nullptr)
+    {
+        std::cerr << "landovar-host: cannot write " << out_path << "\n";
+        return 3;
+    }
+    Tee_buffer both(summary ? nullptr : &std::cout, out_file.out());
+    std::ostream document(&both);
+    nlohmann::ordered_json outline;
+    std::string plan;
+    host::Scenario_output output;
+    if (!summary || !out_path.empty())
+        output.document = &document;
     if (summary)
-        std::cout << host::result_summary(result, fs::path(scenario_path).stem().string());
-    else
-        std::cout << text;
+        output.outline = &outline;
+    if (!svg_path.empty())
+        output.project_done = [&](host::Host& played_host)
+        { plan = host::plan_svg_with_north(host::elements_result(played_host),
+                                           host::site_result(played_host)); };
+    const bool played = host::run_scenario(scenario, module_path, output, error);
+    if (summary)
+        std::cout << host::result_summary(outline, fs::path(scenario_path).stem().string());
     std::cout.flush();
 
     int status = played ? 0 : 2;
@@ -214,23 +288,17 @@ int main(int argc, char** argv)
     if (!out_path.empty())
     {
         std::string why;
-        if (!write_file(out_path, text, why))
+        if (!document || !out_file.finish(why))
         {
-            std::cerr << "landovar-host: " << why << "\n";
+            std::cerr << "landovar-host: " << (why.empty() ? "cannot write " + out_path : why)
+                      << "\n";
             status = 3;
         }
     }
     if (!svg_path.empty())
     {
         std::string why;
-        const nlohmann::ordered_json none = nlohmann::ordered_json::array();
-        const auto project = result.find("project");
-        const auto elements = project != result.end() && project->contains("elements")
-                                  ? (*project)["elements"]
-                                  : none;
-        const nlohmann::ordered_json site =
-            project != result.end() && project->contains("site") ? (*project)["site"] : none;
-        if (!write_file(svg_path, host::plan_svg_with_north(elements, site), why))
+        if (!write_file(svg_path, plan, why))
         {
             std::cerr << "landovar-host: " << why << "\n";
             status = 3;

@@ -61,7 +61,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,9 +197,25 @@ bool read_scenario_text(std::string_view text, const std::string& folder, Scenar
 bool read_scenario(const nlohmann::json& document, const std::string& folder, Scenario& scenario,
                    std::string& error);
 
+// Where a played scenario goes: the result document, written as a stream (the stream's state
+// tells whether it could be written); the outline of the document, in which every element
+// stands by reference only (what a summary reads); and a call with the host as the scenario
+// left it, before it goes (the plan drawing reads the project there).
+struct Scenario_output
+{
+    std::ostream* document = nullptr;
+    nlohmann::ordered_json* outline = nullptr;
+    std::function<void(Host&)> project_done;
+};
+
 // Starts the module in a fresh host, plays the scenario, releases and unloads the module, and
-// writes what happened and the resulting project into `result`. False when the module could
-// not be started (the result then says how far it got, and error why).
+// writes what happened and the resulting project (result_document.h). False when the module
+// could not be started or a step could not be played (the result then says how far it got,
+// and error why).
+bool run_scenario(const Scenario& scenario, const std::string& module_path,
+                  const Scenario_output& output, std::string& error);
+// The same with the document read back into `result`, each step's element that the project
+// holds as the step left it in full in the step too.
 bool run_scenario(const Scenario& scenario, const std::string& module_path,
                   nlohmann::ordered_json& result, std::string& error);
 

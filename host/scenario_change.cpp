@@ -198,7 +198,12 @@ Host_result play_change_step(Host& host, const Scenario_step& step, nlohmann::or
                                                     : json(guid_text(element->record.header.guid))},
                      {"parameters", parameters}};
     if (element == nullptr)
+    {
+        out["why"] = change.element_id.empty() ? "no object stands at the point given"
+                                               : "no element has the id \"" +
+                                                     change.element_id + "\"";
         return api::err_not_found;
+    }
     Element_services_store& services = element_services_store(host);
     const std::size_t sent_before = services.delivered.size();
     // A copy: the change replaces the stored element the pointer reaches.

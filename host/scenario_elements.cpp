@@ -8,6 +8,7 @@
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
+#include "host/record_bytes.h"
 #include "host/scenario_walls.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/guid.h"
@@ -80,7 +81,9 @@ constexpr Type_name type_names[] = {
     {35, "Worksheet"},
 };
 
-std::string type_name(std::uint32_t type)
+} // namespace
+
+std::string element_type_name(std::uint32_t type)
 {
     for (const Type_name& entry : type_names)
         if (entry.id == type)
@@ -88,33 +91,8 @@ std::string type_name(std::uint32_t type)
     return std::to_string(type);
 }
 
-template <class T> void put(el::Element_record& record, std::size_t offset, const T& value)
+namespace
 {
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
-}
-
-template <class T> T get(const el::Element_record& record, std::size_t offset)
-{
-    T value{};
-    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
-    return value;
-}
-
-template <class T> std::string bytes_of(const std::vector<T>& items)
-{
-    return std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
-}
-
-template <class T> std::vector<T> items_of(const std::optional<std::string>& bytes)
-{
-    std::vector<T> items;
-    if (!bytes)
-        return items;
-    items.resize(bytes->size() / sizeof(T));
-    if (!items.empty())
-        std::memcpy(static_cast<void*>(items.data()), bytes->data(), items.size() * sizeof(T));
-    return items;
-}
 
 // ---- Reading values.
 
@@ -328,7 +306,7 @@ struct Reader
         counts.points = static_cast<std::int32_t>(coordinates.size() - 1);
         counts.contours = static_cast<std::int32_t>(contours.size());
         counts.arcs = static_cast<std::int32_t>(memo_arcs.size());
-        put(element.record, counts_at, counts);
+        put_field(element.record, counts_at, counts);
         element.memo.fields[0] = bytes_of(coordinates);
         element.memo.fields[1] = bytes_of(ends);
         element.memo.fields[2] = bytes_of(memo_arcs);
@@ -345,7 +323,7 @@ struct Reader
         double value = 0.0;
         if (!finite(object[key], value, place + "." + key))
             return false;
-        put(element.record, offset, value);
+        put_field(element.record, offset, value);
         return true;
     }
 
@@ -415,7 +393,7 @@ struct Reader
             if (std::find(keys.begin(), keys.end(), it.key()) == keys.end() ||
                 (is_default && (it.key() == "id" || it.key() == "type" || it.key() == "guid")))
                 return problem().fail(at, "unknown key \"" + it.key() + "\" for a " +
-                                              type_name(element_type));
+                                              element_type_name(element_type));
 
         el::Element_record& record = out.record;
         record.header.type = element_type;
@@ -451,7 +429,7 @@ struct Reader
                     return false;
                 const std::size_t offset = key[0] == 'b' ? offsetof(el::Line_record, begin_x)
                                                          : offsetof(el::Line_record, end_x);
-                put(record, offset, el::Coord_2d{p.x, p.y});
+                put_field(record, offset, el::Coord_2d{p.x, p.y});
             }
             break;
         }
@@ -479,14 +457,14 @@ struct Reader
                 std::uint32_t index = 0;
                 if (!part(value["part"], index, at + ".part"))
                     return false;
-                put(record, offsetof(el::Object_record, libpart_index), index);
+                put_field(record, offsetof(el::Object_record, libpart_index), index);
             }
             if (value.contains("position"))
             {
                 el::Coord_3d p;
                 if (!point(value["position"], p, false, at + ".position"))
                     return false;
-                put(record, offsetof(el::Object_record, x), el::Coord_2d{p.x, p.y});
+                put_field(record, offsetof(el::Object_record, x), el::Coord_2d{p.x, p.y});
             }
             if (!number_at(value, "level", out, offsetof(el::Object_record, level), at) ||
                 !number_at(value, "angle", out, offsetof(el::Object_record, angle), at) ||
@@ -497,7 +475,7 @@ struct Reader
             {
                 if (!value["mirror"].is_boolean())
                     return problem().fail(at + ".mirror", "must be true or false");
-                put<std::uint8_t>(record, offsetof(el::Object_record, mirrored),
+                put_field<std::uint8_t>(record, offsetof(el::Object_record, mirrored),
                                   value["mirror"].get<bool>() ? 1 : 0);
             }
             if (!parameters(value, out, at))
@@ -517,14 +495,14 @@ struct Reader
                 std::int16_t category = 0;
                 if (!attribute(value["category"], 9, category, at + ".category"))
                     return false;
-                put(record, offsetof(el::Zone_record, category), category);
+                put_field(record, offsetof(el::Zone_record, category), category);
             }
             if (value.contains("material"))
             {
                 std::int16_t material = 0;
                 if (!attribute(value["material"], 6, material, at + ".material"))
                     return false;
-                put(record, offsetof(el::Zone_record, material), material);
+                put_field(record, offsetof(el::Zone_record, material), material);
             }
             // The zone's stamp: its part and the parameters the stamp holds.
             if (value.contains("part"))
@@ -532,7 +510,7 @@ struct Reader
                 std::uint32_t index = 0;
                 if (!part(value["part"], index, at + ".part"))
                     return false;
-                put(record, offsetof(el::Zone_record, stamp_index), index);
+                put_field(record, offsetof(el::Zone_record, stamp_index), index);
             }
             if (!parameters(value, out, at))
                 return false;
@@ -622,9 +600,9 @@ struct Reader
         }
         if (points.empty())
             return true;
-        put(element.record, offsetof(el::Mesh_record, level_points),
+        put_field(element.record, offsetof(el::Mesh_record, level_points),
             static_cast<std::int32_t>(points.size()));
-        put(element.record, offsetof(el::Mesh_record, level_lines),
+        put_field(element.record, offsetof(el::Mesh_record, level_lines),
             static_cast<std::int32_t>(ends.size()));
         element.memo.fields[8] = bytes_of(points);
         element.memo.fields[9] = bytes_of(ends);
@@ -658,7 +636,7 @@ bool id_entry(const json& value, const std::string& at, Scenario_reading& readin
     if (!found)
         return reading.problem.fail(at, "names no element of the project or of an earlier step");
     if (el::part_reference_kind_of(type) == 0)
-        return reading.problem.fail(at, "a " + type_name(type) + " cannot be selected");
+        return reading.problem.fail(at, "a " + element_type_name(type) + " cannot be selected");
     if (std::find(out.begin(), out.end(), id) != out.end())
         return reading.problem.fail(at, "\"" + id + "\" is selected twice");
     out.push_back(id);
@@ -703,192 +681,6 @@ void select_ids(Host& host, const std::vector<std::string>& chosen)
         if (guid != store.named.end())
             add_to_selection(host, guid->second);
     }
-}
-
-// ---- The result.
-
-std::string attribute_name(Host& host, std::uint32_t type, std::int16_t index)
-{
-    pr::Attribute_record attribute;
-    attribute.type = type;
-    attribute.index = index;
-    if (index <= 0 || project_store(host).attribute_get(&attribute) != api::err_ok)
-        return std::string();
-    attribute.name[sizeof attribute.name - 1] = 0;
-    return CHANSIToUTF8(attribute.name);
-}
-
-ojson point_json(double x, double y)
-{
-    return ojson::array({x, y});
-}
-
-ojson outline_json(const Stored_element& element)
-{
-    const auto coordinates = items_of<el::Coord_2d>(element.memo.fields[0]);
-    const auto ends = items_of<std::int32_t>(element.memo.fields[1]);
-    const auto arcs = items_of<el::Memo_arc>(element.memo.fields[2]);
-    const auto heights = items_of<double>(element.memo.fields[7]);
-    ojson contours = ojson::array();
-    for (std::size_t k = 1; k < ends.size(); ++k)
-    {
-        const std::int32_t first = ends[k - 1] + 1;
-        const std::int32_t last = ends[k]; // the closing repeat of the first point
-        ojson points = ojson::array();
-        ojson contour_arcs = ojson::array();
-        for (std::int32_t i = first; i < last && i >= 1 && std::size_t(i) < coordinates.size(); ++i)
-        {
-            ojson p = point_json(coordinates[std::size_t(i)].x, coordinates[std::size_t(i)].y);
-            if (std::size_t(i) < heights.size() && heights[std::size_t(i)] != 0.0)
-                p.push_back(heights[std::size_t(i)]);
-            points.push_back(p);
-            for (const el::Memo_arc& arc : arcs)
-                if (arc.begin == i)
-                    contour_arcs.push_back(ojson::array({i - first, arc.angle}));
-        }
-        ojson contour = {{"points", points}};
-        if (!contour_arcs.empty())
-            contour["arcs"] = contour_arcs;
-        contours.push_back(contour);
-    }
-    return contours;
-}
-
-ojson element_json(Host& host, const Stored_element& element,
-                   const std::map<Host_guid, std::string>& names)
-{
-    const el::Element_record& record = element.record;
-    const std::uint32_t type = record.header.type;
-    ojson out = ojson::object();
-    const auto name = names.find(record.header.guid);
-    if (name != names.end())
-        out["id"] = name->second;
-    out["type"] = type_name(type);
-    out["index"] = record.header.index;
-    out["guid"] = guid_text(record.header.guid);
-    out["layer"] = attribute_name(host, 2, record.header.layer);
-    out["layer_index"] = record.header.layer;
-    out["story"] = record.header.story;
-    switch (type)
-    {
-    case 1:
-        scenario_wall_json(host, record, out);
-        break;
-    case type_line:
-    {
-        const auto begin = get<el::Coord_2d>(record, offsetof(el::Line_record, begin_x));
-        const auto end = get<el::Coord_2d>(record, offsetof(el::Line_record, end_x));
-        out["begin"] = point_json(begin.x, begin.y);
-        out["end"] = point_json(end.x, end.y);
-        break;
-    }
-    case type_slab:
-        out["outline"] = outline_json(element);
-        out["thickness"] = get<double>(record, offsetof(el::Slab_record, thickness));
-        out["level"] = get<double>(record, offsetof(el::Slab_record, level));
-        out["materials"] = ojson::array();
-        for (std::size_t offset : {offsetof(el::Slab_record, material_top),
-                                   offsetof(el::Slab_record, material_bottom),
-                                   offsetof(el::Slab_record, material_side)})
-            out["materials"].push_back(attribute_name(host, 6, get<std::int16_t>(record, offset)));
-        break;
-    case type_mesh:
-    {
-        out["outline"] = outline_json(element);
-        out["level"] = get<double>(record, offsetof(el::Mesh_record, level));
-        const auto mesh = get<el::Mesh_record>(record, 0);
-        out["materials"] = ojson::array({attribute_name(host, 6, mesh.material_top),
-                                         attribute_name(host, 6, mesh.material_bottom),
-                                         attribute_name(host, 6, mesh.material_side)});
-        out["fill"] = attribute_name(host, 4, mesh.fill);
-        out["value_130"] = get<std::int16_t>(record, offsetof(el::Mesh_record, value_130));
-        out["value_144"] = get<double>(record, offsetof(el::Mesh_record, value_144));
-        out["level_point_count"] =
-            get<std::int32_t>(record, offsetof(el::Mesh_record, level_points));
-        const auto points = items_of<el::Mesh_level_point>(element.memo.fields[8]);
-        const auto ends = items_of<std::uint32_t>(element.memo.fields[9]);
-        ojson lines = ojson::array();
-        std::size_t at = 0;
-        for (const std::uint32_t end : ends)
-        {
-            ojson line = ojson::array();
-            for (; at < end && at < points.size(); ++at)
-                line.push_back(ojson::array({points[at].x, points[at].y, points[at].z}));
-            lines.push_back(line);
-        }
-        ojson free = ojson::array();
-        for (; at < points.size(); ++at)
-            free.push_back(ojson::array({points[at].x, points[at].y, points[at].z}));
-        out["level_points"] = free;
-        out["level_lines"] = lines;
-        break;
-    }
-    case type_object:
-    case 7:
-    {
-        const auto object = get<el::Object_record>(record, 0);
-        const auto part = static_cast<std::int32_t>(object.libpart_index);
-        pr::Libpart_record found;
-        found.index = part;
-        std::string part_name;
-        if (part > 0 && project_store(host).libpart_get(&found) == api::err_ok)
-        {
-            found.name[std::size(found.name) - 1] = 0;
-            part_name = CHUnicodeToUTF8(found.name);
-        }
-        out["part"] = part_name;
-        out["position"] = point_json(object.x, object.y);
-        out["level"] = object.level;
-        out["angle"] = object.angle;
-        out["a"] = object.a;
-        out["b"] = object.b;
-        out["mirror"] = object.mirrored != 0;
-        // The A side's end and the hotspots as 'NTOC' answers them.
-        const el::Coord_2d a_end = object_a_end(host, record);
-        out["a_end"] = point_json(a_end.x, a_end.y);
-        ojson spots = ojson::array();
-        for (const el::Coord_2d& spot : object_hotspots(host, record))
-            spots.push_back(point_json(spot.x, spot.y));
-        out["hotspots"] = spots;
-        if (element.memo.fields[4])
-        {
-            el::Memo_record memo;
-            if (element.memo.to(memo))
-            {
-                out["parameters"] = scenario_parameters_json(memo.parameters);
-                dispose_memo_record(memo);
-            }
-        }
-        break;
-    }
-    case type_zone:
-    {
-        auto zone = get<el::Zone_record>(record, 0);
-        zone.name[sizeof zone.name - 1] = 0;
-        zone.number[sizeof zone.number - 1] = 0;
-        out["name"] = CHANSIToUTF8(zone.name);
-        out["number"] = CHANSIToUTF8(zone.number);
-        out["category"] = attribute_name(host, 9, zone.category);
-        out["outline"] = outline_json(element);
-        out["base"] = zone.base;
-        out["height"] = zone.height;
-        out["material"] = attribute_name(host, 6, zone.material);
-        out["stamp"] = point_json(zone.stamp_x, zone.stamp_y);
-        out["flag_545"] = zone.flag_545;
-        break;
-    }
-    default:
-        break;
-    }
-    return out;
-}
-
-std::map<Host_guid, std::string> names_of(const Element_store& store)
-{
-    std::map<Host_guid, std::string> names;
-    for (const auto& [id, guid] : store.named)
-        names[guid] = id;
-    return names;
 }
 
 } // namespace
@@ -1073,45 +865,13 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
     if (!undone)
     {
         out["undone"] = nullptr;
+        out["why"] = "every undoable step is undone already";
         return api::err_not_found;
     }
     project_store(host).undo_attribute_changes(*undone);
     undo_story_and_combination_changes(host, *undone);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
-}
-
-ojson elements_result(Host& host)
-{
-    Element_store& store = element_store(host);
-    const auto names = names_of(store);
-    ojson list = ojson::array();
-    for (const Stored_element* element : store.all())
-        list.push_back(element_json(host, *element, names));
-    return list;
-}
-
-ojson element_changes_result(Host& host, std::size_t mark)
-{
-    Element_store& store = element_store(host);
-    const Element_changes changes = store.changes_since(mark);
-    const auto names = names_of(store);
-    auto list = [&](const std::vector<Host_guid>& guids, bool whole)
-    {
-        ojson out = ojson::array();
-        for (const Host_guid& guid : guids)
-        {
-            const Stored_element* element = whole ? store.find(guid) : nullptr;
-            if (element != nullptr)
-                out.push_back(element_json(host, *element, names));
-            else
-                out.push_back(guid_text(guid));
-        }
-        return out;
-    };
-    return ojson{{"created", list(changes.created, true)},
-                 {"changed", list(changes.changed, true)},
-                 {"deleted", list(changes.deleted, false)}};
 }
 
 } // namespace host

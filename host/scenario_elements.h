@@ -35,6 +35,7 @@
 // GUID, a contour of fewer than three points, a number that is not finite or a key the type does
 // not take is refused with its place before the module loads.
 
+#include "host/element_document.h"
 #include "host/element_store.h"
 #include "host/scenario_element_services.h"
 #include "host/scenario_values.h"
@@ -89,10 +90,8 @@ void set_up_elements(Host& host, const Element_fixture& fixture);
 // nothing to undo).
 Host_result play_element_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);
 
-// The project's elements for the result document: type, index, GUID, layer, story, geometry.
-nlohmann::ordered_json elements_result(Host& host);
-// The elements created, changed and deleted since the journal mark.
-nlohmann::ordered_json element_changes_result(Host& host, std::size_t mark);
+// The name the result and the scenario give an element type ("Mesh"), or its number.
+std::string element_type_name(std::uint32_t type);
 
 // The plan drawn from the result's element list: an SVG document with a group per layer and
 // each element's GUID as its id.

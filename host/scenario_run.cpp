@@ -13,6 +13,7 @@
 #include "host/loader.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
+#include "host/result_document.h"
 #include "host/scenario_place.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_stories.h"
@@ -28,6 +29,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace host
 {
@@ -60,6 +62,58 @@ std::string hex(std::uint32_t value)
 json answer_json(Host_result answer)
 {
     return answer < 0x10000 ? json(answer) : json(hex(answer));
+}
+
+// What an answer other than 0 means, in words.
+std::string answer_words(Host_result answer)
+{
+    switch (answer)
+    {
+    case api::err_cancel:
+        return "the user cancelled";
+    case api::err_memory:
+        return "out of memory";
+    case api::err_not_found:
+        return "the host found nothing to act on";
+    case api::err_bad_argument:
+        return "the host refused what it was asked";
+    case api::err_undo_step_open:
+        return "an undoable step was open already";
+    case api::err_undo_step_not_open:
+        return "no undoable step was open";
+    case api::err_no_host:
+        return "a host call reached no host";
+    case api::err_no_table:
+        return "the add-on was called before it had the host's function table";
+    case api::err_file_not_found:
+        return "the file was not found";
+    case api::err_access_denied:
+        return "the file could not be opened";
+    default:
+        return "the answer is not 0: the step did not succeed";
+    }
+}
+
+// An alert's type as the dialog manager reads it, a signed 16-bit number (0xFFFD is -3), and
+// the kind of alert that is.
+std::int16_t alert_type(std::int32_t type)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(type));
+}
+
+const char* alert_kind(std::int16_t type)
+{
+    switch (type)
+    {
+    case -1:
+        return "error";
+    case -2:
+        return "warning";
+    case -3:
+        return "information";
+    default:
+        return "other";
+    }
 }
 
 // The person pressing alert buttons: the step's answers in order, button 1 when they run out.
@@ -196,7 +250,8 @@ json project_json(Host& host)
         library.push_back(part);
     }
     project["library"] = library;
-    project["elements"] = elements_result(host);
+    // Written from the store as the document goes.
+    project["elements"] = nullptr;
     project["links"] = links_result(host);
     project["solid_links"] = solid_links_result(host);
     project["groups"] = groups_result(host);
@@ -345,7 +400,9 @@ json alert_json(const Alert_answers::Seen& seen)
     for (const std::string& button : seen.alert.buttons)
         if (!button.empty())
             buttons.push_back(utf8(button));
-    return {{"type", seen.alert.type},
+    const std::int16_t type = alert_type(seen.alert.type);
+    return {{"type", type},
+            {"kind", alert_kind(type)},
             {"title", utf8(seen.alert.title)},
             {"message", utf8(seen.alert.message)},
             {"sub_message", utf8(seen.alert.sub_message)},
@@ -393,8 +450,10 @@ struct Run
     const std::vector<Command_item>& menu;
 };
 
-// Plays one step and describes it; false, with error, for a menu text the module lacks.
-bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, std::string& error)
+// Plays one step and describes it, its elements left to the document (null in their place,
+// what changed in `changes`); false, with error, for a menu text the module lacks.
+bool play(Run& run, const Scenario_step& step, std::size_t number, json& out,
+          Step_changes& changes, std::string& error)
 {
     const std::size_t undo_before = run.host.undo_steps().size();
     const std::size_t elements_before = element_store(run.host).journal_mark();
@@ -499,16 +558,32 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
         answer = play_change_step(run.host, step, out);
         break;
     }
+    // Why a step ended early: the step's own words when it has them, else the code's.
+    std::string ended;
+    if (const auto own = out.find("why"); own != out.end())
+    {
+        ended = own->get<std::string>();
+        out.erase(own);
+    }
+    const bool unhandled = answer == api::err_not_found && ended.empty() &&
+                           (step.kind == Scenario_step::Kind::menu ||
+                            step.kind == Scenario_step::Kind::import ||
+                            step.kind == Scenario_step::Kind::notification);
     out["answer"] = answer_json(answer);
-    if (answer == api::err_not_found && step.kind != Scenario_step::Kind::undo)
+    if (unhandled)
         out["handled_by"] = "nobody: the add-on installed no handler for it";
-    out["elements"] = element_changes_result(run.host, elements_before);
+    else if (answer != api::err_ok)
+        out["why"] = ended.empty() ? answer_words(answer) : ended;
+    out["elements"] = nullptr;
     {
         Element_store& store = element_store(run.host);
+        changes.changes = store.changes_since(elements_before);
+        changes.mark = store.journal_mark();
         store.made_by_step.resize(std::max(store.made_by_step.size(), number));
-        store.made_by_step[number - 1] = store.changes_since(elements_before).created;
+        store.made_by_step[number - 1] = changes.changes.created;
     }
     end_site_step(run.host, step, out);
+    // Further records of the step (the progress window's) follow here, before its undo steps.
 
     json undo = json::array();
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)
@@ -555,11 +630,11 @@ json call_counts(const Host& host)
 
 } // namespace
 
-bool run_scenario(const Scenario& scenario, const std::string& module_path, json& result,
-                  std::string& error)
+bool run_scenario(const Scenario& scenario, const std::string& module_path,
+                  const Scenario_output& output, std::string& error)
 {
     error.clear();
-    result = json::object();
+    json result = json::object();
     result["scenario"] = scenario.path;
     if (!scenario.title.empty())
         result["title"] = scenario.title;
@@ -574,6 +649,29 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     Alert_answers alerts;
     User_scope<DG_alert_user, DG_alert_user* (*)(DG_alert_user*)> alert_scope(&alerts,
                                                                               &DG_set_alert_user);
+    std::vector<Step_changes> changes;
+    // The document goes out at the end, also of a run that stopped part-way, while the host
+    // still holds the project.
+    const auto finish = [&](bool played)
+    {
+        if (output.document != nullptr)
+        {
+            Json_stream out(*output.document);
+            write_result_document(out, host, result, changes);
+        }
+        if (output.outline != nullptr)
+        {
+            std::ostringstream text;
+            {
+                Json_stream out(text);
+                write_result_document(out, host, result, changes, true);
+            }
+            *output.outline = json::parse(text.str());
+        }
+        if (output.project_done)
+            output.project_done(host);
+        return played;
+    };
     std::unique_ptr<Drive_scope> drive;
     if (!scenario.folder.empty())
         drive = std::make_unique<Drive_scope>(scenario_drive, scenario.folder);
@@ -583,7 +681,7 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     {
         error = sandbox.error();
         result["error"] = error;
-        return false;
+        return finish(false);
     }
     set_up_project(host, scenario.project);
 
@@ -603,7 +701,7 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
         addon["error"] = error;
         loader.stop();
         result["addon"] = addon;
-        return false;
+        return finish(false);
     }
 
     std::vector<std::string> titles;
@@ -621,9 +719,13 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     for (std::size_t i = 0; i < scenario.steps.size() && played; ++i)
     {
         json step;
-        played = play(run, scenario.steps[i], i + 1, step, error);
+        Step_changes changed;
+        played = play(run, scenario.steps[i], i + 1, step, changed, error);
         if (played)
+        {
             steps.push_back(step);
+            changes.push_back(std::move(changed));
+        }
     }
 
     addon["release"] = answer_json(loader.release());
@@ -651,11 +753,20 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     result["project"] = project_json(host);
     result["files"] = sandbox.files_result();
     if (!played)
-    {
         result["error"] = error;
-        return false;
-    }
-    return true;
+    return finish(played);
+}
+
+bool run_scenario(const Scenario& scenario, const std::string& module_path, json& result,
+                  std::string& error)
+{
+    std::ostringstream text;
+    Scenario_output output;
+    output.document = &text;
+    const bool played = run_scenario(scenario, module_path, output, error);
+    result = json::parse(text.str());
+    resolve_element_references(result);
+    return played;
 }
 
 } // namespace host

@@ -138,6 +138,9 @@ Host_result play_palette(Host& host, const Scenario_step& step, ordered& out)
     }
     out["actions"] = actions;
     out["open_after"] = open_dialog(site.palette) != 0;
+    if (result == api::err_not_found)
+        out["why"] = "the palette " + std::to_string(site.palette) +
+                     " was not open: an action could not be played";
     return result;
 }
 
@@ -150,7 +153,10 @@ Host_result play_watched(Host& host, const Scenario_step& step, ordered& out)
         targets.push_back(guid_text(guid));
     out["watched"] = {{"part", site.watched_part}, {"elements", targets}};
     if (guids.empty())
+    {
+        out["why"] = "no element of the part \"" + site.watched_part + "\" is watched";
         return api::err_not_found;
+    }
     Element_services_store& services = element_services_store(host);
     const std::size_t sent_before = services.delivered.size();
     Host_result answer = api::err_ok;

@@ -322,7 +322,7 @@ TEST(FloorSpaceRatio, ZonesTakeTheStampTheCategoryTheMaterialAndTheStoryHeight)
         EXPECT_EQ(zones[i]["base"], 0.0);
         EXPECT_EQ(zones[i]["height"], 2.5);
         EXPECT_EQ(zones[i]["stamp"], json::array({20.0, 12.5}));
-        EXPECT_EQ(zones[i]["flag_545"], 1);
+        EXPECT_EQ(zones[i]["own_material"], 1);
         EXPECT_EQ(corners(zones[i]),
                   (std::vector<std::pair<double, double>>{
                       {12.094, 4.594}, {27.906, 4.594}, {27.906, 20.406}, {12.094, 20.406}}));
@@ -386,7 +386,9 @@ TEST(FloorSpaceRatio, OnlyASingleSelectedZoneRunsTheToolOtherElementsAreIgnored)
         ASSERT_EQ(step["alerts"].size(), message ? 1u : 0u) << c.selection;
         if (message)
         {
-            EXPECT_EQ(step["alerts"][0]["type"], 0xFFFD);
+            // 0xFFFD as the dialog manager reads it: a signed -3, an information alert.
+            EXPECT_EQ(step["alerts"][0]["type"], -3);
+            EXPECT_EQ(step["alerts"][0]["kind"], "information");
             EXPECT_EQ(step["alerts"][0]["title"], "Floor Space Ratio");
             EXPECT_EQ(step["alerts"][0]["message"], selection_message);
             EXPECT_EQ(step["alerts"][0]["buttons"], json::array({"OK"}));

@@ -77,7 +77,7 @@ TEST_F(BuildingEnvelopeExample, OneStepMakesTheGlassEnvelopeOverTheRingAndItsLin
     ASSERT_EQ(meshes.size(), 1u);
     const json& envelope = meshes[0];
     EXPECT_EQ(envelope["level"], 12.0);
-    EXPECT_DOUBLE_EQ(envelope["value_144"].get<double>(), 11.99999);
+    EXPECT_DOUBLE_EQ(envelope["depth"].get<double>(), 11.99999);
     EXPECT_EQ(envelope["materials"], json::array({"Glass", "Glass", "Glass"}));
     EXPECT_EQ(envelope["fill"], "Empty Fill");
     // The ring's corners and the terrain points on its sides, each at its ground height.

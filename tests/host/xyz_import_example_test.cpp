@@ -44,12 +44,15 @@ TEST(XyzImportExample, TheSurveyBecomesOneMeshNearTheOriginOnTheLayerItShows)
     const json& mesh = first["elements"]["created"][0];
     EXPECT_EQ(mesh["type"], "Mesh");
     EXPECT_EQ(mesh["layer"], "Terrain");
-    EXPECT_EQ(mesh["value_130"], 1);
-    EXPECT_EQ(mesh["value_144"], 0.0);
+    EXPECT_EQ(mesh["from_survey"], 1);
+    EXPECT_EQ(mesh["depth"], 0.0);
     EXPECT_EQ(mesh["level"], 0.0);
     EXPECT_EQ(mesh["level_point_count"], 400);
-    ASSERT_EQ(mesh["level_lines"].size(), 400u);
-    EXPECT_EQ(mesh["level_lines"][0][0], json::array({0.0, 0.0, 412.5}));
+    // Every surveyed point came as a level line of one point, and says so.
+    ASSERT_EQ(mesh["level_points"].size(), 400u);
+    EXPECT_EQ(mesh["level_points_as"], "level lines of one point");
+    EXPECT_TRUE(mesh["level_lines"].empty());
+    EXPECT_EQ(mesh["level_points"][0], json::array({0.0, 0.0, 412.5}));
     double least_x = 1e9;
     double least_y = 1e9;
     double most_x = -1e9;
