@@ -217,8 +217,9 @@ nlohmann::ordered_json groups_result(Host& host)
             entry["user_data"] = {
                 {"version", group.user_data->version},
                 {"sign", group.user_data->platform_sign},
-                {"value_4", group.user_data->value_4},
-                {"value_8", group.user_data->value_8},
+                // The record's two further values, 0 unless the maker set them.
+                {"further_values",
+                 {group.user_data->value_4, group.user_data->value_8}},
                 {"bytes", group.user_data->bytes
                               ? nlohmann::ordered_json(group.user_data->bytes->size())
                               : nlohmann::ordered_json(nullptr)}};

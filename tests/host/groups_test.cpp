@@ -189,6 +189,8 @@ TEST_F(GroupSlots, TheResultListsEachGroupWithItsMembersAndUserData)
     grp::User_data data;
     data.version = 2;
     data.platform_sign = grp::user_data_sign;
+    data.value_4 = 7;
+    data.value_8 = 9;
     data.data = BMAllocateHandle(3, 2, 0);
     Host_guid a, b;
     ASSERT_EQ(make({elements[0], elements[2]}, &data, a), 0u);
@@ -200,6 +202,7 @@ TEST_F(GroupSlots, TheResultListsEachGroupWithItsMembersAndUserData)
     EXPECT_EQ(result[0]["members"][1], host::guid_text(elements[2]));
     EXPECT_EQ(result[0]["user_data"]["version"], 2);
     EXPECT_EQ(result[0]["user_data"]["sign"], 0x5757);
+    EXPECT_EQ(result[0]["user_data"]["further_values"], nlohmann::ordered_json::array({7, 9}));
     EXPECT_EQ(result[0]["user_data"]["bytes"], 3);
     EXPECT_FALSE(result[1].contains("user_data"));
 }

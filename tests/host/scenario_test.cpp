@@ -253,6 +253,46 @@ TEST_F(ScenarioFolder, PlayingAScenarioRecordsEachStepAndTheResultingProject)
     EXPECT_TRUE(result["project"]["file"].is_null());
 }
 
+TEST_F(ScenarioFolder, AStepThatEndsEarlySaysWhyInWordsBesideItsCode)
+{
+    const std::string path = write("early.json", R"({"steps": [
+        { "undo": true },
+        { "palette": { "dialog": 32503, "actions": [ { "click": 1 } ] } },
+        { "watched": { "part": "Vellacor North Arrow", "code": 12 } },
+        { "change": { "element": { "at": [999, 999] }, "parameters": { "yard": 4.5 } } },
+        { "menu": { "id": 4711, "item": 1 } },
+        { "menu": 8 }
+    ]})");
+    host::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(host::read_scenario_file(path, scenario, error)) << error;
+    nlohmann::ordered_json result;
+    ASSERT_TRUE(host::run_scenario(scenario, LANDOVAR_MODULE_PATH, result, error)) << error;
+    const auto& steps = result["steps"];
+    ASSERT_EQ(steps.size(), 6u);
+    const struct
+    {
+        std::size_t step;
+        const char* words;
+    } cases[] = {
+        {0, "every undoable step is undone already"},
+        {1, "the palette 32503 was not open: an action could not be played"},
+        {2, "no element of the part \"Vellacor North Arrow\" is watched"},
+        {3, "no object stands at the point given"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(steps[c.step]["answer"], "0x81069001") << c.step;
+        EXPECT_EQ(steps[c.step].value("why", ""), c.words) << c.step;
+        EXPECT_FALSE(steps[c.step].contains("handled_by")) << c.step;
+    }
+    // A command nobody handles says so in its own words, and a step that succeeds says none.
+    EXPECT_TRUE(steps[4].contains("handled_by"));
+    EXPECT_FALSE(steps[4].contains("why"));
+    EXPECT_EQ(steps[5]["answer"], 0);
+    EXPECT_FALSE(steps[5].contains("why"));
+}
+
 TEST_F(ScenarioFolder, AMenuTextTheModuleDoesNotHaveStopsThePlayAtItsStep)
 {
     const std::string path = write("unknown.json", R"({"steps": [ { "menu": 8 },
