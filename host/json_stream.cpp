@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace host
 {
@@ -240,28 +241,35 @@ void Json_stream::number_text(const char* begin, const char* end)
     put(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
+namespace
+{
+
+// A floating-point number as nlohmann writes it, at `at`; the end of what was written. A whole
+// number keeps the ".0" that marks it as a floating-point value; one not finite is null.
+char* double_text(char* at, char* end, double number)
+{
+    if (!std::isfinite(number))
+    {
+        std::memcpy(at, "null", 4);
+        return at + 4;
+    }
+    char* const begin = at;
+    at = std::to_chars(at, end - 2, number).ptr;
+    for (const char* c = begin; c != at; ++c)
+        if (*c == '.' || *c == 'e')
+            return at;
+    *at++ = '.';
+    *at++ = '0';
+    return at;
+}
+
+} // namespace
+
 void Json_stream::value(double number)
 {
     separate();
-    if (!std::isfinite(number))
-    {
-        put("null");
-        return;
-    }
     char text[40];
-    const auto [end, error] = std::to_chars(text, text + sizeof text - 2, number);
-    char* last = end;
-    // A whole number keeps the ".0" that marks it as a floating-point value.
-    bool plain = true;
-    for (const char* c = text; c != end; ++c)
-        if (*c == '.' || *c == 'e')
-            plain = false;
-    if (plain)
-    {
-        *last++ = '.';
-        *last++ = '0';
-    }
-    number_text(text, last);
+    number_text(text, double_text(text, text + sizeof text, number));
 }
 
 void Json_stream::value(std::int64_t number)
@@ -302,11 +310,20 @@ void Json_stream::point(double x, double y)
 
 void Json_stream::point(double x, double y, double z)
 {
-    begin_array(true);
-    value(x);
-    value(y);
-    value(z);
-    end();
+    // The mesh's level points go out by the million: one piece of text a point.
+    separate();
+    char text[128];
+    char* at = text;
+    *at++ = '[';
+    at = double_text(at, text + 40, x);
+    *at++ = ',';
+    *at++ = ' ';
+    at = double_text(at, at + 40, y);
+    *at++ = ',';
+    *at++ = ' ';
+    at = double_text(at, at + 40, z);
+    *at++ = ']';
+    number_text(text, at);
 }
 
 void Json_stream::value(const nlohmann::ordered_json& document)
