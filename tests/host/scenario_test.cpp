@@ -370,6 +370,33 @@ TEST_F(HostCommand, ItWritesTheResultToAFileWhenAsked)
     EXPECT_FALSE(fs::exists(out + ".partial"));
 }
 
+TEST_F(HostCommand, ASummaryGoesToTheTerminalAndTheWholeDocumentToTheFile)
+{
+    const std::string scenario = write("one.json", R"({"steps": [ { "menu": 10 } ]})");
+    const std::string out = (folder / "result.json").string();
+    const int status = run("\"" + scenario + "\" --summary --out \"" + out + "\"");
+    if (status == -1)
+        GTEST_SKIP() << "landovar-host is not built in this build folder";
+    ASSERT_EQ(status, 0) << output("stderr");
+    EXPECT_EQ(output("stdout").rfind("one: 1 step(s) played", 0), 0u) << output("stdout");
+    EXPECT_EQ(json::parse(output("result.json"))["steps"][0]["undo_steps"][0],
+              "Floor Space Ratio");
+}
+
+TEST_F(HostCommand, AResultFileThatCannotBeWrittenFailsAndLeavesNothing)
+{
+    const std::string scenario = write("one.json", R"({"steps": [ { "menu": 10 } ]})");
+    const fs::path out = folder / "missing" / "result.json";
+    const int status = run("\"" + scenario + "\" --out \"" + out.string() + "\"");
+    if (status == -1)
+        GTEST_SKIP() << "landovar-host is not built in this build folder";
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(output("stderr").find("cannot write " + out.string()), std::string::npos)
+        << output("stderr");
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out.string() + ".partial"));
+}
+
 TEST_F(HostCommand, BadScenariosAndArgumentsGiveAMessageAndAFailingStatus)
 {
     struct Case
