@@ -4,10 +4,10 @@
 // buffer handed to the same stream in the same pieces: the least any writer of this text does.
 // The "ratio" counter is the document's time over the reference's.
 
+#include "host/result_document.h"
 #include "host/element_store.h"
 #include "host/host.h"
 #include "host/json_stream.h"
-#include "host/result_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,8 @@ std::vector<el::Mesh_level_point> survey(std::size_t n)
 void place_survey_mesh(host::Host& host, const std::vector<el::Mesh_level_point>& levels)
 {
     const double far = std::sqrt(double(levels.size())) + 2.0;
-    const std::vector<platform::api::Coord_2d> outline = {
-        {0, 0}, {0, 0}, {far, 0}, {far, far}, {0, far}, {0, 0}};
+    const std::vector<platform::api::Coord_2d> outline = {{0, 0},     {0, 0},   {far, 0},
+                                                          {far, far}, {0, far}, {0, 0}};
     const std::vector<double> heights(outline.size(), 0.0);
     const std::vector<std::int32_t> ends = {0, 5};
     std::vector<std::uint32_t> level_ends(levels.size());
@@ -136,9 +136,8 @@ void BM_result_document(benchmark::State& state)
     place_survey_mesh(host, levels);
     const host::Element_store& store = host::element_store(host);
     const std::vector<host::Step_changes> steps = {{store.changes_since(0), store.journal_mark()}};
-    const nlohmann::ordered_json skeleton = {
-        {"steps", {{{"step", 1}, {"elements", nullptr}}}},
-        {"project", {{"elements", nullptr}}}};
+    const nlohmann::ordered_json skeleton = {{"steps", {{{"step", 1}, {"elements", nullptr}}}},
+                                             {"project", {{"elements", nullptr}}}};
     double document = 0;
     double reference = 0;
     std::size_t bytes = 0;

@@ -184,9 +184,9 @@ ojson element_fields(Host& host, const Stored_element& element, const Element_na
         out["thickness"] = get_field<double>(record, offsetof(el::Slab_record, thickness));
         out["level"] = get_field<double>(record, offsetof(el::Slab_record, level));
         out["materials"] = ojson::array();
-        for (std::size_t offset : {offsetof(el::Slab_record, material_top),
-                                   offsetof(el::Slab_record, material_bottom),
-                                   offsetof(el::Slab_record, material_side)})
+        for (std::size_t offset :
+             {offsetof(el::Slab_record, material_top), offsetof(el::Slab_record, material_bottom),
+              offsetof(el::Slab_record, material_side)})
             out["materials"].push_back(
                 attribute_name(host, 6, get_field<std::int16_t>(record, offset)));
         break;

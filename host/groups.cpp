@@ -218,8 +218,7 @@ nlohmann::ordered_json groups_result(Host& host)
                 {"version", group.user_data->version},
                 {"sign", group.user_data->platform_sign},
                 // The record's two further values, 0 unless the maker set them.
-                {"further_values",
-                 {group.user_data->value_4, group.user_data->value_8}},
+                {"further_values", {group.user_data->value_4, group.user_data->value_8}},
                 {"bytes", group.user_data->bytes
                               ? nlohmann::ordered_json(group.user_data->bytes->size())
                               : nlohmann::ordered_json(nullptr)}};

@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <streambuf>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -146,8 +146,7 @@ bool write_file(const std::string& path, const std::string& text, std::string& e
     Output_file file(path);
     if (file.out() != nullptr)
         *file.out() << text;
-    return file.out() != nullptr ? file.finish(error)
-                                 : (error = "cannot write " + path, false);
+    return file.out() != nullptr ? file.finish(error) : (error = "cannot write " + path, false);
 }
 
 // Hands what is written to both streams (either may be missing).
@@ -275,8 +274,10 @@ int main(int argc, char** argv)
         output.outline = &outline;
     if (!svg_path.empty())
         output.project_done = [&](host::Host& played_host)
-        { plan = host::plan_svg_with_north(host::elements_result(played_host),
-                                           host::site_result(played_host)); };
+        {
+            plan = host::plan_svg_with_north(host::elements_result(played_host),
+                                             host::site_result(played_host));
+        };
     const bool played = host::run_scenario(scenario, module_path, output, error);
     if (summary)
         std::cout << host::result_summary(outline, fs::path(scenario_path).stem().string());

@@ -21,7 +21,8 @@ void put_field(platform::api::element::Element_record& record, std::size_t offse
     std::memcpy(reinterpret_cast<std::uint8_t*>(&record) + offset, &value, sizeof value);
 }
 
-template <class T> T get_field(const platform::api::element::Element_record& record, std::size_t offset)
+template <class T>
+T get_field(const platform::api::element::Element_record& record, std::size_t offset)
 {
     T value{};
     std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);

@@ -199,9 +199,9 @@ Host_result play_change_step(Host& host, const Scenario_step& step, nlohmann::or
                      {"parameters", parameters}};
     if (element == nullptr)
     {
-        out["why"] = change.element_id.empty() ? "no object stands at the point given"
-                                               : "no element has the id \"" +
-                                                     change.element_id + "\"";
+        out["why"] = change.element_id.empty()
+                         ? "no object stands at the point given"
+                         : "no element has the id \"" + change.element_id + "\"";
         return api::err_not_found;
     }
     Element_services_store& services = element_services_store(host);

@@ -5,10 +5,10 @@
 #include "host/object_slots.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
+#include "host/record_bytes.h"
 #include "host/scenario.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
-#include "host/record_bytes.h"
 #include "host/scenario_walls.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/guid.h"
@@ -476,7 +476,7 @@ struct Reader
                 if (!value["mirror"].is_boolean())
                     return problem().fail(at + ".mirror", "must be true or false");
                 put_field<std::uint8_t>(record, offsetof(el::Object_record, mirrored),
-                                  value["mirror"].get<bool>() ? 1 : 0);
+                                        value["mirror"].get<bool>() ? 1 : 0);
             }
             if (!parameters(value, out, at))
                 return false;
@@ -601,9 +601,9 @@ struct Reader
         if (points.empty())
             return true;
         put_field(element.record, offsetof(el::Mesh_record, level_points),
-            static_cast<std::int32_t>(points.size()));
+                  static_cast<std::int32_t>(points.size()));
         put_field(element.record, offsetof(el::Mesh_record, level_lines),
-            static_cast<std::int32_t>(ends.size()));
+                  static_cast<std::int32_t>(ends.size()));
         element.memo.fields[8] = bytes_of(points);
         element.memo.fields[9] = bytes_of(ends);
         element.record.header.has_memo = 1;

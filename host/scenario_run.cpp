@@ -11,9 +11,9 @@
 #include "host/groups.h"
 #include "host/library_parts.h"
 #include "host/loader.h"
+#include "host/result_document.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
-#include "host/result_document.h"
 #include "host/scenario_place.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_stories.h"
@@ -452,8 +452,8 @@ struct Run
 
 // Plays one step and describes it, its elements left to the document (null in their place,
 // what changed in `changes`); false, with error, for a menu text the module lacks.
-bool play(Run& run, const Scenario_step& step, std::size_t number, json& out,
-          Step_changes& changes, std::string& error)
+bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, Step_changes& changes,
+          std::string& error)
 {
     const std::size_t undo_before = run.host.undo_steps().size();
     const std::size_t elements_before = element_store(run.host).journal_mark();
@@ -565,10 +565,10 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out,
         ended = own->get<std::string>();
         out.erase(own);
     }
-    const bool unhandled = answer == api::err_not_found && ended.empty() &&
-                           (step.kind == Scenario_step::Kind::menu ||
-                            step.kind == Scenario_step::Kind::import ||
-                            step.kind == Scenario_step::Kind::notification);
+    const bool unhandled =
+        answer == api::err_not_found && ended.empty() &&
+        (step.kind == Scenario_step::Kind::menu || step.kind == Scenario_step::Kind::import ||
+         step.kind == Scenario_step::Kind::notification);
     out["answer"] = answer_json(answer);
     if (unhandled)
         out["handled_by"] = "nobody: the add-on installed no handler for it";

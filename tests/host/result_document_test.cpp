@@ -130,12 +130,12 @@ class ResultDocument : public Host_fixture
         std::vector<api::Coord_3d> levels;
         const std::size_t side = 1 + std::size_t(std::sqrt(double(points)));
         for (std::size_t i = 0; i < points; ++i)
-            levels.push_back({double(i % side) + 0.25, double(i / side) + 0.5,
-                              100.0 + 0.001 * double(i)});
+            levels.push_back(
+                {double(i % side) + 0.25, double(i / side) + 0.5, 100.0 + 0.001 * double(i)});
         const double far = double(side) + 1.0;
         return model3d_test::place_mesh(
-            host(), {{{0, 0, 100.0}, {far, 0, 100.0}, {far, far, 100.0}, {0, far, 100.0}}},
-            levels, 0.0, 0.0);
+            host(), {{{0, 0, 100.0}, {far, 0, 100.0}, {far, far, 100.0}, {0, far, 100.0}}}, levels,
+            0.0, 0.0);
     }
 
     // Closes a step: what changed since `from` and the journal as it stands.
@@ -147,8 +147,9 @@ class ResultDocument : public Host_fixture
 
     static ojson two_steps()
     {
-        return {{"steps", {{{"step", 1}, {"elements", nullptr}}, {{"step", 2}, {"elements", nullptr}}}},
-                {"project", {{"file", nullptr}, {"elements", nullptr}, {"site", ojson::object()}}}};
+        return {
+            {"steps", {{{"step", 1}, {"elements", nullptr}}, {{"step", 2}, {"elements", nullptr}}}},
+            {"project", {{"file", nullptr}, {"elements", nullptr}, {"site", ojson::object()}}}};
     }
 
     std::string write(const ojson& skeleton, const std::vector<host::Step_changes>& steps)

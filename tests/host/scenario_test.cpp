@@ -379,8 +379,7 @@ TEST_F(HostCommand, ASummaryGoesToTheTerminalAndTheWholeDocumentToTheFile)
         GTEST_SKIP() << "landovar-host is not built in this build folder";
     ASSERT_EQ(status, 0) << output("stderr");
     EXPECT_EQ(output("stdout").rfind("one: 1 step(s) played", 0), 0u) << output("stdout");
-    EXPECT_EQ(json::parse(output("result.json"))["steps"][0]["undo_steps"][0],
-              "Floor Space Ratio");
+    EXPECT_EQ(json::parse(output("result.json"))["steps"][0]["undo_steps"][0], "Floor Space Ratio");
 }
 
 TEST_F(HostCommand, AResultFileThatCannotBeWrittenFailsAndLeavesNothing)
