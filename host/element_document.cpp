@@ -11,7 +11,9 @@
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/text.h"
 
+#include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace host
 {
@@ -92,24 +94,35 @@ void write_outline(Json_stream& out, const Stored_element& element)
 // "level_points_as" says which they were; the lines of two points or more are "level_lines".
 struct Mesh_levels
 {
-    std::vector<el::Mesh_level_point> points;
+    // The memo's bytes, read in place: a survey's points are not copied again to be written.
+    std::string_view bytes;
+    std::size_t count = 0;
     std::vector<std::uint32_t> ends;
     std::size_t one_point_lines = 0;
     std::size_t free_points = 0;
 
     explicit Mesh_levels(const Stored_element& element)
-        : points(items_of<el::Mesh_level_point>(element.memo.fields[8])),
+        : bytes(element.memo.fields[8] ? std::string_view(*element.memo.fields[8])
+                                       : std::string_view()),
+          count(bytes.size() / sizeof(el::Mesh_level_point)),
           ends(items_of<std::uint32_t>(element.memo.fields[9]))
     {
         std::size_t at = 0;
         for (const std::uint32_t end : ends)
         {
-            const std::size_t stop = std::min<std::size_t>(end, points.size());
+            const std::size_t stop = std::min<std::size_t>(end, count);
             if (stop == at + 1)
                 ++one_point_lines;
             at = std::max(at, stop);
         }
-        free_points = points.size() - at;
+        free_points = count - at;
+    }
+
+    void point(Json_stream& out, std::size_t i) const
+    {
+        el::Mesh_level_point p;
+        std::memcpy(static_cast<void*>(&p), bytes.data() + i * sizeof p, sizeof p);
+        out.point(p.x, p.y, p.z);
     }
 
     std::string came_as() const
@@ -129,7 +142,7 @@ struct Mesh_levels
         std::size_t at = 0;
         for (const std::uint32_t end : ends)
         {
-            const std::size_t stop = std::min<std::size_t>(end, points.size());
+            const std::size_t stop = std::min<std::size_t>(end, count);
             if (stop <= at)
                 continue;
             if ((stop == at + 1) != lines)
@@ -137,15 +150,15 @@ struct Mesh_levels
                 if (lines)
                     out.begin_array();
                 for (std::size_t i = at; i < stop; ++i)
-                    out.point(points[i].x, points[i].y, points[i].z);
+                    point(out, i);
                 if (lines)
                     out.end();
             }
             at = stop;
         }
         if (!lines)
-            for (; at < points.size(); ++at)
-                out.point(points[at].x, points[at].y, points[at].z);
+            for (; at < count; ++at)
+                point(out, at);
         out.end();
     }
 };
