@@ -2,17 +2,21 @@
 // file: the project, then the user's steps) and writes what happened and the resulting project
 // as JSON, to standard output and, when asked, to a file.
 //
-//   landovar-host [scenario.json] [--out result.json] [--svg plan.svg] [--summary]
-//                 [--module "Vellacor Landovar.apx"]
+//   landovar-host [scenario.json] [--out result.json] [--svg plan.svg] [--view view.svg]
+//                 [--model model.obj] [--summary] [--module "Vellacor Landovar.apx"]
 //
-// --summary prints a line for the scenario and one per step of what changed in place of the
+// --view draws the host's 3D model of the result as an axonometric picture, --model writes it
+// as a Wavefront OBJ file. --summary prints a line for the scenario and one per step of what changed in place of the
 // result document.
 //
 // Without a scenario it plays the example of the source tree's examples/ folder. Exit status:
 // 0 played, 1 a bad scenario or command line, 2 the add-on could not be started or a step could
 // not be played, 3 the result could not be written.
 
+#include "host/model_obj.h"
+#include "host/plan_svg.h"
 #include "host/scenario.h"
+#include "host/view_svg.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,9 +44,10 @@ constexpr const char* module_name = "Vellacor Landovar.apx";
 void usage(std::ostream& out)
 {
     out << "usage: landovar-host [scenario.json] [--out result.json] [--svg plan.svg] "
-           "[--summary] [--module path]\n"
+           "[--view view.svg] [--model model.obj] [--summary] [--module path]\n"
            "Plays the scenario through the add-on and prints what happened as JSON;\n"
-           "--svg draws the resulting plan; --summary prints one line per step instead.\n"
+           "--svg draws the resulting plan, --view its 3D model, --model writes the model\n"
+           "as OBJ; --summary prints one line per step instead.\n"
            "Without a scenario it plays examples/"
         << example_name << ".\n";
 }
@@ -127,6 +132,8 @@ int main(int argc, char** argv)
     std::string scenario_path;
     std::string out_path;
     std::string svg_path;
+    std::string view_path;
+    std::string model_path;
     bool summary = false;
     std::string module_path;
     for (int i = 1; i < argc; ++i)
@@ -142,7 +149,8 @@ int main(int argc, char** argv)
             summary = true;
             continue;
         }
-        if (argument == "--out" || argument == "--module" || argument == "--svg")
+        if (argument == "--out" || argument == "--module" || argument == "--svg" ||
+            argument == "--view" || argument == "--model")
         {
             if (i + 1 >= argc)
             {
@@ -150,9 +158,11 @@ int main(int argc, char** argv)
                 usage(std::cerr);
                 return 1;
             }
-            (argument == "--out"   ? out_path
-             : argument == "--svg" ? svg_path
-                                   : module_path) = argv[++i];
+            (argument == "--out"     ? out_path
+             : argument == "--svg"   ? svg_path
+             : argument == "--view"  ? view_path
+             : argument == "--model" ? model_path
+                                     : module_path) = argv[++i];
             continue;
         }
         if (!argument.empty() && argument[0] == '-')
@@ -199,7 +209,11 @@ int main(int argc, char** argv)
     }
 
     nlohmann::ordered_json result;
-    const bool played = host::run_scenario(scenario, module_path, result, error);
+    // The model's triangles, taken while the host still holds the played project.
+    std::vector<host::Model_triangle> model;
+    const bool played = host::run_scenario(scenario, module_path, result, error,
+                                           [&](host::Host& played_host)
+                                           { model = host::model_triangles(played_host); });
     const std::string text =
         result.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (summary)
@@ -220,17 +234,15 @@ int main(int argc, char** argv)
             status = 3;
         }
     }
-    if (!svg_path.empty())
+    const std::pair<const std::string*, std::string (*)(const nlohmann::ordered_json&,
+                                                        const std::vector<host::Model_triangle>*)>
+        pictures[] = {{&svg_path, host::plan_picture},
+                      {&view_path, host::view_svg},
+                      {&model_path, host::model_obj}};
+    for (const auto& [path, picture] : pictures)
     {
         std::string why;
-        const nlohmann::ordered_json none = nlohmann::ordered_json::array();
-        const auto project = result.find("project");
-        const auto elements = project != result.end() && project->contains("elements")
-                                  ? (*project)["elements"]
-                                  : none;
-        const nlohmann::ordered_json site =
-            project != result.end() && project->contains("site") ? (*project)["site"] : none;
-        if (!write_file(svg_path, host::plan_svg_with_north(elements, site), why))
+        if (!path->empty() && !write_file(*path, picture(result, &model), why))
         {
             std::cerr << "landovar-host: " << why << "\n";
             status = 3;

@@ -61,6 +61,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,8 +198,10 @@ bool read_scenario(const nlohmann::json& document, const std::string& folder, Sc
 
 // Starts the module in a fresh host, plays the scenario, releases and unloads the module, and
 // writes what happened and the resulting project into `result`. False when the module could
-// not be started (the result then says how far it got, and error why).
+// not be started (the result then says how far it got, and error why). `inspect`, when given,
+// sees the host once the result is written and before the host goes (pictures of its model).
 bool run_scenario(const Scenario& scenario, const std::string& module_path,
-                  nlohmann::ordered_json& result, std::string& error);
+                  nlohmann::ordered_json& result, std::string& error,
+                  const std::function<void(Host&)>& inspect = {});
 
 } // namespace host

@@ -556,7 +556,7 @@ json call_counts(const Host& host)
 } // namespace
 
 bool run_scenario(const Scenario& scenario, const std::string& module_path, json& result,
-                  std::string& error)
+                  std::string& error, const std::function<void(Host&)>& inspect)
 {
     error.clear();
     result = json::object();
@@ -650,6 +650,8 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
     result["host_calls"] = call_counts(host);
     result["project"] = project_json(host);
     result["files"] = sandbox.files_result();
+    if (inspect)
+        inspect(host);
     if (!played)
     {
         result["error"] = error;

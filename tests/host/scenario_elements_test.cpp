@@ -268,7 +268,7 @@ class Example : public ::testing::Test
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path example = fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "first-run.json";
+    fs::path example = fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "menu-walk.json";
     fs::path folder;
 };
 
@@ -337,7 +337,7 @@ TEST_F(Example, TheSummaryHasALinePerStep)
     const ojson fixture = ojson::parse(output(example));
     EXPECT_EQ(std::size_t(std::count(text.begin(), text.end(), '\n')), fixture["steps"].size() + 1)
         << text;
-    EXPECT_EQ(text.rfind("first-run: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("menu-walk: ", 0), 0u) << text;
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+// Contour lines of a triangulated surface: where each level cuts each triangle, as plan
+// segments, at levels a round step apart.
+
+#include <array>
+#include <vector>
+
+namespace host
+{
+
+struct Contour_segment
+{
+    double level = 0.0;
+    std::array<double, 2> a{};
+    std::array<double, 2> b{};
+};
+
+// A round step (1, 2 or 5 times a power of ten) giving about `lines` levels over the range;
+// 0 for an empty or non-finite range.
+double contour_step(double low, double high, int lines);
+
+// The segments of every multiple of `step` strictly inside each triangle's height range (a
+// level through a corner cuts once). Triangles with a non-finite corner give none.
+std::vector<Contour_segment>
+contour_segments(const std::vector<std::array<std::array<double, 3>, 3>>& triangles, double step);
+
+} // namespace host
