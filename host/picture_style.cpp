@@ -200,7 +200,7 @@ const char* picture_kind_colour(Picture_kind kind)
     case Picture_kind::slab:
         return "#9a8f86";
     case Picture_kind::wall:
-        return "#3c3c3c";
+        return "#a39c94";
     case Picture_kind::boundary:
         return "#c8322b";
     case Picture_kind::north_arrow:

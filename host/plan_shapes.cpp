@@ -495,7 +495,8 @@ std::string Plan_shapes::element(const ojson& element)
                    "\" y2=\"" + n(-b.y) + "\" stroke=\"" + picture_kind_colour(kind) +
                    "\" stroke-width=\"" + n(std::max(thickness, 0.1 * unit)) + "\"/>\n";
         if (ends)
-            label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2)}, element, 0.8);
+            label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2) + " m"}, element,
+                  0.8);
         break;
     }
     case Picture_kind::line:

@@ -166,10 +166,8 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
                 break;
             }
             case Picture_kind::envelope:
-                colour = picture_kind_colour(kind);
-                break;
             case Picture_kind::wall:
-                colour = "#b0aca6";
+                colour = picture_kind_colour(kind);
                 break;
             default:
                 colour = style.layer_colour(layer);
@@ -182,6 +180,10 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
                 for (int k = 0; k < 3; ++k)
                     face.corners[k] = projected(piece[std::size_t(k)]);
                 face.depth = (depth(piece[0]) + depth(piece[1]) + depth(piece[2])) / 3.0;
+                // Walls are often set on a mass's or a slab's faces; where faces lie in one
+                // plane the wall's is painted over the other's.
+                if (kind == Picture_kind::wall)
+                    face.depth -= 0.6 * piece_size;
                 // A zone of no height is a footprint: under everything standing on it.
                 if (kind == Picture_kind::zone && element != nullptr &&
                     element->value("height", 1.0) == 0.0)

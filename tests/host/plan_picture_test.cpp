@@ -121,7 +121,7 @@ TEST(PlanPicture, LabelsNameStackedZonesOnceAndBoundaryValuesInWords)
     EXPECT_EQ(words.count("50.0 m\xC2\xB2"), 1u);
     EXPECT_EQ(words.count("stories 0 1"), 1u);
     EXPECT_EQ(words.count("yard 3.0 m, height 4.5 m, 29\xC2\xB0"), 1u);
-    EXPECT_EQ(words.count("0.25"), 1u);
+    EXPECT_EQ(words.count("0.25 m"), 1u);
 }
 
 double area(const std::vector<std::vector<std::array<double, 3>>>& loops,
