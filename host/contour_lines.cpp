@@ -8,6 +8,28 @@
 namespace host
 {
 
+std::array<double, 2>
+surface_height_range(const std::vector<std::array<std::array<double, 3>, 3>>& triangles,
+                     double limit)
+{
+    std::vector<double> heights;
+    for (const auto& t : triangles)
+    {
+        const double up =
+            (t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[1][1] - t[0][1]) * (t[2][0] - t[0][0]);
+        if (!(up > 0.0))
+            continue;
+        for (const auto& p : t)
+            if (std::fabs(p[2]) <= limit)
+                heights.push_back(p[2]);
+    }
+    if (heights.empty())
+        return {0.0, 0.0};
+    std::sort(heights.begin(), heights.end());
+    const std::size_t last = heights.size() - 1;
+    return {heights[last * 2 / 100], heights[last - last * 2 / 100]};
+}
+
 double contour_step(double low, double high, int lines)
 {
     const double range = high - low;

@@ -16,6 +16,15 @@ struct Contour_segment
     std::array<double, 2> b{};
 };
 
+// The heights a surface's colours and contour lines spread over: the 2nd to the 98th
+// percentile of the corners of its triangles that face up (counter-clockwise from above), so
+// that a narrow steep rim, such as an outline held at another height than the survey's points,
+// does not take the whole range. Corners beyond `limit` in magnitude are left out; {0, 0} when
+// none is left.
+std::array<double, 2>
+surface_height_range(const std::vector<std::array<std::array<double, 3>, 3>>& triangles,
+                     double limit);
+
 // A round step (1, 2 or 5 times a power of ten) giving about `lines` levels over the range;
 // 0 for an empty or non-finite range.
 double contour_step(double low, double high, int lines);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace host
 {
@@ -92,6 +93,12 @@ Picture_style::Picture_style(const ojson& project)
                 types[text_of(link, "source")] == "Mesh" &&
                 types[text_of(link, "target")] == "Mesh")
                 envelopes.insert(text_of(link, "target"));
+    const auto stories = project.find("stories");
+    if (stories != project.end() && stories->is_array())
+        for (const ojson& story : *stories)
+            if (story.is_object() && story.contains("index") && story["index"].is_number() &&
+                story.contains("level") && story["level"].is_number())
+                story_levels[story["index"].get<long long>()] = story["level"].get<double>();
     const auto attributes = project.find("attributes");
     if (attributes != project.end() && attributes->is_object() && attributes->contains("layers"))
         for (const ojson& layer : (*attributes)["layers"])
@@ -138,6 +145,47 @@ const ojson* Picture_style::element(const std::string& guid) const
 {
     const auto found = by_guid.find(guid);
     return found != by_guid.end() ? found->second : nullptr;
+}
+
+bool Picture_style::surveyed_heights(const ojson& element, double& low, double& high) const
+{
+    low = std::numeric_limits<double>::infinity();
+    high = -low;
+    auto take = [&](const ojson& point)
+    {
+        if (point.is_array() && point.size() > 2 && point[2].is_number())
+        {
+            const double z = point[2].get<double>();
+            if (std::fabs(z) <= 1e15)
+            {
+                low = std::min(low, z);
+                high = std::max(high, z);
+            }
+        }
+    };
+    if (element.contains("level_points") && element["level_points"].is_array())
+        for (const ojson& point : element["level_points"])
+            take(point);
+    if (element.contains("level_lines") && element["level_lines"].is_array())
+        for (const ojson& line : element["level_lines"])
+            if (line.is_array())
+                for (const ojson& point : line)
+                    take(point);
+    if (!(low <= high))
+    {
+        low = high = 0.0;
+        return false;
+    }
+    const auto story = story_levels.find(element.value("story", 0LL));
+    double base = story != story_levels.end() ? story->second : 0.0;
+    if (element.contains("level") && element["level"].is_number())
+        base += element["level"].get<double>();
+    if (std::fabs(base) <= 1e15)
+    {
+        low += base;
+        high += base;
+    }
+    return true;
 }
 
 std::string Picture_style::layer_colour(const std::string& layer) const

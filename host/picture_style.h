@@ -47,6 +47,11 @@ class Picture_style
     // The kinds the project holds, in legend order.
     std::vector<Picture_kind> kinds_present() const;
     const nlohmann::ordered_json* element(const std::string& guid) const;
+    // The lowest and highest of a mesh's level points and level lines, as heights in the model
+    // (its story's level and its own added); {0, 0} and false for a mesh without them. A
+    // terrain's colours spread over these, its surveyed heights, so that an outline held at
+    // another height does not take the whole range.
+    bool surveyed_heights(const nlohmann::ordered_json& element, double& low, double& high) const;
 
   private:
     std::set<std::string> envelopes;
@@ -54,6 +59,7 @@ class Picture_style
     std::map<std::string, const nlohmann::ordered_json*> by_guid;
     std::vector<std::string> layer_order;
     std::map<std::string, std::string> colours;
+    std::map<long long, double> story_levels;
 };
 
 // The legend's name of a kind ("Terrain mesh", "Boundary object (A side)").

@@ -121,15 +121,25 @@ Plan_shapes::Plan_shapes(const Picture_style& style, const std::vector<Model_tri
         return;
     for (const Model_triangle& t : *model)
         triangles[t.guid].push_back(t.corners);
+    // The terrains' colours spread over their surveyed heights, else over their surfaces'.
+    std::vector<std::array<std::array<double, 3>, 3>> ground;
+    double surveyed_low = std::numeric_limits<double>::infinity();
+    double surveyed_high = -surveyed_low;
     for (const auto& [guid, list] : triangles)
         if (style.kind_of_guid(guid) == Picture_kind::terrain)
-            for (const auto& t : list)
-                for (const auto& p : t)
-                    if (std::fabs(p[2]) <= plan_coordinate_limit)
-                    {
-                        low = std::min(low, p[2]);
-                        high = std::max(high, p[2]);
-                    }
+        {
+            ground.insert(ground.end(), list.begin(), list.end());
+            double a = 0.0, b = 0.0;
+            if (style.element(guid) != nullptr &&
+                style.surveyed_heights(*style.element(guid), a, b))
+            {
+                surveyed_low = std::min(surveyed_low, a);
+                surveyed_high = std::max(surveyed_high, b);
+            }
+        }
+    const auto range = surface_height_range(ground, plan_coordinate_limit);
+    low = surveyed_low <= surveyed_high ? surveyed_low : range[0];
+    high = surveyed_low <= surveyed_high ? surveyed_high : range[1];
 }
 
 bool Plan_shapes::point_of(const ojson& value, Point& p)
@@ -255,14 +265,10 @@ std::string Plan_shapes::terrain(const ojson& element, const std::string& guid,
            n(0.2 * unit) + "\" fill-rule=\"evenodd\" d=\"" + path_of(outline) + "\"/>\n";
     // Contour lines a round step apart; every level labelled once, on the cut nearest the
     // middle of the mesh, so the labels climb across the slope.
-    double t_low = std::numeric_limits<double>::infinity(), t_high = -t_low;
-    for (const auto& t : tops)
-        for (const auto& p : t)
-        {
-            t_low = std::min(t_low, p[2]);
-            t_high = std::max(t_high, p[2]);
-        }
-    const double step = contour_step(t_low, t_high, 8);
+    std::array<double, 2> heights{};
+    if (!style.surveyed_heights(element, heights[0], heights[1]))
+        heights = surface_height_range(tops, plan_coordinate_limit);
+    const double step = contour_step(heights[0], heights[1], 8);
     const std::vector<Contour_segment> cuts = contour_segments(tops, step);
     if (!cuts.empty())
     {

@@ -85,8 +85,8 @@ class Plan_shapes
     const Picture_style& style;
     double unit;
     std::map<std::string, std::vector<std::array<std::array<double, 3>, 3>>> triangles;
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
+    double low = 0.0; // the terrain's height range for its colours
+    double high = 0.0;
 };
 
 } // namespace host

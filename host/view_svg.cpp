@@ -4,6 +4,7 @@
 
 #include "host/view_svg.h"
 
+#include "host/contour_lines.h"
 #include "host/picture_style.h"
 
 #include <algorithm>
@@ -92,16 +93,32 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
     std::vector<Face> faces;
     std::set<std::string> layers_seen;
     std::set<Picture_kind> kinds_seen;
-    double low = std::numeric_limits<double>::infinity(), high = -low;
+    // The terrains' colours spread over their surveyed heights, else over their surfaces'.
+    std::vector<std::array<std::array<double, 3>, 3>> ground;
+    std::set<std::string> terrains;
     if (model != nullptr)
         for (const Model_triangle& t : *model)
             if (style.kind_of_guid(t.guid) == Picture_kind::terrain)
-                for (const auto& p : t.corners)
-                    if (std::fabs(p[2]) <= limit)
-                    {
-                        low = std::min(low, p[2]);
-                        high = std::max(high, p[2]);
-                    }
+            {
+                ground.push_back(t.corners);
+                terrains.insert(t.guid);
+            }
+    auto heights = surface_height_range(ground, limit);
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (const std::string& guid : terrains)
+    {
+        double a = 0.0, b = 0.0;
+        if (style.element(guid) != nullptr && style.surveyed_heights(*style.element(guid), a, b))
+        {
+            low = std::min(low, a);
+            high = std::max(high, b);
+        }
+    }
+    if (!(low <= high))
+    {
+        low = heights[0];
+        high = heights[1];
+    }
     // Pieces of about a tenth of the model's extent sort well enough.
     double extent = 0.0;
     if (model != nullptr)

@@ -195,6 +195,26 @@ TEST(ContourLines, CutEachTriangleAtEveryRoundLevelInsideIt)
     }
 }
 
+TEST(ContourLines, TheHeightRangeLeavesOutANarrowRimAndFacesTurnedDown)
+{
+    // A survey between 410 and 412 m on a 20 by 20 grid whose outline is held at 0: the one
+    // row of rim triangles must not stretch the colours over 412 m.
+    std::vector<std::array<std::array<double, 3>, 3>> triangles;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+        {
+            const double z = 410.0 + 2.0 * (i + j) / 38.0;
+            triangles.push_back(
+                {{{double(i), double(j), z}, {i + 1.0, double(j), z}, {double(i), j + 1.0, z}}});
+        }
+    triangles.push_back({{{0, -1, 0}, {20, -1, 0}, {10, 0, 410}}});
+    triangles.push_back({{{0, 0, -50}, {0, 1, -50}, {1, 0, -50}}}); // a bottom face
+    const auto range = host::surface_height_range(triangles, 1e15);
+    EXPECT_NEAR(range[0], 410.0, 0.2);
+    EXPECT_NEAR(range[1], 412.0, 0.2);
+    EXPECT_EQ(host::surface_height_range({}, 1e15), (std::array<double, 2>{0.0, 0.0}));
+}
+
 TEST(ModelObj, SharesAnElementsVerticesAndLeavesOutNonFiniteTriangles)
 {
     const double nan = std::nan("");
