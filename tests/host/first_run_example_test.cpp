@@ -117,6 +117,21 @@ TEST(FirstRunExample, EveryCommandOfTheSiteStudyChangesTheProject)
     EXPECT_EQ(types["Mesh"], 2);
     EXPECT_EQ(types["Zone"], 4);
     EXPECT_EQ(types["Object"], 5);
+    // The stamp lists the mass, a column of three stories of 172.8 m2, beside the plot's 864.
+    std::size_t stamps = 0;
+    for (const json& element : result["project"]["elements"])
+        if (element.value("id", std::string()) == "stamp")
+            for (const json& parameter : element["parameters"])
+                if (parameter["name"] == "zoneArea")
+                {
+                    ++stamps;
+                    const json& rows = parameter["value"];
+                    ASSERT_EQ(rows.size(), 3u) << rows.dump();
+                    for (const json& row : rows)
+                        EXPECT_NEAR(row[0].get<double>(), 172.8, 1e-6) << rows.dump();
+                    EXPECT_NEAR(rows[0][1].get<double>(), 864.0, 1e-6) << rows.dump();
+                }
+    EXPECT_EQ(stamps, 1u);
 }
 
 TEST(FirstRunExample, ThePlanShowsEachKindLabelledWithALegendAScaleAndNorth)
