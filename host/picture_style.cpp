@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace host
@@ -50,17 +51,6 @@ Picture_kind kind_by_type(const ojson& element, const std::set<std::string>& env
         return Picture_kind::object;
     }
     return Picture_kind::other;
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
 }
 
 std::string rgb(double r, double g, double b)
@@ -282,7 +272,7 @@ std::string darker(const std::string& colour, double dark)
         return colour;
     const double keep = 1.0 - std::clamp(std::isfinite(dark) ? dark : 0.0, 0.0, 1.0);
     auto channel = [&](std::size_t at)
-    { return (hex_digit(colour[at]) * 16 + hex_digit(colour[at + 1])) * keep; };
+    { return double(std::strtol(colour.substr(at, 2).c_str(), nullptr, 16)) * keep; };
     return rgb(channel(1), channel(3), channel(5));
 }
 
