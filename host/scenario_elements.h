@@ -95,7 +95,7 @@ nlohmann::ordered_json elements_result(Host& host);
 nlohmann::ordered_json element_changes_result(Host& host, std::size_t mark);
 
 // The plan drawn from the result's element list: an SVG document with a group per layer and
-// each element's GUID as its id.
+// each element's GUID as its id (host/plan_svg.h draws it, with no title, north up).
 std::string plan_svg(const nlohmann::ordered_json& elements);
 
 // One line for the scenario and one per step of a result document: what it did and which
