@@ -6,6 +6,7 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_elements.h"
+#include "support/svg_document.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,28 @@ TEST_F(Example, AnUnwritablePlanPathExitsWithThreeAndLeavesNoFile)
     for (const auto& entry : fs::directory_iterator(folder))
         files += entry.path().extension() == ".partial" ? 1 : 0;
     EXPECT_EQ(files, 0u);
+}
+
+TEST_F(Example, TheViewAndTheModelAreWrittenBesideThePlanAndAnUnwritableOneExitsWithThree)
+{
+    const fs::path view = folder / "view.svg";
+    const fs::path model = folder / "model.obj";
+    const int status = run("\"" + example.string() + "\" --view \"" + view.string() +
+                           "\" --model \"" + model.string() + "\"");
+    if (status == -1)
+        GTEST_SKIP() << "landovar-host is not built in this build folder";
+    ASSERT_EQ(status, 0) << output(folder / "stderr");
+    std::string error;
+    const auto root = test_support::read_xml(output(view), error);
+    ASSERT_TRUE(root) << error;
+    EXPECT_EQ(root->name, "svg");
+    const std::string obj = output(model);
+    EXPECT_NE(obj.find("\no "), std::string::npos) << obj.substr(0, 200);
+    EXPECT_NE(obj.find("\nf "), std::string::npos) << obj.substr(0, 200);
+
+    const fs::path missing = folder / "missing" / "model.obj";
+    EXPECT_EQ(run("\"" + example.string() + "\" --model \"" + missing.string() + "\""), 3);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
 TEST_F(Example, TheSummaryHasALinePerStep)
