@@ -59,7 +59,7 @@ std::string model_obj(const nlohmann::ordered_json& result,
             numbers.clear();
             const nlohmann::ordered_json* element = style.element(triangle.guid);
             const std::string layer =
-                element != nullptr ? element->value("layer", std::string()) : std::string();
+                element != nullptr ? picture_text(*element, "layer") : std::string();
             out += "o " + word(picture_kind_name(style.kind_of_guid(triangle.guid))) + "_" +
                    word(triangle.guid) + "\ng " + word(layer) + "\n";
         }

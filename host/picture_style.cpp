@@ -79,15 +79,16 @@ Picture_style::Picture_style(const ojson& project)
             }
     if (links != project.end() && links->is_array())
         for (const ojson& link : *links)
-            if (link.is_object() && link.value("value", -1) == 10 &&
+            if (link.is_object() && picture_number(link, "value", -1.0) == 10.0 &&
                 types[text_of(link, "source")] == "Mesh" &&
                 types[text_of(link, "target")] == "Mesh")
                 envelopes.insert(text_of(link, "target"));
     const auto stories = project.find("stories");
     if (stories != project.end() && stories->is_array())
         for (const ojson& story : *stories)
-            if (story.is_object() && story.contains("index") && story["index"].is_number() &&
-                story.contains("level") && story["level"].is_number())
+            if (story.is_object() && story.contains("index") &&
+                story["index"].is_number_integer() && story.contains("level") &&
+                story["level"].is_number())
                 story_levels[story["index"].get<long long>()] = story["level"].get<double>();
     const auto attributes = project.find("attributes");
     if (attributes != project.end() && attributes->is_object() && attributes->contains("layers"))
@@ -137,6 +138,12 @@ const ojson* Picture_style::element(const std::string& guid) const
     return found != by_guid.end() ? found->second : nullptr;
 }
 
+double Picture_style::story_level(long long story) const
+{
+    const auto found = story_levels.find(story);
+    return found != story_levels.end() ? found->second : 0.0;
+}
+
 bool Picture_style::surveyed_heights(const ojson& element, double& low, double& high) const
 {
     low = std::numeric_limits<double>::infinity();
@@ -166,10 +173,8 @@ bool Picture_style::surveyed_heights(const ojson& element, double& low, double& 
         low = high = 0.0;
         return false;
     }
-    const auto story = story_levels.find(element.value("story", 0LL));
-    double base = story != story_levels.end() ? story->second : 0.0;
-    if (element.contains("level") && element["level"].is_number())
-        base += element["level"].get<double>();
+    const double base =
+        story_level(picture_integer(element, "story", 0)) + picture_number(element, "level", 0.0);
     if (std::fabs(base) <= 1e15)
     {
         low += base;
@@ -274,6 +279,31 @@ std::string darker(const std::string& colour, double dark)
     auto channel = [&](std::size_t at)
     { return double(std::strtol(colour.substr(at, 2).c_str(), nullptr, 16)) * keep; };
     return rgb(channel(1), channel(3), channel(5));
+}
+
+std::string picture_text(const ojson& element, const char* key, const std::string& fallback)
+{
+    if (!element.is_object())
+        return fallback;
+    const auto found = element.find(key);
+    return found != element.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+double picture_number(const ojson& element, const char* key, double fallback)
+{
+    if (!element.is_object())
+        return fallback;
+    const auto found = element.find(key);
+    return found != element.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+long long picture_integer(const ojson& element, const char* key, long long fallback)
+{
+    if (!element.is_object())
+        return fallback;
+    const auto found = element.find(key);
+    return found != element.end() && found->is_number_integer() ? found->get<long long>()
+                                                                : fallback;
 }
 
 std::string svg_number(double value)

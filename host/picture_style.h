@@ -47,6 +47,8 @@ class Picture_style
     // The kinds the project holds, in legend order.
     std::vector<Picture_kind> kinds_present() const;
     const nlohmann::ordered_json* element(const std::string& guid) const;
+    // The level of the project's story of that index; 0 for a story it does not list.
+    double story_level(long long story) const;
     // The lowest and highest of a mesh's level points and level lines, as heights in the model
     // (its story's level and its own added); {0, 0} and false for a mesh without them. A
     // terrain's colours spread over these, its surveyed heights, so that an outline held at
@@ -70,6 +72,14 @@ const char* picture_kind_colour(Picture_kind kind);
 std::string height_colour(double t);
 // A colour mixed towards black by `dark` (0..1).
 std::string darker(const std::string& colour, double dark);
+
+// The element's text or number under a key, else the fallback (whatever else the key holds).
+std::string picture_text(const nlohmann::ordered_json& element, const char* key,
+                         const std::string& fallback = std::string());
+double picture_number(const nlohmann::ordered_json& element, const char* key, double fallback);
+// An integer under the key (a story's index), else the fallback.
+long long picture_integer(const nlohmann::ordered_json& element, const char* key,
+                          long long fallback);
 
 // A number for SVG: at most six significant digits, no "-0", and never "inf" or "nan" (0 for
 // them).

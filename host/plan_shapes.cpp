@@ -34,7 +34,7 @@ double parameter(const ojson& element, const char* name, double fallback)
     if (parameters == element.end() || !parameters->is_array())
         return fallback;
     for (const ojson& p : *parameters)
-        if (p.is_object() && p.value("name", std::string()) == name && p.contains("value"))
+        if (p.is_object() && picture_text(p, "name") == name && p.contains("value"))
         {
             const ojson& v = p["value"];
             if (v.is_number())
@@ -218,7 +218,7 @@ std::vector<std::vector<Point>> Plan_shapes::contours(const ojson& element)
 void Plan_shapes::label(const Point& at, std::vector<std::string> lines, const ojson& element,
                         double size)
 {
-    const long long story = element.value("story", 0LL);
+    const long long story = picture_integer(element, "story", 0);
     for (Label& other : labels)
         if (other.lines == lines && std::fabs(other.at.x - at.x) < 0.01 &&
             std::fabs(other.at.y - at.y) < 0.01)
@@ -226,7 +226,7 @@ void Plan_shapes::label(const Point& at, std::vector<std::string> lines, const o
             other.stories.push_back(story);
             return;
         }
-    labels.push_back({at, std::move(lines), element.value("guid", std::string()), size, {story}});
+    labels.push_back({at, std::move(lines), picture_text(element, "guid"), size, {story}});
 }
 
 std::string Plan_shapes::terrain(const ojson& element, const std::string& guid,
@@ -421,17 +421,16 @@ std::string Plan_shapes::object(const ojson& element, Picture_kind kind)
         }
     }
     else if (kind == Picture_kind::object)
-        label({a.x, a.y - 1.2 * unit}, {element.value("part", std::string("Object"))}, element,
-              0.9);
+        label({a.x, a.y - 1.2 * unit}, {picture_text(element, "part", "Object")}, element, 0.9);
     return out;
 }
 
 std::string Plan_shapes::element(const ojson& element)
 {
-    const std::string type = element.value("type", std::string());
-    const std::string guid = element.value("guid", std::string());
+    const std::string type = picture_text(element, "type");
+    const std::string guid = picture_text(element, "guid");
     const Picture_kind kind = style.kind(element);
-    const std::string colour = style.layer_colour(element.value("layer", std::string()));
+    const std::string colour = style.layer_colour(picture_text(element, "layer"));
     std::string out = "    <g id=\"" + svg_escaped(guid) + "\" class=\"" + svg_escaped(type) +
                       "\" data-kind=\"" + picture_kind_name(kind) + "\">\n";
     const auto outline = contours(element);
@@ -475,9 +474,9 @@ std::string Plan_shapes::element(const ojson& element)
                n((zone ? 0.15 : 0.22) * unit) + "\" fill-rule=\"evenodd\" d=\"" + d + "\"/>\n";
         if (!outline.empty() && outline[0].size() >= 3)
         {
-            std::string name = element.value("name", std::string());
+            std::string name = picture_text(element, "name");
             if (name.empty() && zone)
-                name = element.value("category", std::string());
+                name = picture_text(element, "category");
             if (name.empty())
                 name = zone ? "Zone" : "Slab";
             std::vector<std::string> lines = {name, fixed(area_of(outline), 1) + " m\xC2\xB2"};
@@ -492,7 +491,7 @@ std::string Plan_shapes::element(const ojson& element)
         Point a, b;
         const bool ends = element.contains("begin") && element.contains("end") &&
                           point_of(element["begin"], a) && point_of(element["end"], b);
-        const double thickness = element.value("thickness", 0.0);
+        const double thickness = picture_number(element, "thickness", 0.0);
         if (!outline.empty())
             out += "      <path fill=\"" + std::string(picture_kind_colour(kind)) +
                    "\" stroke=\"none\" fill-rule=\"evenodd\" d=\"" + d + "\"/>\n";

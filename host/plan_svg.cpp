@@ -153,7 +153,7 @@ std::string plan_picture(const ojson& result, const std::vector<Model_triangle>*
     if (elements != nullptr)
         for (const ojson& element : *elements)
             if (element.is_object())
-                by_layer[element.value("layer", std::string())].push_back(&element);
+                by_layer[picture_text(element, "layer")].push_back(&element);
     std::map<std::string, int> layer_rank;
     for (auto& [layer, list] : by_layer)
     {

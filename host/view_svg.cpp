@@ -167,7 +167,7 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
                 continue;
             const ojson* element = style.element(t.guid);
             const std::string layer =
-                element != nullptr ? element->value("layer", std::string()) : std::string();
+                element != nullptr ? picture_text(*element, "layer") : std::string();
             layers_seen.insert(layer);
             kinds_seen.insert(kind);
             // Lit faces keep their colour; faces turned from the light darken, steep ground
@@ -203,7 +203,7 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
                     face.depth -= 0.6 * piece_size;
                 // A zone of no height is a footprint: under everything standing on it.
                 if (kind == Picture_kind::zone && element != nullptr &&
-                    element->value("height", 1.0) == 0.0)
+                    picture_number(*element, "height", 1.0) == 0.0)
                     face.depth = std::numeric_limits<double>::max();
                 face.fill = envelope ? colour : darker(colour, 0.55 * (1.0 - lit));
                 face.opacity = envelope ? 0.16 : 1.0;
@@ -213,12 +213,6 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
         }
     // Objects have no body in the stand-in's model: their A sides are drawn as lines at their
     // level above their story.
-    std::map<long long, double> story_levels;
-    if (project.contains("stories") && project["stories"].is_array())
-        for (const ojson& story : project["stories"])
-            if (story.is_object() && story.contains("index") && story["index"].is_number() &&
-                story.contains("level") && story["level"].is_number())
-                story_levels[story["index"].get<long long>()] = story["level"].get<double>();
     if (project.contains("elements") && project["elements"].is_array())
         for (const ojson& element : project["elements"])
         {
@@ -232,11 +226,8 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
             if (!p.is_array() || !q.is_array() || p.size() < 2 || q.size() < 2 ||
                 !p[0].is_number() || !p[1].is_number() || !q[0].is_number() || !q[1].is_number())
                 continue;
-            const auto story = story_levels.find(element.value("story", 0LL));
-            const double z = (story != story_levels.end() ? story->second : 0.0) +
-                             (element.contains("level") && element["level"].is_number()
-                                  ? element["level"].get<double>()
-                                  : 0.0);
+            const double z = style.story_level(picture_integer(element, "story", 0)) +
+                             picture_number(element, "level", 0.0);
             const std::array<double, 3> a = {p[0].get<double>(), p[1].get<double>(), z};
             const std::array<double, 3> b = {q[0].get<double>(), q[1].get<double>(), z};
             bool near = true;
@@ -253,7 +244,7 @@ std::string view_svg(const ojson& result, const std::vector<Model_triangle>* mod
             face.depth = (depth(a) + depth(b)) / 2.0 - 0.01;
             face.fill = picture_kind_colour(kind);
             face.guid = &element["guid"].get_ref<const std::string&>();
-            layers_seen.insert(element.value("layer", std::string()));
+            layers_seen.insert(picture_text(element, "layer"));
             kinds_seen.insert(kind);
             faces.push_back(face);
         }
