@@ -2,17 +2,21 @@
 // file: the project, then the user's steps) and writes what happened and the resulting project
 // as JSON, to standard output and, when asked, to a file.
 //
-//   landovar-host [scenario.json] [--out result.json] [--svg plan.svg] [--summary]
-//                 [--module "Vellacor Landovar.apx"]
+//   landovar-host [scenario.json] [--out result.json] [--svg plan.svg] [--view view.svg]
+//                 [--model model.obj] [--summary] [--module "Vellacor Landovar.apx"]
 //
-// --summary prints a line for the scenario and one per step of what changed in place of the
+// --view draws the host's 3D model of the result as an axonometric picture, --model writes it
+// as a Wavefront OBJ file. --summary prints a line for the scenario and one per step of what changed in place of the
 // result document.
 //
 // Without a scenario it plays the example of the source tree's examples/ folder. Exit status:
 // 0 played, 1 a bad scenario or command line, 2 the add-on could not be started or a step could
 // not be played, 3 the result could not be written.
 
+#include "host/model_obj.h"
+#include "host/plan_svg.h"
 #include "host/scenario.h"
+#include "host/view_svg.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,9 +45,10 @@ constexpr const char* module_name = "Vellacor Landovar.apx";
 void usage(std::ostream& out)
 {
     out << "usage: landovar-host [scenario.json] [--out result.json] [--svg plan.svg] "
-           "[--summary] [--module path]\n"
+           "[--view view.svg] [--model model.obj] [--summary] [--module path]\n"
            "Plays the scenario through the add-on and prints what happened as JSON;\n"
-           "--svg draws the resulting plan; --summary prints one line per step instead.\n"
+           "--svg draws the resulting plan, --view its 3D model, --model writes the model\n"
+           "as OBJ; --summary prints one line per step instead.\n"
            "Without a scenario it plays examples/"
         << example_name << ".\n";
 }
@@ -184,6 +189,8 @@ int main(int argc, char** argv)
     std::string scenario_path;
     std::string out_path;
     std::string svg_path;
+    std::string view_path;
+    std::string model_path;
     bool summary = false;
     std::string module_path;
     for (int i = 1; i < argc; ++i)
@@ -199,7 +206,8 @@ int main(int argc, char** argv)
             summary = true;
             continue;
         }
-        if (argument == "--out" || argument == "--module" || argument == "--svg")
+        if (argument == "--out" || argument == "--module" || argument == "--svg" ||
+            argument == "--view" || argument == "--model")
         {
             if (i + 1 >= argc)
             {
@@ -207,9 +215,11 @@ int main(int argc, char** argv)
                 usage(std::cerr);
                 return 1;
             }
-            (argument == "--out"   ? out_path
-             : argument == "--svg" ? svg_path
-                                   : module_path) = argv[++i];
+            (argument == "--out"     ? out_path
+             : argument == "--svg"   ? svg_path
+             : argument == "--view"  ? view_path
+             : argument == "--model" ? model_path
+                                     : module_path) = argv[++i];
             continue;
         }
         if (!argument.empty() && argument[0] == '-')
@@ -266,17 +276,19 @@ int main(int argc, char** argv)
     Tee_buffer both(summary ? nullptr : &std::cout, out_file.out());
     std::ostream document(&both);
     nlohmann::ordered_json outline;
-    std::string plan;
     host::Scenario_output output;
     if (!summary || !out_path.empty())
         output.document = &document;
     if (summary)
         output.outline = &outline;
-    if (!svg_path.empty())
+    // What the pictures read, taken while the host still holds the played project.
+    nlohmann::ordered_json picture_input;
+    std::vector<host::Model_triangle> model;
+    if (!svg_path.empty() || !view_path.empty() || !model_path.empty())
         output.project_done = [&](host::Host& played_host)
         {
-            plan = host::plan_svg_with_north(host::elements_result(played_host),
-                                             host::site_result(played_host));
+            picture_input = host::picture_document(played_host, scenario);
+            model = host::model_triangles(played_host);
         };
     const bool played = host::run_scenario(scenario, module_path, output, error);
     if (summary)
@@ -296,10 +308,15 @@ int main(int argc, char** argv)
             status = 3;
         }
     }
-    if (!svg_path.empty())
+    const std::pair<const std::string*, std::string (*)(const nlohmann::ordered_json&,
+                                                        const std::vector<host::Model_triangle>*)>
+        pictures[] = {{&svg_path, host::plan_picture},
+                      {&view_path, host::view_svg},
+                      {&model_path, host::model_obj}};
+    for (const auto& [path, picture] : pictures)
     {
         std::string why;
-        if (!write_file(svg_path, plan, why))
+        if (!path->empty() && !write_file(*path, picture(picture_input, &model), why))
         {
             std::cerr << "landovar-host: " << why << "\n";
             status = 3;

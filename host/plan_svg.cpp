@@ -1,7 +1,11 @@
-// The plan as an SVG picture, drawn from the result document's element list: lines, the
-// outlines of meshes, slabs and zones (arcs as short chords), level points, and objects by
-// their A side and their hotspots. One group per layer; each element's GUID is its id.
+// The plan as an SVG picture, drawn from the result document's element list. Arcs are drawn as
+// short chords; objects by their A side and their hotspots; meshes by height. Drawing happens
+// twice: once to find the plan's extent (which sets the size of strokes and texts), once for
+// the picture.
 
+#include "host/plan_svg.h"
+
+#include "host/plan_shapes.h"
 #include "host/scenario_elements.h"
 
 #include <algorithm>
@@ -20,251 +24,273 @@ using ojson = nlohmann::ordered_json;
 namespace
 {
 
-struct Point
+using Point = Plan_point;
+using Bounds = Plan_bounds;
+using Label = Plan_label;
+using Plan = Plan_shapes;
+constexpr double pi = plan_pi;
+
+std::string n(double value)
+{
+    return svg_number(value);
+}
+
+// A label where it is drawn: its centre in picture coordinates (y down) and its box.
+struct Placed
 {
     double x = 0.0;
     double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    double size = 1.0;
+    std::vector<std::string> lines;
+    std::string guid;
 };
 
-struct Bounds
+std::size_t characters(const std::string& text)
 {
-    double min_x = std::numeric_limits<double>::infinity();
-    double min_y = std::numeric_limits<double>::infinity();
-    double max_x = -std::numeric_limits<double>::infinity();
-    double max_y = -std::numeric_limits<double>::infinity();
-
-    void add(const Point& p)
-    {
-        min_x = std::min(min_x, p.x);
-        min_y = std::min(min_y, p.y);
-        max_x = std::max(max_x, p.x);
-        max_y = std::max(max_y, p.y);
-    }
-    bool empty() const { return !(min_x <= max_x); }
-};
-
-std::string number(double value)
-{
-    char text[32];
-    // No "-0" for the plan's flipped zeros.
-    std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
-    return text;
-}
-
-std::string escaped(const std::string& text)
-{
-    std::string out;
+    std::size_t count = 0;
     for (const char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
 }
 
-bool point_of(const ojson& value, Point& p)
+// The labels with the stories of merged ones, each moved down until it overlaps none placed
+// before it (a few tries; a crowded plan keeps the last place tried).
+std::vector<Placed> place_labels(const std::vector<Label>& labels, double unit)
 {
-    if (!value.is_array() || value.size() < 2 || !value[0].is_number() || !value[1].is_number())
-        return false;
-    p.x = value[0].get<double>();
-    p.y = value[1].get<double>();
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-// The points of a closed contour with its arcs replaced by chords (at most 64 per arc).
-std::vector<Point> contour_points(const ojson& contour)
-{
-    std::vector<Point> corners;
-    if (contour.contains("points"))
-        for (const ojson& value : contour["points"])
+    std::vector<Placed> placed;
+    for (const Label& label : labels)
+    {
+        Placed p;
+        p.lines = label.lines;
+        if (label.stories.size() > 1)
         {
-            Point p;
-            if (point_of(value, p))
-                corners.push_back(p);
+            std::string stories = "stories";
+            for (const long long s : label.stories)
+                stories += " " + std::to_string(s);
+            p.lines.push_back(stories);
         }
-    std::map<std::size_t, double> arcs;
-    if (contour.contains("arcs"))
-        for (const ojson& arc : contour["arcs"])
-            if (arc.is_array() && arc.size() == 2 && arc[0].is_number_integer() &&
-                arc[1].is_number())
-                arcs[arc[0].get<std::size_t>()] = arc[1].get<double>();
-    std::vector<Point> out;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-    {
-        const Point a = corners[i];
-        const Point b = corners[(i + 1) % corners.size()];
-        out.push_back(a);
-        const auto arc = arcs.find(i);
-        if (arc == arcs.end() || !std::isfinite(arc->second) || arc->second == 0.0)
-            continue;
-        // The centre lies on the chord's bisector; the arc turns by its angle from a to b.
-        const double angle = arc->second;
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double chord = std::hypot(dx, dy);
-        if (chord == 0.0)
-            continue;
-        // Positive angles sweep counter-clockwise: the centre lies left of a->b for sweeps
-        // below a half turn.
-        const double radius = chord / (2.0 * std::fabs(std::sin(angle / 2.0)));
-        const double reach = 1.0 / (2.0 * std::tan(angle / 2.0));
-        const Point centre{(a.x + b.x) / 2.0 - dy * reach, (a.y + b.y) / 2.0 + dx * reach};
-        const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-        const int steps = 64;
-        for (int k = 1; k < steps; ++k)
+        p.size = label.size * unit;
+        std::size_t longest = 0;
+        for (const std::string& line : p.lines)
+            longest = std::max(longest, characters(line));
+        p.width = double(longest) * 0.6 * p.size;
+        p.height = double(p.lines.size()) * 1.2 * p.size;
+        p.x = label.at.x;
+        p.y = -label.at.y;
+        p.guid = label.guid;
+        for (int attempt = 0; attempt < 12; ++attempt)
         {
-            const double t = start + angle * k / steps;
-            out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
-        }
-    }
-    return out;
-}
-
-std::string path_of(const std::vector<std::vector<Point>>& contours, Bounds& bounds)
-{
-    std::string d;
-    for (const auto& contour : contours)
-    {
-        for (std::size_t i = 0; i < contour.size(); ++i)
-        {
-            d += (i == 0 ? "M" : " L") + number(contour[i].x) + " " + number(-contour[i].y);
-            bounds.add(contour[i]);
-        }
-        if (!contour.empty())
-            d += " Z ";
-    }
-    return d;
-}
-
-// The shapes of one element.
-std::string shapes(const ojson& element, Bounds& bounds)
-{
-    const std::string type = element.value("type", std::string());
-    const std::string guid = element.value("guid", std::string());
-    std::string out = "    <g id=\"" + escaped(guid) + "\" class=\"" + escaped(type) + "\">\n";
-    if (element.contains("begin") && element.contains("end"))
-    {
-        Point a, b;
-        if (point_of(element["begin"], a) && point_of(element["end"], b))
-        {
-            bounds.add(a);
-            bounds.add(b);
-            out += "      <line x1=\"" + number(a.x) + "\" y1=\"" + number(-a.y) + "\" x2=\"" +
-                   number(b.x) + "\" y2=\"" + number(-b.y) + "\"/>\n";
-        }
-    }
-    if (element.contains("outline") && element["outline"].is_array())
-    {
-        std::vector<std::vector<Point>> contours;
-        for (const ojson& contour : element["outline"])
-            contours.push_back(contour_points(contour));
-        out += "      <path fill-rule=\"evenodd\" d=\"" + path_of(contours, bounds) + "\"/>\n";
-    }
-    auto level_point = [&](const ojson& value)
-    {
-        Point p;
-        if (!point_of(value, p))
-            return;
-        bounds.add(p);
-        out += "      <circle class=\"level\" cx=\"" + number(p.x) + "\" cy=\"" + number(-p.y) +
-               "\" r=\"0.2\"/>\n";
-    };
-    if (element.contains("level_points"))
-        for (const ojson& value : element["level_points"])
-            level_point(value);
-    if (element.contains("level_lines"))
-        for (const ojson& line : element["level_lines"])
-            if (line.is_array())
-                for (const ojson& value : line)
-                    level_point(value);
-    if (element.contains("position") && element.contains("a_end"))
-    {
-        Point a, b;
-        if (point_of(element["position"], a) && point_of(element["a_end"], b))
-        {
-            bounds.add(a);
-            bounds.add(b);
-            out += "      <line class=\"a-side\" x1=\"" + number(a.x) + "\" y1=\"" + number(-a.y) +
-                   "\" x2=\"" + number(b.x) + "\" y2=\"" + number(-b.y) + "\"/>\n";
-            // The hotspots the host answers for the object, else its two ends.
-            std::vector<Point> spots;
-            if (element.contains("hotspots") && element["hotspots"].is_array())
-                for (const ojson& value : element["hotspots"])
+            const Placed* hit = nullptr;
+            for (const Placed& other : placed)
+                if (std::fabs(other.x - p.x) * 2.0 < other.width + p.width &&
+                    std::fabs(other.y - p.y) * 2.0 < other.height + p.height)
                 {
-                    Point p;
-                    if (point_of(value, p))
-                        spots.push_back(p);
+                    hit = &other;
+                    break;
                 }
-            else
-                spots = {a, b};
-            for (const Point& p : spots)
-            {
-                bounds.add(p);
-                out += "      <circle class=\"hotspot\" cx=\"" + number(p.x) + "\" cy=\"" +
-                       number(-p.y) + "\" r=\"0.3\"/>\n";
-            }
+            if (hit == nullptr)
+                break;
+            p.y = hit->y + (hit->height + p.height) / 2.0 + 0.2 * unit;
         }
+        placed.push_back(std::move(p));
     }
-    out += "    </g>\n";
-    return out;
+    return placed;
+}
+
+// The drawing order of the kinds: ground first, marks last.
+int rank(Picture_kind kind)
+{
+    switch (kind)
+    {
+    case Picture_kind::terrain:
+        return 0;
+    case Picture_kind::zone:
+        return 1;
+    case Picture_kind::slab:
+        return 2;
+    case Picture_kind::envelope:
+        return 3;
+    case Picture_kind::wall:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+// A round length (1, 2 or 5 times a power of ten) no longer than `most`.
+double round_length(double most)
+{
+    if (!(most > 0.0) || !std::isfinite(most))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(most)));
+    for (const double factor : {5.0, 2.0, 1.0})
+        if (factor * power <= most)
+            return factor * power;
+    return power;
 }
 
 } // namespace
 
-std::string plan_svg(const ojson& elements)
+std::string plan_picture(const ojson& result, const std::vector<Model_triangle>* model)
 {
-    Bounds bounds;
-    std::map<std::string, std::string> layers;
-    std::vector<std::string> order;
-    if (elements.is_array())
-        for (const ojson& element : elements)
+    const ojson& project = picture_project(result);
+    const Picture_style style(project);
+    const ojson* elements = project.contains("elements") && project["elements"].is_array()
+                                ? &project["elements"]
+                                : nullptr;
+    double north = pi / 2.0;
+    if (project.contains("site") && project["site"].is_object() &&
+        project["site"].contains("north") && project["site"]["north"].is_number())
+        north = project["site"]["north"].get<double>();
+    if (!std::isfinite(north))
+        north = pi / 2.0;
+
+    // The elements by layer (in the order of the project's layers), each layer's by kind.
+    std::vector<std::string> order = style.layers();
+    std::map<std::string, std::vector<const ojson*>> by_layer;
+    if (elements != nullptr)
+        for (const ojson& element : *elements)
+            if (element.is_object())
+                by_layer[picture_text(element, "layer")].push_back(&element);
+    std::map<std::string, int> layer_rank;
+    for (auto& [layer, list] : by_layer)
+    {
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const ojson* a, const ojson* b)
+                         { return rank(style.kind(*a)) < rank(style.kind(*b)); });
+        layer_rank[layer] = list.empty() ? 9 : rank(style.kind(*list.front()));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const std::string& a, const std::string& b)
+                     { return layer_rank[a] < layer_rank[b]; });
+
+    auto draw = [&](Plan& plan)
+    {
+        plan.north = north;
+        std::string out;
+        for (const std::string& layer : order)
         {
-            if (!element.is_object())
-                continue;
-            const std::string layer = element.value("layer", std::string());
-            if (layers.find(layer) == layers.end())
-                order.push_back(layer);
-            layers[layer] += shapes(element, bounds);
+            out += "  <g class=\"layer\" data-layer=\"" + svg_escaped(layer) + "\">\n";
+            for (const ojson* element : by_layer[layer])
+                out += plan.element(*element);
+            out += "  </g>\n";
         }
+        return out;
+    };
+    Plan measure(style, model, 1.0);
+    draw(measure);
+    Bounds bounds = measure.bounds;
     if (bounds.empty())
     {
         bounds.add({0.0, 0.0});
-        bounds.add({1.0, 1.0});
+        bounds.add({10.0, 10.0});
     }
-    const double margin =
-        std::max(1.0, 0.05 * std::max(bounds.max_x - bounds.min_x, bounds.max_y - bounds.min_y));
-    const double x = bounds.min_x - margin;
-    const double y = -bounds.max_y - margin;
-    const double width = bounds.max_x - bounds.min_x + 2 * margin;
-    const double height = bounds.max_y - bounds.min_y + 2 * margin;
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" +
-                      number(x) + " " + number(y) + " " + number(width) + " " + number(height) +
-                      "\" stroke=\"black\" stroke-width=\"" + number(margin / 10.0) +
-                      "\" fill=\"none\">\n";
-    for (const std::string& layer : order)
-        svg += "  <g class=\"layer\" data-layer=\"" + escaped(layer) + "\">\n" + layers[layer] +
-               "  </g>\n";
+    // Every length below is at most a few times the limit, so it stays finite.
+    const double span = std::max({bounds.max_x - bounds.min_x, bounds.max_y - bounds.min_y, 10.0});
+    const double unit = span / 60.0;
+    Plan plan(style, model, unit);
+    const std::string layers = draw(plan);
+
+    const std::vector<Placed> placed = place_labels(plan.labels, unit);
+    for (const Placed& label : placed)
+    {
+        bounds.add({label.x - label.width / 2.0, -label.y - label.height / 2.0});
+        bounds.add({label.x + label.width / 2.0, -label.y + label.height / 2.0});
+    }
+    const double margin = 3.0 * unit;
+    const double left = bounds.min_x - margin;
+    const double top = -bounds.max_y - margin - 5.0 * unit;
+    const double plan_right = bounds.max_x + margin;
+    const double plan_bottom = -bounds.min_y + margin;
+    double legend_height = 0.0;
+    const std::string legend =
+        picture_legend(style, style.layers(), style.kinds_present(), plan_right,
+                       -bounds.max_y - margin, unit, legend_height);
+    const double right = plan_right + picture_legend_width * unit + unit;
+    const double bottom =
+        std::max(plan_bottom + 7.0 * unit, -bounds.max_y - margin + legend_height + unit);
+    const double width = right - left, height = bottom - top;
+
+    std::string svg = picture_frame(result, left, top, width, height, unit, bounds.min_x, "Plan",
+                                    "Plan, metres; every story drawn",
+                                    "stroke-width=\"" + n(0.1 * unit) + "\" fill=\"none\"");
+    svg += layers;
+
+    // Labels over everything, with a white halo to stay readable on any fill.
+    svg += "  <g class=\"labels\" fill=\"#1a1a1a\" text-anchor=\"middle\">\n";
+    for (const Placed& label : placed)
+    {
+        const double size = label.size;
+        double y = label.y - (double(label.lines.size()) - 1.0) * size * 0.6;
+        for (std::size_t i = 0; i < label.lines.size(); ++i, y += size * 1.2)
+            svg += "    " +
+                   svg_text(label.x, y, size,
+                            "data-guid=\"" + svg_escaped(label.guid) + "\"" +
+                                (i == 0 && label.lines.size() > 1 ? " font-weight=\"bold\"" : "") +
+                                " dominant-baseline=\"middle\"",
+                            label.lines[i], 0.2 * unit) +
+                   "\n";
+    }
+    svg += "  </g>\n";
+    svg += legend;
+
+    // The scale bar: a round length in four alternating parts, under the plan's left corner.
+    const double bar = round_length(span / 3.0);
+    const double bx = bounds.min_x + 7.0 * unit, by = plan_bottom + 2.5 * unit;
+    svg += "  <g class=\"scale-bar\" stroke=\"#222222\" stroke-width=\"" + n(0.08 * unit) + "\">\n";
+    for (int i = 0; i < 4; ++i)
+        svg += "    <rect x=\"" + n(bx + bar * i / 4.0) + "\" y=\"" + n(by) + "\" width=\"" +
+               n(bar / 4.0) + "\" height=\"" + n(0.6 * unit) + "\" fill=\"" +
+               (i % 2 == 0 ? "#222222" : "white") + "\"/>\n";
+    for (const double at : {0.0, 0.5, 1.0})
+        svg += "    " +
+               svg_text(bx + bar * at, by + 2.0 * unit, 1.0 * unit,
+                        "fill=\"#222222\" stroke=\"none\" text-anchor=\"middle\"",
+                        svg_number(bar * at) + (at == 1.0 ? " m" : "")) +
+               "\n";
+    svg += "  </g>\n";
+
+    // The north sign: an arrow at project north in a circle, left of the scale bar.
+    const double cx = bounds.min_x + 2.5 * unit, cy = plan_bottom + 3.0 * unit, r = 2.2 * unit;
+    const double tx = cx + r * std::cos(north), ty = cy - r * std::sin(north);
+    const double lx = cx + 0.6 * r * std::cos(north + 2.6),
+                 ly = cy - 0.6 * r * std::sin(north + 2.6);
+    const double rx = cx + 0.6 * r * std::cos(north - 2.6),
+                 ry = cy - 0.6 * r * std::sin(north - 2.6);
+    char angle_text[32];
+    std::snprintf(angle_text, sizeof angle_text, "%.17g", north);
+    svg += std::string("  <g class=\"north\" data-north=\"") + angle_text +
+           "\">\n"
+           "    <circle cx=\"" +
+           n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) +
+           "\" fill=\"white\" stroke=\"#222222\" stroke-width=\"" + n(0.1 * unit) +
+           "\"/>\n"
+           "    <polygon fill=\"#222222\" points=\"" +
+           n(tx) + " " + n(ty) + " " + n(lx) + " " + n(ly) + " " + n(cx) + " " + n(cy) + " " +
+           n(rx) + " " + n(ry) +
+           "\"/>\n"
+           "    " +
+           svg_text(cx + 1.4 * r * std::cos(north), cy - 1.4 * r * std::sin(north), 1.2 * unit,
+                    "font-weight=\"bold\" fill=\"#222222\" text-anchor=\"middle\" "
+                    "dominant-baseline=\"middle\"",
+                    "N") +
+           "\n  </g>\n";
+    if (plan.dropped > 0)
+        svg += "  " +
+               svg_text(
+                   bounds.min_x, bottom - 0.5 * unit, 1.0 * unit, "class=\"note\" fill=\"#a00000\"",
+                   std::to_string(plan.dropped) + " point(s) lie beyond 1e15 m and are not drawn") +
+               "\n";
     svg += "</svg>\n";
     return svg;
+}
+
+std::string plan_svg(const ojson& elements)
+{
+    ojson result = {{"project", {{"elements", elements}}}};
+    return plan_picture(result, nullptr);
 }
 
 } // namespace host

@@ -216,7 +216,13 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path,
                   const Scenario_output& output, std::string& error);
 // The same with the document read back into `result`, each step's element that the project
 // holds as the step left it in full in the step too.
+// `inspect`, when given, sees the host once the result is written and before the host goes.
 bool run_scenario(const Scenario& scenario, const std::string& module_path,
-                  nlohmann::ordered_json& result, std::string& error);
+                  nlohmann::ordered_json& result, std::string& error,
+                  const std::function<void(Host&)>& inspect = {});
+
+// What the pictures of a played project read, while the host still holds it: the scenario's
+// "title" and the "project" as the result document gives it, its elements in full.
+nlohmann::ordered_json picture_document(Host& host, const Scenario& scenario);
 
 } // namespace host

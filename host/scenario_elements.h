@@ -94,7 +94,7 @@ Host_result play_element_step(Host& host, const Scenario_step& step, nlohmann::o
 std::string element_type_name(std::uint32_t type);
 
 // The plan drawn from the result's element list: an SVG document with a group per layer and
-// each element's GUID as its id.
+// each element's GUID as its id (host/plan_svg.h draws it, with no title, north up).
 std::string plan_svg(const nlohmann::ordered_json& elements);
 
 // One line for the scenario and one per step of a result document: what it did and which

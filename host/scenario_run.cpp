@@ -5,6 +5,7 @@
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
 #include "host/dialog_values.h"
+#include "host/element_document.h"
 #include "host/element_links.h"
 #include "host/element_services_store.h"
 #include "host/environment_store.h"
@@ -757,12 +758,23 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path,
     return finish(played);
 }
 
+json picture_document(Host& host, const Scenario& scenario)
+{
+    json document = json::object();
+    if (!scenario.title.empty())
+        document["title"] = scenario.title;
+    document["project"] = project_json(host);
+    document["project"]["elements"] = elements_result(host);
+    return document;
+}
+
 bool run_scenario(const Scenario& scenario, const std::string& module_path, json& result,
-                  std::string& error)
+                  std::string& error, const std::function<void(Host&)>& inspect)
 {
     std::ostringstream text;
     Scenario_output output;
     output.document = &text;
+    output.project_done = inspect;
     const bool played = run_scenario(scenario, module_path, output, error);
     result = json::parse(text.str());
     resolve_element_references(result);

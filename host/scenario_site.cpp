@@ -419,32 +419,6 @@ void end_site_step(Host& host, const Scenario_step& /*step*/, ordered& out)
         {"model", project_store(host).rebuild_model_count - site.marks.model_rebuilds}};
 }
 
-std::string plan_svg_with_north(const ordered& elements, const ordered& site)
-{
-    std::string svg = plan_svg(elements);
-    const auto north = site.find("north");
-    const std::size_t end = svg.rfind("</svg>");
-    double x = 0, y = 0, width = 0, height = 0;
-    const std::size_t box = svg.find("viewBox=\"");
-    if (north == site.end() || !north->is_number() || end == std::string::npos ||
-        box == std::string::npos ||
-        std::sscanf(svg.c_str() + box + 9, "%lf %lf %lf %lf", &x, &y, &width, &height) != 4)
-        return svg;
-    const double angle = north->get<double>();
-    const double size = 0.08 * std::min(width, height);
-    const double cx = x + 1.5 * size, cy = y + 1.5 * size;
-    // The picture's y runs down: north's y component goes in negated.
-    const double tx = cx + size * std::cos(angle), ty = cy - size * std::sin(angle);
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "  <g class=\"north\" data-north=\"%.17g\">\n"
-                  "    <line x1=\"%.6g\" y1=\"%.6g\" x2=\"%.6g\" y2=\"%.6g\"/>\n"
-                  "    <circle cx=\"%.6g\" cy=\"%.6g\" r=\"%.6g\"/>\n  </g>\n",
-                  angle, cx, cy, tx, ty, tx, ty, size / 8);
-    svg.insert(end, text);
-    return svg;
-}
-
 ordered site_result(Host& host)
 {
     const Site_store& site = site_store(host);

@@ -83,9 +83,5 @@ Host_result play_site_step(Host& host, const Scenario_step& step, nlohmann::orde
 void end_site_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);
 // The project's site settings for the result.
 nlohmann::ordered_json site_result(Host& host);
-// The plan picture with the project north drawn in its top left corner: an arrow pointing
-// north (the angle counter-clockwise from +x), as a group of its own holding the value.
-std::string plan_svg_with_north(const nlohmann::ordered_json& elements,
-                                const nlohmann::ordered_json& site);
 
 } // namespace host

@@ -118,9 +118,9 @@ TEST(ResultFieldsExample, AlertTypesAreTheSignedNumbersWithTheirKind)
 
 TEST(ResultFieldsExample, AMeshsLevelPointsSayWhatTheyCameAs)
 {
-    // The first run's terrain: three free points and a level line of two.
+    // The menu walk's terrain: three free points and a level line of two.
     const json* terrain = nullptr;
-    for (const json& element : documents().at("first-run")["project"]["elements"])
+    for (const json& element : documents().at("menu-walk")["project"]["elements"])
         if (element["type"] == "Mesh")
             terrain = &element;
     ASSERT_NE(terrain, nullptr);

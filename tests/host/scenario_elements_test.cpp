@@ -6,6 +6,7 @@
 #include "host/project_store.h"
 #include "host/scenario.h"
 #include "host/scenario_elements.h"
+#include "support/svg_document.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ class Example : public ::testing::Test
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path example = fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "first-run.json";
+    fs::path example = fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "menu-walk.json";
     fs::path folder;
 };
 
@@ -327,6 +328,28 @@ TEST_F(Example, AnUnwritablePlanPathExitsWithThreeAndLeavesNoFile)
     EXPECT_EQ(files, 0u);
 }
 
+TEST_F(Example, TheViewAndTheModelAreWrittenBesideThePlanAndAnUnwritableOneExitsWithThree)
+{
+    const fs::path view = folder / "view.svg";
+    const fs::path model = folder / "model.obj";
+    const int status = run("\"" + example.string() + "\" --view \"" + view.string() +
+                           "\" --model \"" + model.string() + "\"");
+    if (status == -1)
+        GTEST_SKIP() << "landovar-host is not built in this build folder";
+    ASSERT_EQ(status, 0) << output(folder / "stderr");
+    std::string error;
+    const auto root = test_support::read_xml(output(view), error);
+    ASSERT_TRUE(root) << error;
+    EXPECT_EQ(root->name, "svg");
+    const std::string obj = output(model);
+    EXPECT_NE(obj.find("\no "), std::string::npos) << obj.substr(0, 200);
+    EXPECT_NE(obj.find("\nf "), std::string::npos) << obj.substr(0, 200);
+
+    const fs::path missing = folder / "missing" / "model.obj";
+    EXPECT_EQ(run("\"" + example.string() + "\" --model \"" + missing.string() + "\""), 3);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
 TEST_F(Example, TheSummaryHasALinePerStep)
 {
     const int status = run("\"" + example.string() + "\" --summary");
@@ -337,7 +360,7 @@ TEST_F(Example, TheSummaryHasALinePerStep)
     const ojson fixture = ojson::parse(output(example));
     EXPECT_EQ(std::size_t(std::count(text.begin(), text.end(), '\n')), fixture["steps"].size() + 1)
         << text;
-    EXPECT_EQ(text.rfind("first-run: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("menu-walk: ", 0), 0u) << text;
 }
 
 } // namespace

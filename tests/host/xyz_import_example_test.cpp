@@ -83,7 +83,7 @@ TEST(XyzImportExample, TheSurveyBecomesOneMeshNearTheOriginOnTheLayerItShows)
 
 TEST(XyzImportExample, TheFirstRunOpensTheWizardAndItsEmptyScriptCancelsIt)
 {
-    const json result = play("first-run.json");
+    const json result = play("menu-walk.json");
     bool seen = false;
     for (const json& step : result["steps"])
     {
