@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "framework/app/framework_start.h"
 #include "framework/base/host_api.h"
 #include "framework/database/element.h"
 #include "framework/database/plan.h"
@@ -56,6 +57,8 @@ class Project
         }
         Archi_frame::reset_function_table_for_tests();
         Archi_frame::set_imported_function_table(&host.table());
+        // As the add-on's initialisation: the plan finds the element classes.
+        Archi_frame::start_framework();
     }
     ~Project() { Archi_frame::reset_function_table_for_tests(); }
 

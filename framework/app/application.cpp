@@ -1,5 +1,6 @@
 #include "framework/app/application.h"
 
+#include "framework/app/framework_start.h"
 #include "framework/app/project_context.h"
 #include "framework/base/exception.h"
 #include "framework/base/progress.h"
@@ -16,6 +17,7 @@ namespace Archi_frame
 
 Archi_application& Archi_application::instance()
 {
+    start_framework();
     static Archi_application application;
     // A fault translated inside a callback names the tool this object is running.
     static const bool title_source_installed =

@@ -9,6 +9,7 @@
 // The class is implemented over several files; each section below names its own. What no
 // section names is in application.cpp.
 
+#include "framework/base/listener_registry.h"
 #include "framework/base/task.h"
 #include "platform/api/records.h"
 #include "platform/gsroot/guid.h"
@@ -32,7 +33,7 @@ class Archi_language_file;
 class Archi_progress;
 class Archi_project_context;
 
-class Archi_application
+class Archi_application : public Archi_listener_registry
 {
   public:
     // The library's one application object, made on first use and destroyed at unload.
@@ -45,7 +46,7 @@ class Archi_application
     // Deletes every listed listener once (a listener listed twice is not deleted twice), then
     // the project context, the progress window and the language file; the active listener
     // and the data loader are not owned.
-    ~Archi_application();
+    ~Archi_application() override;
 
     // Host memory manager and polygon library.
     void init(const std::string& internal_name, const std::string& product_name,
@@ -55,8 +56,8 @@ class Archi_application
 
     // Listener registry. A modal listener becomes the active listener unless one is active
     // already, in which case it is listed like any other. Removing never deletes the listener.
-    void add_listener(Archi_task* listener, bool modal);
-    void remove_listener(Archi_task* listener);
+    void add_listener(Archi_task* listener, bool modal) override;
+    void remove_listener(Archi_task* listener) override;
     void suspend_listeners();
     void resume_listeners();
 
@@ -196,7 +197,7 @@ class Archi_application
     // The two message values are widened with their sign.
     std::uint32_t post_dialog_message(std::uint16_t message, std::uint16_t dialog_id,
                                       std::uint16_t item, std::int32_t message_data,
-                                      std::int32_t extra_value);
+                                      std::int32_t extra_value) override;
     std::uint32_t post_event_13(const void* record);
 
     // ---- Dispatchers (application_dispatch.cpp): the active listener alone when one is set

@@ -138,9 +138,7 @@ std::string Archi_application::get_project_name()
 
 bool Archi_application::is_suspend_groups()
 {
-    std::uint8_t on = 0;
-    host_environment_call(api::fourcc("ISSG"), &on);
-    return on != 0;
+    return host_suspend_groups_on();
 }
 
 bool Archi_application::set_suspend_groups(bool wanted)

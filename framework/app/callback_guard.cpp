@@ -9,10 +9,9 @@ namespace Archi_frame
 namespace
 {
 
-Archi_failure_reporter* failure_reporter = nullptr;
-
 void report(std::exception_ptr failure) noexcept
 {
+    Archi_failure_reporter* failure_reporter = get_failure_reporter();
     if (failure_reporter == nullptr)
         return;
     std::string details;
@@ -61,15 +60,6 @@ std::string describe_failure(std::exception_ptr failure)
     }
 }
 
-Archi_failure_reporter::~Archi_failure_reporter() = default;
-
-Archi_failure_reporter* set_failure_reporter(Archi_failure_reporter* reporter)
-{
-    Archi_failure_reporter* previous = failure_reporter;
-    failure_reporter = reporter;
-    return previous;
-}
-
 std::uint32_t run_host_callback(Archi_callback_operation operation) noexcept
 {
     std::uint32_t result = 0;
@@ -102,7 +92,7 @@ std::uint32_t run_host_callback(Archi_callback_operation operation) noexcept
         result = 0;
         report(failure);
     }
-    if (failure_reporter != nullptr)
+    if (Archi_failure_reporter* failure_reporter = get_failure_reporter())
     {
         if (std::exception_ptr pending = failure_reporter->take_pending())
             report(pending);

@@ -16,6 +16,7 @@
 //   are also reached without this body (by tests, and by tools that post events).
 // A callback therefore tells the host twice: once here and once in its post_* entry.
 
+#include "framework/base/failure_reporter.h"
 #include "platform/win/fault.h"
 
 #include <cstdint>
@@ -48,23 +49,6 @@ class Archi_translator_scope
 // (one the fault translator made included), the message of an Archi_except_std made from a
 // standard-library exception, and no_failure_information for anything else.
 std::string describe_failure(std::exception_ptr failure);
-
-// How the callback body shows a failure to the user. framework/ui installs the internal-error
-// dialog (install_internal_error_reporter, framework/ui/exception_dlg.h), as the host installs
-// the dialog user of platform/dg; without a reporter a failure is only answered with 0.
-class Archi_failure_reporter
-{
-  public:
-    virtual ~Archi_failure_reporter();
-    // Shows the details, modally. Nothing it meets on the way leaves it.
-    virtual void show(const std::string& details) noexcept = 0;
-    // A failure kept for the callback boundary (a modeless dialog failing between callbacks),
-    // taken so that it is shown once; null when there is none.
-    virtual std::exception_ptr take_pending() noexcept = 0;
-};
-
-// Installs the reporter (null: none) and answers the one installed before.
-Archi_failure_reporter* set_failure_reporter(Archi_failure_reporter* reporter);
 
 // An application operation a callback runs, referred to for the time of the call: any callable
 // without arguments that answers the event's result word.

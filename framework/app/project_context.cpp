@@ -1,10 +1,11 @@
 #include "framework/app/project_context.h"
 
+#include "framework/app/framework_start.h"
 #include "framework/base/host_api_project.h"
+#include "framework/base/story_list.h"
 #include "framework/database/plan.h"
 #include "framework/database/spec_cache.h"
 #include "framework/database/specification.h"
-#include "framework/database/story_list.h"
 #include "framework/files/data_load.h"
 #include "framework/files/data_ref.h"
 #include "framework/files/data_request.h"
@@ -20,6 +21,7 @@ namespace api = platform::api;
 Archi_project_context::Archi_project_context(std::uint32_t context_id, Archi_data_load* loader)
     : id(context_id), data_loader(loader)
 {
+    start_framework();
 }
 
 Archi_project_context::~Archi_project_context()

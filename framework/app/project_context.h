@@ -9,6 +9,7 @@
 // Besides the getters the context passes an edit mode on to the host through the library part
 // "vela_edit_mode", and answers queries of the project's data tree.
 
+#include "framework/base/project_services.h"
 #include "platform/api/records.h"
 
 #include <cstddef>
@@ -23,12 +24,6 @@ class Archi_data_load;
 class Archi_data_ref;
 class Archi_data_request;
 class Archi_data_tree;
-class Archi_lib_cache;
-class Archi_library;
-class Archi_plan;
-class Archi_spec_cache;
-class Archi_specification;
-class Archi_story_list;
 
 // A named mode with an integer, real or text value, as the edit-mode writer hands it to the
 // host.
@@ -57,26 +52,26 @@ struct Archi_edit_mode
     std::string get_text() const;
 };
 
-class Archi_project_context
+class Archi_project_context : public Archi_project_services
 {
   public:
     // The application passes 0 and its data loader, which stays the application's.
     explicit Archi_project_context(std::uint32_t id, Archi_data_load* loader = nullptr);
     Archi_project_context(const Archi_project_context&) = delete;
     Archi_project_context& operator=(const Archi_project_context&) = delete;
-    ~Archi_project_context();
+    ~Archi_project_context() override;
 
     std::uint32_t get_id() const { return id; }
 
     // Made on the first call with this context, the value and the flag; later calls answer the
     // same plan and ignore both.
-    Archi_plan* get_plan(std::uint32_t value = 0, bool flag = false);
-    Archi_specification* get_specification();
-    Archi_library* get_library();
-    Archi_lib_cache* get_lib_cache();
-    Archi_spec_cache* get_spec_cache();
+    Archi_plan* get_plan(std::uint32_t value = 0, bool flag = false) override;
+    Archi_specification* get_specification() override;
+    Archi_library* get_library() override;
+    Archi_lib_cache* get_lib_cache() override;
+    Archi_spec_cache* get_spec_cache() override;
     // Read from the host when first asked for.
-    Archi_story_list* get_stories();
+    Archi_story_list* get_stories() override;
 
     // Drops the plan's cached copy of the host's selection.
     void refresh();

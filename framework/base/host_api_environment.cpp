@@ -3,6 +3,8 @@
 
 #include "framework/base/host_api_environment.h"
 
+#include "platform/api/fourcc.h"
+
 namespace Archi_frame
 {
 
@@ -13,6 +15,13 @@ Host_result host_element_call_130(api::Element_header** headers, std::int32_t co
                                   std::uint32_t command, std::uint32_t value)
 {
     return host_call<api::slot_host_element_call_130>(headers, count, command, value);
+}
+
+bool host_suspend_groups_on()
+{
+    std::uint8_t on = 0;
+    host_environment_call(api::fourcc("ISSG"), &on);
+    return on != 0;
 }
 
 // The queries: an empty slot reads as "no".

@@ -22,6 +22,10 @@ namespace Archi_frame
 Host_result host_element_call_130(platform::api::Element_header** headers, std::int32_t count,
                                   std::uint32_t command, std::uint32_t value = 0);
 
+// The suspend-groups switch as the environment query 'ISSG' reads it; off when the host cannot
+// say.
+bool host_suspend_groups_on();
+
 // The teamwork queries answer 0 (no, none) when the host offers no such function; reserving
 // and releasing answer err_empty_slot then.
 bool host_teamwork_281();

@@ -1,6 +1,6 @@
 #include "framework/database/attribute_material.h"
 
-#include "framework/ui/pickers.h"
+#include "framework/database/material_colour.h"
 #include "platform/io/location.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 namespace Archi_frame
 {
 
-Archi_database::Archi_database(Archi_project_context* owner_context) : owner(owner_context) {}
+Archi_database::Archi_database(Archi_project_services* owner_context) : owner(owner_context) {}
 
 Archi_database::~Archi_database() = default;
 

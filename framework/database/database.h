@@ -8,12 +8,12 @@
 namespace Archi_frame
 {
 
-class Archi_project_context;
+class Archi_project_services;
 
 class Archi_database
 {
   public:
-    explicit Archi_database(Archi_project_context* owner);
+    explicit Archi_database(Archi_project_services* owner);
     Archi_database(const Archi_database&) = delete;
     Archi_database& operator=(const Archi_database&) = delete;
     virtual ~Archi_database();
@@ -23,10 +23,10 @@ class Archi_database
     virtual bool next() { return false; }
     virtual bool previous() { return false; }
 
-    Archi_project_context* get_owner() const { return owner; }
+    Archi_project_services* get_owner() const { return owner; }
 
   private:
-    Archi_project_context* owner;
+    Archi_project_services* owner;
 };
 
 } // namespace Archi_frame

@@ -62,7 +62,7 @@ bool delete_one(const Element_header& header)
 
 } // namespace
 
-Archi_drawing::Archi_drawing(Archi_project_context* owner, std::uint32_t given_value, bool empty)
+Archi_drawing::Archi_drawing(Archi_project_services* owner, std::uint32_t given_value, bool empty)
     : Archi_database(owner), value(given_value), empty_start(empty)
 {
     if (empty)

@@ -57,7 +57,7 @@ class Archi_drawing : public Archi_database
 
     // The value is kept for the caller. With `empty` set the cursor starts on nothing (current
     // type 0); otherwise it runs reset(0, 0, null, 0) and stands on the project's first element.
-    Archi_drawing(Archi_project_context* owner, std::uint32_t value, bool empty);
+    Archi_drawing(Archi_project_services* owner, std::uint32_t value, bool empty);
     ~Archi_drawing() override;
 
     // ---- Walking.
@@ -144,6 +144,9 @@ class Archi_drawing : public Archi_database
     const Screen_elem* get_screen_filter() const { return screen.get(); }
     // The factory of an element type; null for a type without one.
     static Element_factory factory_of(std::uint32_t type);
+    // Gives the type its factory (null: none). The element classes register theirs when the
+    // framework starts (Archi_element_factories, framework/elements/element_factories.h).
+    static void register_factory(std::uint32_t type, Element_factory factory);
     // The element object of the record through its type's factory; null without one.
     std::unique_ptr<Archi_element> make_element(const Element_record& record,
                                                 const Part_reference* part);

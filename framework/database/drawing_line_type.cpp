@@ -1,6 +1,6 @@
 // The plan cursor's re-write of the project's second line type.
 
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/drawing.h"
 #include "framework/database/specification.h"
@@ -12,7 +12,7 @@ namespace Archi_frame
 
 bool Archi_drawing::rewrite_second_line_type()
 {
-    Archi_project_context* context = get_owner();
+    Archi_project_services* context = get_owner();
     Archi_specification* attributes = context == nullptr ? nullptr : context->get_specification();
     if (attributes == nullptr ||
         !attributes->set_type(platform::api::project::attribute_type_line_type) ||

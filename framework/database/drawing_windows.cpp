@@ -4,8 +4,10 @@
 #include "framework/database/drawing.h"
 
 #include "framework/base/host_api.h"
-#include "framework/elements/cut_plane.h"
+#include "framework/database/element.h"
+#include "framework/database/window_marker.h"
 #include "framework/geometry/box.h"
+#include "framework/geometry/path.h"
 #include "platform/api/fourcc.h"
 
 #include <algorithm>
@@ -207,9 +209,9 @@ const Archi_path* Archi_drawing::get_window_cut_line()
         return nullptr;
     std::uint32_t marker_type = 0;
     if (window.type == section_window)
-        marker_type = Archi_cut_plane::element_type;
+        marker_type = Archi_window_marker::section_type;
     else if (window.type == elevation_window)
-        marker_type = Archi_elevation::element_type;
+        marker_type = Archi_window_marker::elevation_type;
     else
         return nullptr;
 
@@ -230,11 +232,11 @@ const Archi_path* Archi_drawing::get_window_cut_line()
             Host_guid guid;
             std::memcpy(&guid, *guids.guids + i * sizeof guid, sizeof guid);
             std::unique_ptr<Archi_element> element = element_by_guid(guid, marker_type);
-            auto* marker = dynamic_cast<Archi_cut_plane*>(element.get());
+            auto* marker = dynamic_cast<Archi_window_marker*>(element.get());
             if (marker == nullptr || marker->get_linked_kind() != window_kind ||
                 marker->get_linked_id() != window_id)
                 continue;
-            Archi_path* line = marker->get_path();
+            Archi_path* line = marker->get_cut_line();
             if (line == nullptr)
                 continue;
             if (marker->get_direction_flag() == 0)

@@ -2,9 +2,8 @@
 
 #include "framework/database/element_group.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/database/plan.h"
 #include "framework/database/select.h"
 #include "platform/api/group_records.h"
@@ -174,7 +173,7 @@ bool Archi_element_group::select_members(Archi_select& selection)
 {
     if (!ensure_loaded())
         return false;
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_drawing* plan = context != nullptr ? context->get_plan() : nullptr;
     if (plan == nullptr)
         return false;

@@ -1,8 +1,8 @@
 #include "framework/database/element_services.h"
 
-#include "framework/app/application.h"
 #include "framework/base/alert.h"
 #include "framework/base/host_api.h"
+#include "framework/base/host_api_environment.h"
 #include "framework/base/host_api_project.h"
 #include "platform/api/fourcc.h"
 #include "platform/api/result_codes.h"
@@ -261,7 +261,7 @@ bool is_grouped(const Archi_element& element)
     const Element_header& header = element.get_header();
     if (!header.guid_56.is_null())
         return true;
-    if (Archi_application::instance().is_suspend_groups())
+    if (host_suspend_groups_on())
         return false;
     return !header.group_guid.is_null();
 }

@@ -1,8 +1,7 @@
 #include "framework/database/layer_state.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute_layer.h"
 #include "framework/database/specification.h"
 #include "platform/api/fourcc.h"
@@ -22,7 +21,7 @@ constexpr std::uint32_t layer_type = 2;
 
 Archi_specification* project_specification()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context == nullptr ? nullptr : context->get_specification();
 }
 

@@ -1,7 +1,6 @@
 #include "framework/database/outline_element.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/drawing.h"
 #include "framework/database/memo.h"
 #include "framework/database/spec_cache.h"
@@ -108,9 +107,9 @@ void write_id_text(char* field, std::size_t size, const std::string& text)
 
 Archi_attribute* fill_attribute(Archi_drawing* drawing, std::int16_t fill)
 {
-    Archi_project_context* context = drawing != nullptr ? drawing->get_owner() : nullptr;
+    Archi_project_services* context = drawing != nullptr ? drawing->get_owner() : nullptr;
     if (context == nullptr)
-        context = Archi_application::instance().get_context();
+        context = Archi_project_services::current();
     Archi_spec_cache* cache = context != nullptr ? context->get_spec_cache() : nullptr;
     if (cache == nullptr)
         return nullptr;

@@ -3,7 +3,7 @@
 namespace Archi_frame
 {
 
-Archi_plan::Archi_plan(Archi_project_context* owner, std::uint32_t value, bool empty)
+Archi_plan::Archi_plan(Archi_project_services* owner, std::uint32_t value, bool empty)
     : Archi_drawing(owner, value, empty)
 {
 }

@@ -10,7 +10,7 @@ namespace Archi_frame
 class Archi_plan : public Archi_drawing
 {
   public:
-    Archi_plan(Archi_project_context* owner, std::uint32_t value, bool empty);
+    Archi_plan(Archi_project_services* owner, std::uint32_t value, bool empty);
     ~Archi_plan() override;
 };
 

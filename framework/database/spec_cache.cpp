@@ -10,7 +10,7 @@ namespace Archi_frame
 
 namespace pr = platform::api::project;
 
-Archi_spec_cache::Archi_spec_cache(Archi_project_context* owner) : Archi_specification(owner) {}
+Archi_spec_cache::Archi_spec_cache(Archi_project_services* owner) : Archi_specification(owner) {}
 
 Archi_spec_cache::~Archi_spec_cache()
 {

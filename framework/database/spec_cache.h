@@ -49,7 +49,7 @@ class Archi_spec_cache : public Archi_specification
         std::uint32_t type;
     };
 
-    explicit Archi_spec_cache(Archi_project_context* owner);
+    explicit Archi_spec_cache(Archi_project_services* owner);
     ~Archi_spec_cache() override;
 
     // The cached object of that key, made on a miss (a miss of the host is not remembered).

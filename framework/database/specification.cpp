@@ -48,7 +48,7 @@ void name_record(pr::Attribute_record& record, std::uint32_t type, const std::st
 
 } // namespace
 
-Archi_specification::Archi_specification(Archi_project_context* owner) : Archi_database(owner)
+Archi_specification::Archi_specification(Archi_project_services* owner) : Archi_database(owner)
 {
     count = static_cast<std::int16_t>(type_count(type));
     first();

@@ -28,7 +28,7 @@ class Archi_specification : public Archi_database
     using Factory = Archi_attribute* (*)(const Attribute_record& record, Archi_database* owner);
 
     // Stands on type 1 without a filter and moves to the first attribute there is.
-    explicit Archi_specification(Archi_project_context* owner);
+    explicit Archi_specification(Archi_project_services* owner);
     ~Archi_specification() override;
 
     // ---- The cursor: true when it stands on an attribute afterwards. Without a filter it runs

@@ -12,9 +12,9 @@ namespace
 using Arc_fields = platform::api::element::Arc_record;
 }
 
-Archi_arc::Archi_arc() : Archi_memoless_element(true) {}
+Archi_arc::Archi_arc() : Archi_round_element(true) {}
 
-Archi_arc::Archi_arc(const Archi_arc_description& description) : Archi_memoless_element(true)
+Archi_arc::Archi_arc(const Archi_arc_description& description) : Archi_round_element(true)
 {
     record.line_type = description.line_type;
     record.flag_241 = description.flag;
@@ -35,27 +35,9 @@ std::unique_ptr<Archi_element> Archi_arc::make(const Element_record& record, Arc
         record, platform::api::element::arc_axis_ratio_offset, drawing, part);
 }
 
-bool Archi_arc::get_width(double& width)
-{
-    width = 2.0 * record.radius;
-    return true;
-}
-
-bool Archi_arc::get_depth(double& depth)
-{
-    depth = 2.0 * record.radius;
-    return true;
-}
-
 bool Archi_ellipse_arc::get_depth(double& depth)
 {
     return elliptic_depth(record.radius, record.axis_ratio, depth);
-}
-
-bool Archi_arc::get_centre(Archi_point& centre)
-{
-    centre = Archi_point(record.centre_x, record.centre_y, 0.0);
-    return true;
 }
 
 std::string Archi_arc::get_id_string()
@@ -77,17 +59,6 @@ bool Archi_arc::uses_pen(const Archi_attribute& attribute)
 void Archi_arc::set_pen(const Archi_attribute& attribute)
 {
     put_fields(record, {&Arc_fields::pen, &Arc_fields::pen2}, attribute.signed_index());
-    set_modified();
-}
-
-bool Archi_arc::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-void Archi_arc::set_line_type(const Archi_attribute& attribute)
-{
-    record.line_type = attribute.signed_index();
     set_modified();
 }
 

@@ -4,7 +4,7 @@
 // (exactly 1.0 for a circular arc). Everything they hold is in their 272-byte record; they have
 // no memo.
 
-#include "framework/elements/record_element.h"
+#include "framework/elements/round_element.h"
 #include "framework/geometry/point.h"
 
 #include "platform/api/drawing_records.h"
@@ -28,7 +28,7 @@ struct Archi_arc_description
     double axis_ratio = 1.0;
 };
 
-class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_record, 21>
+class Archi_arc : public Archi_round_element<platform::api::element::Arc_record, 21>
 {
   public:
     // A new arc with the host's default settings, kept as they are.
@@ -36,7 +36,7 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     // A new arc: the host's default arc with the description's fields.
     explicit Archi_arc(const Archi_arc_description& description);
     Archi_arc(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_memoless_element(record, drawing, part)
+        : Archi_round_element(record, drawing, part)
     {
     }
     Archi_arc(const Archi_arc& other) = default;
@@ -47,18 +47,7 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
                                                const Part_reference* part);
 
-    // The line-type field (106), as every drawing element answers it.
-    std::uint16_t get_line_type_index() override
-    {
-        return static_cast<std::uint16_t>(record.line_type);
-    }
-
-    // Twice the radius.
-    bool get_width(double& width) override;
-    // Twice the radius; an elliptic arc divides by its axis ratio.
-    bool get_depth(double& depth) override;
-    // The centre with z 0.
-    bool get_centre(Archi_point& centre) override;
+    // The line-type field (106), width, depth, centre and line type: Archi_round_element.
     std::string get_id_string() override;
     // The first 15 characters; modified.
     void set_id_string(const std::string& text) override;
@@ -66,8 +55,6 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     bool uses_pen(const Archi_attribute& attribute) override;
     // Both pens.
     void set_pen(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
     virtual void set_arc_line_type(const Archi_attribute& attribute);
     virtual void set_second_pen(const Archi_attribute& attribute);
     virtual void set_first_pen(const Archi_attribute& attribute);
@@ -78,7 +65,7 @@ class Archi_arc : public Archi_memoless_element<platform::api::element::Arc_reco
     struct Type_only
     {
     };
-    explicit Archi_arc(Type_only) : Archi_memoless_element(false) { record.axis_ratio = 0.0; }
+    explicit Archi_arc(Type_only) : Archi_round_element(false) { record.axis_ratio = 0.0; }
 };
 
 class Archi_ellipse_arc : public Archi_arc

@@ -30,12 +30,12 @@ void reset_geometry(platform::api::element::Circle_record& record)
 
 } // namespace
 
-Archi_circle::Archi_circle() : Archi_memoless_element(true)
+Archi_circle::Archi_circle() : Archi_round_element(true)
 {
     reset_geometry(record);
 }
 
-Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_memoless_element(false)
+Archi_circle::Archi_circle(const Archi_point& centre, double radius) : Archi_round_element(false)
 {
     reset_geometry(record);
     record.centre_x = centre.get_x();
@@ -50,27 +50,9 @@ Archi_circle::make(const Element_record& record, Archi_drawing* drawing, const P
         record, platform::api::element::circle_axis_ratio_offset, drawing, part);
 }
 
-bool Archi_circle::get_width(double& width)
-{
-    width = 2.0 * record.radius;
-    return true;
-}
-
-bool Archi_circle::get_depth(double& depth)
-{
-    depth = 2.0 * record.radius;
-    return true;
-}
-
 bool Archi_ellipse::get_depth(double& depth)
 {
     return elliptic_depth(record.radius, record.axis_ratio, depth);
-}
-
-bool Archi_circle::get_centre(Archi_point& centre)
-{
-    centre = Archi_point(record.centre_x, record.centre_y, 0.0);
-    return true;
 }
 
 std::string Archi_circle::get_id_string()
@@ -92,17 +74,6 @@ bool Archi_circle::uses_pen(const Archi_attribute& attribute)
 void Archi_circle::set_pen(const Archi_attribute& attribute)
 {
     record.pen = attribute.signed_index();
-    set_modified();
-}
-
-bool Archi_circle::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-void Archi_circle::set_line_type(const Archi_attribute& attribute)
-{
-    record.line_type = attribute.signed_index();
     set_modified();
 }
 

@@ -3,7 +3,7 @@
 // Circles and ellipses (element type 22): one type, told apart by the axis ratio at 200 (exactly
 // 1.0 for a circle). Everything they hold is in their 240-byte record; they have no memo.
 
-#include "framework/elements/record_element.h"
+#include "framework/elements/round_element.h"
 #include "framework/geometry/point.h"
 
 #include "platform/api/drawing_records.h"
@@ -34,7 +34,7 @@ std::unique_ptr<Archi_element> make_by_axis_ratio(const Element_record& record, 
     return std::make_unique<Elliptic>(record, drawing, part);
 }
 
-class Archi_circle : public Archi_memoless_element<platform::api::element::Circle_record, 22>
+class Archi_circle : public Archi_round_element<platform::api::element::Circle_record, 22>
 {
   public:
     // A new circle with the host's default settings, centred on the origin with radius 0 and
@@ -43,7 +43,7 @@ class Archi_circle : public Archi_memoless_element<platform::api::element::Circl
     // A new circle of the centre (x and y) and radius; the host's defaults are not asked.
     Archi_circle(const Archi_point& centre, double radius);
     Archi_circle(const Element_record& record, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_memoless_element(record, drawing, part)
+        : Archi_round_element(record, drawing, part)
     {
     }
     Archi_circle(const Archi_circle& other) = default;
@@ -53,24 +53,12 @@ class Archi_circle : public Archi_memoless_element<platform::api::element::Circl
     static std::unique_ptr<Archi_element> make(const Element_record& record, Archi_drawing* drawing,
                                                const Part_reference* part);
 
-    // The line-type field (106), as every drawing element answers it.
-    std::uint16_t get_line_type_index() override
-    {
-        return static_cast<std::uint16_t>(record.line_type);
-    }
-    // Twice the radius.
-    bool get_width(double& width) override;
-    // Twice the radius; an ellipse divides by its axis ratio.
-    bool get_depth(double& depth) override;
-    // The centre with z 0.
-    bool get_centre(Archi_point& centre) override;
+    // The line-type field (106), width, depth, centre and line type: Archi_round_element.
     std::string get_id_string() override;
     // The first 15 characters; modified.
     void set_id_string(const std::string& text) override;
     bool uses_pen(const Archi_attribute& attribute) override;
     void set_pen(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
     virtual void set_circle_line_type(const Archi_attribute& attribute);
     virtual void set_circle_pen(const Archi_attribute& attribute);
 
@@ -84,7 +72,7 @@ class Archi_circle : public Archi_memoless_element<platform::api::element::Circl
     struct Type_only
     {
     };
-    explicit Archi_circle(Type_only) : Archi_memoless_element(false) { record.axis_ratio = 0.0; }
+    explicit Archi_circle(Type_only) : Archi_round_element(false) { record.axis_ratio = 0.0; }
 };
 
 class Archi_ellipse : public Archi_circle

@@ -3,8 +3,7 @@
 
 #include "framework/elements/column.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/spec_cache.h"
 
@@ -34,7 +33,7 @@ Archi_column::make(const Element_record& record, Archi_drawing* drawing, const P
 
 Archi_attribute* Archi_column::get_attribute(std::uint32_t which)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context != nullptr ? context->get_spec_cache() : nullptr;
     if (cache == nullptr)
         return nullptr;

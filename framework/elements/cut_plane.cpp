@@ -1,7 +1,6 @@
 #include "framework/elements/cut_plane.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/plan.h"
 #include "framework/database/spec_cache.h"
@@ -44,7 +43,7 @@ std::unique_ptr<Archi_object> object_at(std::uint32_t index)
 {
     if (index == 0 || index > static_cast<std::uint32_t>(INT32_MAX))
         return nullptr;
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_drawing* plan = context != nullptr ? context->get_plan() : nullptr;
     if (plan == nullptr)
         return nullptr;
@@ -197,7 +196,7 @@ bool Archi_cut_plane::read()
 
 Archi_attribute* Archi_cut_plane::get_attribute(std::uint32_t)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context != nullptr ? context->get_spec_cache() : nullptr;
     return cache == nullptr ? nullptr : cache->get_cached(record.fill, fill_type);
 }

@@ -6,6 +6,7 @@
 // window's direction.
 
 #include "framework/database/memo.h"
+#include "framework/database/window_marker.h"
 #include "framework/elements/record_element.h"
 #include "framework/geometry/path.h"
 
@@ -53,7 +54,8 @@ class Archi_cutplane_memo : public virtual Archi_memo
 };
 
 class Archi_cut_plane : public Archi_record_element<platform::api::element::Cut_plane_record, 25>,
-                        public Archi_cutplane_memo
+                        public Archi_cutplane_memo,
+                        public Archi_window_marker
 {
   public:
     using Record = platform::api::element::Cut_plane_record;
@@ -122,9 +124,10 @@ class Archi_cut_plane : public Archi_record_element<platform::api::element::Cut_
     bool keeps_line_direction() const { return record.direction != 0; }
     std::uint64_t get_linked_database() const;
     // The parts of the linked database that name the window, and the direction flag.
-    std::int16_t get_linked_kind() const { return field<std::int16_t>(1298); }
-    std::uint32_t get_linked_id() const { return field<std::uint32_t>(1300); }
-    std::uint8_t get_direction_flag() const { return record.direction; }
+    std::int16_t get_linked_kind() const override { return field<std::int16_t>(1298); }
+    std::uint32_t get_linked_id() const override { return field<std::uint32_t>(1300); }
+    std::uint8_t get_direction_flag() const override { return record.direction; }
+    Archi_path* get_cut_line() override { return get_path(); }
 
     bool ensure_loaded() override;
     bool reload() override;
@@ -163,5 +166,8 @@ class Archi_elevation : public Archi_cut_plane
     }
     static Archi_elevation* cast(Archi_element* element);
 };
+
+static_assert(Archi_cut_plane::element_type == Archi_window_marker::section_type);
+static_assert(Archi_elevation::element_type == Archi_window_marker::elevation_type);
 
 } // namespace Archi_frame

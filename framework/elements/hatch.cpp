@@ -1,7 +1,6 @@
 #include "framework/elements/hatch.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/drawing.h"
 #include "framework/database/outline_element.h"
@@ -90,9 +89,9 @@ bool Archi_hatch::read()
 Archi_attribute* Archi_hatch::get_attribute(std::uint32_t)
 {
     Archi_drawing* drawing = get_drawing();
-    Archi_project_context* context = drawing != nullptr ? drawing->get_owner() : nullptr;
+    Archi_project_services* context = drawing != nullptr ? drawing->get_owner() : nullptr;
     if (context == nullptr)
-        context = Archi_application::instance().get_context();
+        context = Archi_project_services::current();
     Archi_spec_cache* cache = context != nullptr ? context->get_spec_cache() : nullptr;
     if (cache == nullptr)
         return nullptr;

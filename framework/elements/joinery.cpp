@@ -2,10 +2,9 @@
 
 #include "framework/elements/joinery.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
+#include "framework/base/story_list.h"
 #include "framework/database/plan.h"
-#include "framework/database/story_list.h"
 #include "framework/elements/door.h"
 #include "framework/elements/wall_guard.h"
 #include "framework/elements/window.h"
@@ -48,7 +47,7 @@ Archi_joinery* Archi_joinery::cast(Archi_element* element)
 Archi_poly_collection Archi_joinery::elevation_outlines()
 {
     Archi_poly_collection result;
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_drawing* plan = context != nullptr ? context->get_plan() : nullptr;
     if (plan == nullptr)
         return result;

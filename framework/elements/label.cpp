@@ -3,9 +3,8 @@
 
 #include "framework/elements/label.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/drawing.h"
 #include "framework/database/specification.h"
@@ -34,7 +33,7 @@ void dispose_parameter_handle(GSHandle& handle)
 
 Archi_specification* project_specification()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context != nullptr ? context->get_specification() : nullptr;
 }
 

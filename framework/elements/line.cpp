@@ -1,7 +1,6 @@
 #include "framework/elements/line.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute_classes.h"
 #include "framework/database/spec_cache.h"
 #include "framework/elements/dimension_point.h"
@@ -159,7 +158,7 @@ const Archi_line* Archi_line::cast(const Archi_element* element)
 
 Archi_line_type* Archi_line::get_line_type_attribute()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     if (cache == nullptr)
         return nullptr;

@@ -2,12 +2,11 @@
 
 #include "framework/elements/object.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
+#include "framework/base/story_list.h"
 #include "framework/database/attribute.h"
 #include "framework/database/attribute_layer.h"
 #include "framework/database/spec_cache.h"
-#include "framework/database/story_list.h"
 #include "framework/geometry/polar.h"
 #include "framework/libpart/libpart_definition.h"
 #include "framework/libpart/parameter_types.h"
@@ -26,9 +25,9 @@ constexpr std::uint32_t fill_type = 4;
 constexpr std::uint32_t layer_type = 2;
 constexpr const char* height_name = "zzyzx";
 
-Archi_project_context* project()
+Archi_project_services* project()
 {
-    return Archi_application::instance().get_context();
+    return Archi_project_services::current();
 }
 
 } // namespace
@@ -87,7 +86,7 @@ double Archi_object::get_level(bool with_story) const
 {
     if (!with_story)
         return record.level;
-    Archi_project_context* context = project();
+    Archi_project_services* context = project();
     Archi_story_list* stories = context == nullptr ? nullptr : context->get_stories();
     const double story = stories == nullptr ? 0.0 : stories->find_by_index(get_story()).get_level();
     return record.level + story;
@@ -179,7 +178,7 @@ void Archi_object::set_id_string(const std::string& text)
 
 Archi_attribute* Archi_object::get_attribute(std::uint32_t)
 {
-    Archi_project_context* context = project();
+    Archi_project_services* context = project();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     return cache == nullptr ? nullptr : cache->get_cached(record.fill, fill_type);
 }
@@ -293,7 +292,7 @@ void Archi_object::put_pen_4(const Archi_attribute& attribute)
 
 Archi_layer* Archi_object::find_or_create_layer(const std::string& name)
 {
-    Archi_project_context* context = project();
+    Archi_project_services* context = project();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     if (cache == nullptr)
         return nullptr;

@@ -1,8 +1,7 @@
 #include "framework/elements/placed_drawing.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/memo.h"
 #include "framework/database/outline_element.h"
@@ -264,7 +263,7 @@ std::unique_ptr<Archi_object> Archi_placed_drawing::get_linked_object() const
     const std::int32_t index = record.linked_object;
     if (index < 1)
         return nullptr;
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_drawing* plan = context != nullptr ? context->get_plan() : nullptr;
     std::unique_ptr<Archi_element> found =
         plan != nullptr ? plan->element_at(index, Archi_object::element_type) : nullptr;

@@ -1,7 +1,6 @@
 #include "framework/elements/polyline.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute_classes.h"
 #include "framework/database/spec_cache.h"
 #include "framework/elements/memo_steps.h"
@@ -384,7 +383,7 @@ void Archi_polyline::set_id_string(const std::string& text)
 
 Archi_line_type* Archi_polyline::get_line_type()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     if (cache == nullptr)
         return nullptr;

@@ -1,8 +1,8 @@
 #include "framework/elements/roof.h"
 
+#include "framework/base/story_list.h"
 #include "framework/database/attribute.h"
 #include "framework/database/outline_element.h"
-#include "framework/database/story_list.h"
 #include "framework/elements/memo_steps.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/plane.h"

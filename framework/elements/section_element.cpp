@@ -1,7 +1,6 @@
 #include "framework/elements/section_element.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/plan.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/path.h"
@@ -22,7 +21,7 @@ constexpr std::uint32_t floor_plan = 1;
 
 Archi_drawing* project_plan()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context != nullptr ? context->get_plan() : nullptr;
 }
 

@@ -2,8 +2,7 @@
 
 #include "framework/elements/text.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/plan.h"
 
@@ -126,7 +125,7 @@ void Archi_text::set_text_pen(const Archi_attribute& attribute)
 
 double Archi_text::scaled(double millimetres) const
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_plan* plan = context != nullptr ? context->get_plan() : nullptr;
     const double scale = plan != nullptr ? plan->get_scale() : 0.0;
     return millimetres * scale / 1000.0;

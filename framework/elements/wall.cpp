@@ -2,8 +2,7 @@
 
 #include "framework/elements/wall.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/attribute.h"
 #include "framework/database/attribute_comp_wall.h"
 #include "framework/database/spec_cache.h"
@@ -210,7 +209,7 @@ bool Archi_wall::export_memo(Memo_record& memo)
 
 Archi_attribute* Archi_wall::get_attribute(std::uint32_t)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context != nullptr ? context->get_spec_cache() : nullptr;
     if (cache == nullptr)
         return nullptr;
@@ -371,7 +370,7 @@ std::string Archi_wall::get_fill_name()
 std::unique_ptr<Archi_attribute> Archi_wall::composite_of_fill()
 {
     const std::int32_t index = -static_cast<std::int32_t>(record.fill);
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_specification* specification =
         context != nullptr ? context->get_specification() : nullptr;
     if (specification == nullptr || index <= 0 || index > INT16_MAX)

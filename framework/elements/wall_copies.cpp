@@ -8,8 +8,7 @@
 
 #include "framework/elements/wall.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/database/plan.h"
 #include "framework/elements/host_element_calls.h"
 #include "framework/elements/joinery.h"
@@ -34,7 +33,7 @@ constexpr std::int16_t layer_of_temporary_walls = 1;
 
 Archi_drawing* project_plan()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context != nullptr ? context->get_plan() : nullptr;
 }
 

@@ -2,13 +2,12 @@
 
 #include "framework/elements/wall.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/exception.h"
+#include "framework/base/project_services.h"
+#include "framework/base/story_list.h"
 #include "framework/database/attribute.h"
 #include "framework/database/plan.h"
 #include "framework/database/specification.h"
-#include "framework/database/story_list.h"
 #include "framework/elements/wall_guard.h"
 #include "framework/geometry/plane.h"
 #include "framework/geometry/poly_collection.h"
@@ -74,7 +73,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool use_core, bool drop_openings)
     // Worked out before anything is placed, so a missing composite leaves nothing behind.
     const Archi_point centre = centre_vector(use_core);
     const Archi_point unit = get_oriented_normal().unit_vector();
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_specification* specification =
         context != nullptr ? context->get_specification() : nullptr;
 

@@ -5,7 +5,7 @@ namespace Archi_frame
 
 Archi_lib_cache::Archi_lib_cache() = default;
 
-Archi_lib_cache::Archi_lib_cache(Archi_project_context* owner) : Archi_library(owner) {}
+Archi_lib_cache::Archi_lib_cache(Archi_project_services* owner) : Archi_library(owner) {}
 
 Archi_lib_cache::~Archi_lib_cache() = default;
 

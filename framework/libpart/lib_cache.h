@@ -16,7 +16,7 @@ class Archi_lib_cache : public Archi_library
   public:
     // Without a project context: no filters, standing on nothing, an empty cache.
     Archi_lib_cache();
-    explicit Archi_lib_cache(Archi_project_context* owner);
+    explicit Archi_lib_cache(Archi_project_services* owner);
     ~Archi_lib_cache() override;
 
     // The cached definition of the index, read from the host on a miss (a miss the host

@@ -3,9 +3,8 @@
 
 #include "framework/libpart/lib_part.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/base/text_convert.h"
 #include "framework/database/drawing.h"
 #include "framework/database/plan.h"
@@ -168,7 +167,7 @@ bool Archi_lib_part::load_defaults()
 
 Archi_drawing* Archi_lib_part::project_plan()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context == nullptr ? nullptr : context->get_plan();
 }
 
@@ -176,7 +175,7 @@ const Archi_libpart_definition* Archi_lib_part::get_definition()
 {
     if (index == 0)
         return nullptr;
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_lib_cache* cache = context == nullptr ? nullptr : context->get_lib_cache();
     return cache == nullptr ? nullptr : cache->get_part(std::int32_t(index));
 }

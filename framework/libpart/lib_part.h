@@ -103,6 +103,9 @@ class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public
     // kind has no factory. The caller owns it.
     static std::unique_ptr<Archi_element> create_from_index(std::uint32_t index,
                                                             std::uint32_t variation);
+    // Gives the kind its wrapper's factory (null: none). The element classes register theirs
+    // when the framework starts (Archi_element_factories, framework/elements/element_factories.h).
+    static void register_part_factory(std::uint32_t kind, Part_factory factory);
     // The wrapper of the part of that name (a name holding "." is a file name) in the library,
     // or the project's when null; null when the part is not found or cannot be read.
     static std::unique_ptr<Archi_element>

@@ -3,16 +3,10 @@
 
 #include "framework/libpart/lib_part.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
 #include "framework/base/host_api_project.h"
+#include "framework/base/project_services.h"
 #include "framework/base/text_convert.h"
-#include "framework/elements/door.h"
-#include "framework/elements/lamp.h"
-#include "framework/elements/object.h"
-#include "framework/elements/window.h"
-#include "framework/elements/zone.h"
 #include "framework/libpart/libpart_definition.h"
 #include "framework/libpart/library.h"
 
@@ -70,27 +64,15 @@ std::string field_text(const char* text, std::size_t size)
     return std::string(text, ::strnlen(text, size));
 }
 
-template <class Wrapper>
-std::unique_ptr<Archi_element> make_as_element(const Libpart_record& part, std::uint32_t variation)
+std::map<std::uint32_t, Archi_lib_part::Part_factory>& part_factories()
 {
-    return Wrapper::make_from_part(part, variation);
-}
-
-const std::map<std::uint32_t, Archi_lib_part::Part_factory>& part_factories()
-{
-    static const std::map<std::uint32_t, Archi_lib_part::Part_factory> table = {
-        {Archi_lib_part::kind_window, &make_as_element<Archi_window>},
-        {Archi_lib_part::kind_door, &make_as_element<Archi_door>},
-        {Archi_lib_part::kind_lamp, &make_as_element<Archi_lamp>},
-        {Archi_lib_part::kind_object, &make_as_element<Archi_object>},
-        {Archi_lib_part::kind_zone_stamp, &make_as_element<Archi_zone>},
-    };
+    static std::map<std::uint32_t, Archi_lib_part::Part_factory> table;
     return table;
 }
 
 Archi_library* project_library()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context == nullptr ? nullptr : context->get_library();
 }
 
@@ -133,6 +115,14 @@ std::uint32_t Archi_lib_part::part_kind(const Libpart_record& part)
         if (std::strncmp(parent.c_str(), subtype.id.c_str(), 38) == 0)
             return subtype.kind;
     return kind_object;
+}
+
+void Archi_lib_part::register_part_factory(std::uint32_t kind, Part_factory factory)
+{
+    if (factory == nullptr)
+        part_factories().erase(kind);
+    else
+        part_factories()[kind] = factory;
 }
 
 std::unique_ptr<Archi_element> Archi_lib_part::create_from_index(std::uint32_t part_index,

@@ -1,8 +1,7 @@
 #include "framework/libpart/libpart_definition.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api_environment.h"
+#include "framework/base/project_services.h"
 #include "framework/base/text_convert.h"
 #include "framework/libpart/library.h"
 #include "platform/api/fourcc.h"
@@ -36,7 +35,7 @@ std::string id_of(const char* text, std::size_t room)
 // The index of the part of that name in the project's library; 0 without a project.
 std::int32_t index_by_name(const std::string& name)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_library* library = context == nullptr ? nullptr : context->get_library();
     return library == nullptr ? 0 : library->find_index(to_wstring(name), 0);
 }

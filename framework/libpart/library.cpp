@@ -73,7 +73,7 @@ const Subtype_class subtype_classes[] = {
 
 Archi_library::Archi_library() : Archi_database(nullptr) {}
 
-Archi_library::Archi_library(Archi_project_context* owner) : Archi_database(owner)
+Archi_library::Archi_library(Archi_project_services* owner) : Archi_database(owner)
 {
     reset_count();
     set_filter(0, nullptr, std::u16string());

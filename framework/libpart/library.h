@@ -29,7 +29,7 @@ class Archi_library : public Archi_database
     // Without a project context: no filters, standing on nothing.
     Archi_library();
     // With no filters, standing on the first part the host lists (or on nothing).
-    explicit Archi_library(Archi_project_context* owner);
+    explicit Archi_library(Archi_project_services* owner);
     ~Archi_library() override;
 
     // The cursor: each answers whether it stands on a part afterwards; a failed move leaves

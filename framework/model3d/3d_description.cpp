@@ -2,10 +2,9 @@
 
 #include "framework/model3d/3d_description.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
-#include "framework/database/story_list.h"
+#include "framework/base/project_services.h"
+#include "framework/base/story_list.h"
 #include "framework/geometry/matrix.h"
 #include "framework/model3d/3d_dump.h"
 #include "platform/api/element_records.h"
@@ -44,7 +43,7 @@ template <class T> T field(const Element_record& record, std::size_t offset)
 
 double story_level(std::int16_t story)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     if (Archi_story_list* stories = context != nullptr ? context->get_stories() : nullptr)
         return stories->find_by_index(story).get_level();
     const Archi_story_list stories;

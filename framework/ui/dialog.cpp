@@ -2,8 +2,8 @@
 
 #include "framework/ui/dialog.h"
 
-#include "framework/app/application.h"
 #include "framework/base/host_api.h"
+#include "framework/base/listener_registry.h"
 #include "framework/ui/control.h"
 
 #include <utility>
@@ -24,7 +24,7 @@ std::exception_ptr& pending_failure()
 class Listener_scope
 {
   public:
-    Listener_scope(Archi_application& application, Archi_task* listener)
+    Listener_scope(Archi_listener_registry& application, Archi_task* listener)
         : application(application), listener(listener)
     {
     }
@@ -33,7 +33,7 @@ class Listener_scope
     ~Listener_scope() { application.remove_listener(listener); }
 
   private:
-    Archi_application& application;
+    Archi_listener_registry& application;
     Archi_task* listener;
 };
 
@@ -99,7 +99,10 @@ std::int16_t Archi_dialog::run_modal()
 
 std::int16_t Archi_dialog::run(DGUserData user_data, bool modal)
 {
-    Archi_application& application = Archi_application::instance();
+    Archi_listener_registry* registry = Archi_listener_registry::current();
+    if (registry == nullptr)
+        return 0;
+    Archi_listener_registry& application = *registry;
     application.add_listener(this, modal);
     Listener_scope listener(application, this);
     std::int16_t result = 0;

@@ -1,7 +1,7 @@
 // The dialog manager's callbacks and the map from its messages to the dialog's handlers.
 
-#include "framework/app/application.h"
 #include "framework/base/event.h"
+#include "framework/base/listener_registry.h"
 #include "framework/ui/dialog.h"
 
 namespace Archi_frame
@@ -32,10 +32,14 @@ std::int16_t Archi_dialog::listener_callback(std::int16_t message, std::int16_t 
 {
     try
     {
-        const std::uint32_t answer = Archi_application::instance().post_dialog_message(
-            static_cast<std::uint16_t>(message), static_cast<std::uint16_t>(dialog_id),
-            static_cast<std::uint16_t>(item), static_cast<std::int32_t>(message_data),
-            static_cast<std::int32_t>(user_data));
+        Archi_listener_registry* registry = Archi_listener_registry::current();
+        const std::uint32_t answer =
+            registry == nullptr
+                ? 0
+                : registry->post_dialog_message(
+                      static_cast<std::uint16_t>(message), static_cast<std::uint16_t>(dialog_id),
+                      static_cast<std::uint16_t>(item), static_cast<std::int32_t>(message_data),
+                      static_cast<std::int32_t>(user_data));
         return static_cast<std::int16_t>(answer);
     }
     catch (...)

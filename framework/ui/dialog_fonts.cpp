@@ -1,8 +1,7 @@
 // Pop-ups of the project's fonts and of a font's scripts, from the attribute specification
 // cache of the project context.
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
+#include "framework/base/project_services.h"
 #include "framework/base/text_convert.h"
 #include "framework/database/spec_cache.h"
 #include "framework/ui/dialog.h"
@@ -14,7 +13,7 @@ namespace Archi_frame
 
 void Archi_dialog::fill_font_popup(std::int16_t item, const std::string& name, bool with_suffixes)
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     if (cache != nullptr)
     {
@@ -30,7 +29,7 @@ void Archi_dialog::fill_script_popup(std::int16_t item, const std::string& font)
 {
     const std::string selected = get_popup_text(item, -1);
     delete_popup_items(item, 0);
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     Archi_spec_cache* cache = context == nullptr ? nullptr : context->get_spec_cache();
     if (cache != nullptr)
     {

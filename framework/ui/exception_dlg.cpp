@@ -1,6 +1,6 @@
 #include "framework/ui/exception_dlg.h"
 
-#include "framework/app/callback_guard.h"
+#include "framework/base/failure_reporter.h"
 #include "framework/base/host_api.h"
 
 #include <utility>

@@ -3,9 +3,8 @@
 
 #include "framework/ui/image.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/host_api.h"
+#include "framework/base/project_services.h"
 #include "framework/base/string_util.h"
 #include "framework/base/text_convert.h"
 #include "framework/libpart/library.h"
@@ -133,7 +132,8 @@ bool Archi_image::read_source(Host_picture& record) const
         return record.type != picture_none && stays_in_folder(file_name) &&
                read_file(IO::Location(folder + file_name), record);
     }
-    Archi_library* library = Archi_application::instance().get_context()->get_library();
+    Archi_project_services* project = Archi_project_services::current();
+    Archi_library* library = project == nullptr ? nullptr : project->get_library();
     const std::unique_ptr<Archi_libpart_definition> part =
         library == nullptr ? nullptr : library->definition_by_name(ansi_to_unicode(file_name));
     if (part == nullptr)

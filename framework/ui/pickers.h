@@ -5,6 +5,7 @@
 // buffer that the user-control library asks a material picker's callback to fill. The
 // computations here touch no host; Archi_dialog (dialog_pickers.cpp) calls the host.
 
+#include "framework/database/material_colour.h"
 #include "platform/api/picker_records.h"
 #include "platform/api/records.h"
 
@@ -65,10 +66,7 @@ inline constexpr std::size_t fill_name_limit = 31;
 // Bytes of the buffer for n entries: (n - 1) * 3336 + 3512.
 std::uint64_t material_list_size(std::size_t entries);
 
-// A surface colour component (0 to 1) as a byte: times 255, cut to an integer; components
-// below 0 (and not-a-number) give 0, above 1 give 255.
-std::uint8_t colour_to_byte(double component);
-void colour_to_bytes(const double (&components)[3], std::uint8_t (&bytes)[3]);
+// colour_to_byte and colour_to_bytes: framework/database/material_colour.h.
 
 // The fields of the host's material and fill records that the list reads.
 struct Material_fields

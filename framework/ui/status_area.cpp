@@ -1,5 +1,6 @@
 #include "framework/ui/status_area.h"
 
+#include "framework/base/host_api_environment.h"
 #include "framework/base/string_resource.h"
 #include "framework/base/text_convert.h"
 #include "platform/dg/dg.h"
@@ -92,15 +93,15 @@ void Archi_status_area::reset_items()
 }
 
 bool Archi_status_area::update(std::int32_t status_code,
-                               const Archi_application::Conflicts& conflicts)
+                               const Conflicts& conflicts)
 {
     if (dialog_id == 0)
         return true;
-    Archi_application& application = Archi_application::instance();
+    // The application's is_teamwork_connected and is_teamwork_online.
     std::int32_t chosen = 2;
-    if (!application.is_teamwork_connected())
+    if (!host_teamwork_281())
         chosen = 1;
-    if (!application.is_teamwork_online())
+    if (!host_teamwork_282())
         chosen = 6;
     if (chosen == 2 && status_code >= 0 && status_code <= 4)
         chosen = status_code + 1;

@@ -11,10 +11,9 @@
 // reserved by another user, 5 the status code's fifth value, 6 offline, 7 hidden by hide_most,
 // 8 as 3.
 
-#include "framework/app/application.h"
-
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Archi_frame
 {
@@ -35,7 +34,10 @@ class Archi_status_area
     // Chooses the state from the host's teamwork state and the status code (0 to 4 for states
     // 1 to 5), with the first conflicting user's name, and shows it. True at once without a
     // dialog; otherwise what set_state answers.
-    bool update(std::int32_t status_code, const Archi_application::Conflicts& conflicts);
+    // The conflicts are the users in the way, as the application's teamwork queries answer them
+    // (Archi_application::Conflicts).
+    using Conflicts = std::vector<std::u16string>;
+    bool update(std::int32_t status_code, const Conflicts& conflicts);
     // Shows the state when it differs from the one shown (or, for state 4, when the user named
     // differs) and keeps it. True for states 1, 3, 8 and those without a drawing.
     bool set_state(std::int32_t new_state, const std::string& user_name);

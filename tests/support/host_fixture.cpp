@@ -2,6 +2,7 @@
 
 #include "host_fixture.h"
 
+#include "framework/app/framework_start.h"
 #include "framework/base/host_api.h"
 #include "platform/dg/alert.h"
 #include "platform/gsroot/memory.h"
@@ -19,6 +20,8 @@ void Host_fixture::SetUp()
     DG_clear_alert_log();
     win_clear_debug_output();
 
+    // As the add-on's initialisation: the folders below the application reach it.
+    Archi_frame::start_framework();
     own_host = std::make_unique<host::Host>();
     hand_over_table();
     Archi_frame::host_set_context(fixture_context);

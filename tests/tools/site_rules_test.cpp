@@ -1,7 +1,6 @@
 // The rules of the site tools that need no host: how a bearing becomes an edge angle, how the
 // north turns, and the layer question's texts.
 
-#include "framework/libpart/object_settings.h"
 #include "tools/boundary/boundary_dlg.h"
 #include "tools/boundary/north_updater.h"
 
@@ -9,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "framework/elements/object_settings.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "framework/database/element_services.h"
 #include "framework/database/spec_cache.h"
 #include "framework/elements/object.h"
+#include "framework/elements/object_settings.h"
 #include "framework/libpart/lib_part.h"
-#include "framework/libpart/object_settings.h"
 
 #include <cmath>
 #include <numbers>

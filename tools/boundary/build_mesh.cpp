@@ -6,9 +6,9 @@
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
 #include "framework/base/alert.h"
+#include "framework/base/story_list.h"
 #include "framework/database/plan.h"
 #include "framework/database/specification.h"
-#include "framework/database/story_list.h"
 #include "tools/boundary/mesh_import_dlg.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
 #include "framework/base/exception.h"
-#include "framework/database/story_list.h"
+#include "framework/base/story_list.h"
 #include "framework/geometry/rounding.h"
 #include "framework/model3d/3d_body.h"
 #include "framework/model3d/3d_description.h"

@@ -8,15 +8,15 @@
 #include "framework/base/alert.h"
 #include "framework/base/event.h"
 #include "framework/base/host_api_site.h"
+#include "framework/base/story_list.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/undo_scope.h"
 #include "framework/database/element_services.h"
 #include "framework/database/memo.h"
 #include "framework/database/plan.h"
-#include "framework/database/story_list.h"
 #include "framework/elements/object.h"
+#include "framework/elements/object_settings.h"
 #include "framework/libpart/lib_part.h"
-#include "framework/libpart/object_settings.h"
 #include "framework/libpart/parameter.h"
 
 #include <cmath>

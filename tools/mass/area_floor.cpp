@@ -8,7 +8,7 @@
 
 #include "tools/mass/update_area_stamps.h"
 
-#include "framework/database/story_list.h"
+#include "framework/base/story_list.h"
 #include "framework/geometry/box.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/plane.h"

@@ -3,9 +3,9 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
+#include "framework/base/story_list.h"
 #include "framework/database/plan.h"
 #include "framework/database/slab.h"
-#include "framework/database/story_list.h"
 #include "tools/mass/convert_model.h"
 #include "tools/mass/mass_story.h"
 

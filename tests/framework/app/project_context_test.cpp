@@ -4,9 +4,9 @@
 #include "context_fixture.h"
 
 #include "framework/app/project_context.h"
+#include "framework/base/story_list.h"
 #include "framework/database/plan.h"
 #include "framework/database/spec_cache.h"
-#include "framework/database/story_list.h"
 #include "framework/files/data_request.h"
 #include "framework/libpart/lib_cache.h"
 #include "framework/libpart/library.h"

@@ -33,7 +33,7 @@ class Drawing : public Host_fixture
 
 TEST_F(Drawing, ThePlanKeepsItsArgumentsAndGoesThroughItsBase)
 {
-    auto* context = reinterpret_cast<Archi_frame::Archi_project_context*>(0x1234);
+    auto* context = reinterpret_cast<Archi_frame::Archi_project_services*>(0x1234);
     std::unique_ptr<Archi_frame::Archi_database> plan =
         std::make_unique<Archi_plan>(context, 7u, true);
     EXPECT_EQ(plan->get_owner(), context);

@@ -3,8 +3,8 @@
 // identifiers, the life cycle), and the classes as rows where they differ (placement signs, a
 // copy's memo state); the outlines an opening cuts into a wall face.
 
+#include "framework/base/story_list.h"
 #include "framework/database/spec_cache.h"
-#include "framework/database/story_list.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 

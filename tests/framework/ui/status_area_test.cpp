@@ -1,6 +1,7 @@
 // The reservation status area on an open dialog of the stand-in dialog manager, driven by the
 // host's teamwork state, with its texts from a string list of the add-on's resources.
 
+#include "framework/app/application.h"
 #include "framework/ui/status_area.h"
 #include "host/environment_store.h"
 #include "ui_fixture.h"

@@ -1,5 +1,6 @@
 #include "fuzz/support/fuzz_support.h"
 
+#include "framework/app/framework_start.h"
 #include "framework/base/host_api.h"
 #include "host/host.h"
 #include "platform/dg/alert.h"
@@ -47,6 +48,8 @@ No_leak::~No_leak()
 
 Host_environment::Host_environment(bool sandbox)
 {
+    // As the add-on's initialisation: the folders below the application reach it.
+    Archi_frame::start_framework();
     if (sandbox)
         drive = std::make_unique<Temporary_sandbox>();
     fresh_host();

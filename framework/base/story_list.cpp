@@ -1,4 +1,4 @@
-#include "framework/database/story_list.h"
+#include "framework/base/story_list.h"
 
 #include "framework/base/host_api_project.h"
 #include "framework/base/text_convert.h"

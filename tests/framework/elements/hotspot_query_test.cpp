@@ -1,15 +1,15 @@
 // The hotspot queries over the stand-in's "Hotspot Sampler" (hotspots tied in x, in y and in
 // both, and one 0.000003 off a side), placed straight, turned and turned mirrored.
 
-#include "framework/libpart/hotspot_query.h"
+#include "framework/elements/hotspot_query.h"
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
 #include "framework/database/plan.h"
 #include "framework/elements/object.h"
 
+#include "framework/libpart/library_fixture.h"
 #include "host/element_store.h"
-#include "library_fixture.h"
 #include "platform/api/element_records.h"
 
 #include <gtest/gtest.h>

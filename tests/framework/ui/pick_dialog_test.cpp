@@ -1,12 +1,12 @@
 // The dialog that chooses among a selection's picks, driven by the scripted user: its five
 // items, choosing all, cancelling, taking the list box's selected rows, the message line.
 
-#include "framework/database/pick_dialog.h"
+#include "framework/ui/pick_dialog.h"
 #include "framework/database/plan.h"
 #include "framework/database/select.h"
 
+#include "framework/database/plan_fixture.h"
 #include "host/dialog_user.h"
-#include "plan_fixture.h"
 #include "platform/dg/dg_lists.h"
 #include "platform/dg/dialog_log.h"
 

@@ -1,6 +1,6 @@
 // The hotspot queries: one walk over the object's hotspots, kept by an ordering of candidates.
 
-#include "framework/libpart/hotspot_query.h"
+#include "framework/elements/hotspot_query.h"
 
 #include "framework/elements/object.h"
 #include "framework/geometry/rounding.h"

@@ -1,10 +1,9 @@
-#include "framework/libpart/object_settings.h"
+#include "framework/elements/object_settings.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project_context.h"
 #include "framework/base/alert.h"
 #include "framework/base/host_api_environment.h"
 #include "framework/base/host_api_site.h"
+#include "framework/base/project_services.h"
 #include "framework/database/memo.h"
 #include "framework/database/plan.h"
 #include "framework/elements/object.h"
@@ -35,7 +34,7 @@ void write_defaults(const Element_record& record, const Memo_record& memo)
 
 Archi_drawing* project_plan()
 {
-    Archi_project_context* context = Archi_application::instance().get_context();
+    Archi_project_services* context = Archi_project_services::current();
     return context == nullptr ? nullptr : context->get_plan();
 }
 

@@ -1,4 +1,4 @@
-#include "framework/database/pick_dialog.h"
+#include "framework/ui/pick_dialog.h"
 
 #include "framework/database/element.h"
 #include "framework/database/select.h"
