@@ -114,6 +114,24 @@ void Body_builder::face(const std::vector<std::vector<std::int32_t>>& contours, 
     body.polygons.push_back(polygon);
 }
 
+bool is_closed_shell(const Model_body& body)
+{
+    std::vector<int> forward(body.edges.size(), 0), backward(body.edges.size(), 0);
+    for (const std::int32_t e : body.polygon_edges)
+    {
+        if (e == 0)
+            continue;
+        const std::size_t at = std::size_t(e > 0 ? e : -e) - 1;
+        if (at >= body.edges.size())
+            return false;
+        ++(e > 0 ? forward : backward)[at];
+    }
+    for (std::size_t k = 0; k < body.edges.size(); ++k)
+        if (forward[k] != 1 || backward[k] != 1)
+            return false;
+    return true;
+}
+
 Model_body Body_builder::finish()
 {
     if (!body.vertices.empty())
