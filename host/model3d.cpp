@@ -132,6 +132,40 @@ bool is_closed_shell(const Model_body& body)
     return true;
 }
 
+double enclosed_volume(const Model_body& body)
+{
+    double six = 0.0;
+    for (const Model_polygon& polygon : body.polygons)
+    {
+        std::vector<api::Coord_3d> loop;
+        const auto close = [&]
+        {
+            for (std::size_t k = 1; k + 1 < loop.size(); ++k)
+            {
+                const api::Coord_3d& a = loop[0];
+                const api::Coord_3d& b = loop[k];
+                const api::Coord_3d& c = loop[k + 1];
+                six += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+                       a.z * (b.x * c.y - b.y * c.x);
+            }
+            loop.clear();
+        };
+        for (std::int32_t at = polygon.first_edge; at <= polygon.last_edge; ++at)
+        {
+            const std::int32_t e = body.polygon_edges[std::size_t(at - 1)];
+            if (e == 0)
+            {
+                close();
+                continue;
+            }
+            const Model_edge& edge = body.edges[std::size_t(std::abs(e) - 1)];
+            loop.push_back(body.vertices[std::size_t((e > 0 ? edge.first : edge.second) - 1)]);
+        }
+        close();
+    }
+    return six / 6.0;
+}
+
 Model_body Body_builder::finish()
 {
     if (!body.vertices.empty())

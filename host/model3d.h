@@ -89,6 +89,9 @@ class Body_builder
 
 // Whether the body is closed: every edge its faces use is used once each way round.
 bool is_closed_shell(const Model_body& body);
+// The volume a closed body encloses, from its faces' loops (counter-clockwise seen from
+// outside); negative when the faces are turned inwards.
+double enclosed_volume(const Model_body& body);
 
 // A prism of plan contours (the first the outline, the others holes; any orientation) from
 // z_bottom to z_top, with the top, bottom and side materials.

@@ -313,6 +313,7 @@ const Scenario_key step_kinds[] = {
     {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
     {"palette", read_palette_step}, {"watched", read_watched_step},
     {"place", read_place_step},   {"change", read_change_step},
+    {"copy", read_copy_step},
 };
 
 // What a step of any kind may hold besides.

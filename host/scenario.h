@@ -52,6 +52,7 @@
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
 #include "host/scenario_change.h"
+#include "host/scenario_copy.h"
 #include "host/scenario_elements.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_site.h"
@@ -107,6 +108,7 @@ struct Scenario_step
         watched,
         place,
         change,
+        copy,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -148,6 +150,9 @@ struct Scenario_step
 
     // Change (scenario_change.h): the object and the parameters the user sets.
     Scenario_change_step change;
+
+    // Copy (scenario_copy.h): the wall the user copies with its openings.
+    Scenario_copy_step copy;
 
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;

@@ -6,10 +6,12 @@
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
+#include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
 #include "host/step_journal.h"
 #include "host/scenario_walls.h"
+#include "platform/api/opening_record.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
@@ -390,6 +392,10 @@ struct Reader
         case 1:
             keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
             break;
+        case el::window_element_type:
+        case el::door_element_type:
+            keys.insert(keys.end(), scenario_opening_keys().begin(), scenario_opening_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -441,6 +447,16 @@ struct Reader
             if (!read_scenario_wall(value, record, is_default, at, reading))
                 return false;
             break;
+        case el::window_element_type:
+        case el::door_element_type:
+        {
+            std::uint32_t index = 0;
+            if (value.contains("part") && !part(value["part"], index, at + ".part"))
+                return false;
+            if (!read_scenario_opening(value, record, index, is_default, at, reading))
+                return false;
+            break;
+        }
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -774,6 +790,10 @@ ojson element_json(Host& host, const Stored_element& element,
     {
     case 1:
         scenario_wall_json(host, record, out);
+        break;
+    case el::window_element_type:
+    case el::door_element_type:
+        scenario_opening_json(host, record, names, out);
         break;
     case type_line:
     {

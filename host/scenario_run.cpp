@@ -378,6 +378,8 @@ const char* step_kind(Scenario_step::Kind kind)
         return "place";
     case Scenario_step::Kind::change:
         return "change";
+    case Scenario_step::Kind::copy:
+        return "copy";
     }
     return "";
 }
@@ -497,6 +499,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
         break;
     case Scenario_step::Kind::change:
         answer = play_change_step(run.host, step, out);
+        break;
+    case Scenario_step::Kind::copy:
+        answer = play_copy_step(run.host, step, out);
         break;
     }
     out["answer"] = answer_json(answer);

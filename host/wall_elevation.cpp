@@ -69,7 +69,6 @@ std::pair<int, int> step_of(const Point& a, const Point& b)
 Wall_elevation::Wall_elevation(double length, double height, const std::vector<double>& cuts,
                                const std::vector<Wall_hole>& holes)
 {
-    std::vector<Wall_hole> kept;
     std::vector<double> free_x, free_z;
     for (const Wall_hole& given : holes)
     {

@@ -49,6 +49,8 @@ class Wall_elevation
     const std::vector<double>& zs() const { return z_values; }
     // The grid index of each cut, in order.
     const std::vector<std::size_t>& cut_indices() const { return cut_at; }
+    // The holes as they are cut: clipped to the wall, those with nothing left dropped.
+    const std::vector<Wall_hole>& holes() const { return kept; }
 
     // The solid faces between the cuts `first` and `first` + 1.
     std::vector<Face> faces_between(std::size_t first) const;
@@ -65,6 +67,7 @@ class Wall_elevation
     bool corner(std::size_t i, std::size_t j) const;
     bool on_cut(std::size_t i) const;
 
+    std::vector<Wall_hole> kept;
     std::vector<double> x_values;
     std::vector<double> z_values;
     std::vector<std::size_t> cut_at;

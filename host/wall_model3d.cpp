@@ -156,6 +156,28 @@ polygon_wall_model(const Stored_element& element, const el::Wall_record& wall, d
 
 } // namespace
 
+nlohmann::ordered_json wall_model_json(Host& host, const Stored_element& element)
+{
+    const el::Wall_record wall = wall_of(element.record);
+    const auto model = wall_model(host, element, 0.0);
+    if (!model || model->empty())
+        return nullptr;
+    nlohmann::ordered_json out;
+    out["faces"] = model->front().polygons.size();
+    out["closed"] = is_closed_shell(model->front());
+    out["volume"] = enclosed_volume(model->front());
+    nlohmann::ordered_json holes = nlohmann::ordered_json::array();
+    if (wall.kind != 2)
+    {
+        const double length = reference_length(wall);
+        const Wall_elevation elevation(length, wall.height, {0.0, length}, holes_of(host, wall));
+        for (const Wall_hole& h : elevation.holes())
+            holes.push_back({h.x0, h.x1, h.z0, h.z1});
+    }
+    out["holes"] = holes;
+    return out;
+}
+
 std::string wall_model_key(Host& host, const Stored_element& element)
 {
     std::string key;

@@ -16,6 +16,8 @@
 
 #include "host/model3d.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ namespace host
 // None for a wall the stand-in refuses.
 std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_element& element,
                                                   double story_level);
+
+// The wall's body for the result document: its faces, whether it is closed, its volume and the
+// holes its openings cut ([x0, x1, z0, z1] along the reference line and above the base, clipped
+// to the wall); null for a wall the stand-in makes no body of.
+nlohmann::ordered_json wall_model_json(Host& host, const Stored_element& element);
 
 // What the wall's model depends on beyond its record and memo: the records of the openings it
 // holds, in order.

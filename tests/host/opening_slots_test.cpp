@@ -212,42 +212,6 @@ TEST_F(OpeningSlots, DeletingAWallDeletesItsOpeningsOnly)
     EXPECT_EQ(host::element_store(host()).guids_of_type(5).front(), kept);
 }
 
-// The volume a closed body encloses, from its faces' loops (outward, counter-clockwise seen
-// from outside): negative when the faces are turned inwards.
-double enclosed_volume(const host::Model_body& body)
-{
-    double six = 0.0;
-    for (const host::Model_polygon& polygon : body.polygons)
-    {
-        std::vector<api::Coord_3d> loop;
-        const auto close = [&]
-        {
-            for (std::size_t k = 1; k + 1 < loop.size(); ++k)
-            {
-                const api::Coord_3d& a = loop[0];
-                const api::Coord_3d& b = loop[k];
-                const api::Coord_3d& c = loop[k + 1];
-                six += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
-                       a.z * (b.x * c.y - b.y * c.x);
-            }
-            loop.clear();
-        };
-        for (std::int32_t at = polygon.first_edge; at <= polygon.last_edge; ++at)
-        {
-            const std::int32_t e = body.polygon_edges[std::size_t(at - 1)];
-            if (e == 0)
-            {
-                close();
-                continue;
-            }
-            const host::Model_edge& edge = body.edges[std::size_t(std::abs(e) - 1)];
-            loop.push_back(body.vertices[std::size_t((e > 0 ? edge.first : edge.second) - 1)]);
-        }
-        close();
-    }
-    return six / 6.0;
-}
-
 TEST_F(OpeningSlots, OpeningsCutHolesThroughTheWholeBandClippedAtTheWallAndMerged)
 {
     // A wall 4 m long, 3 m high and 0.3 m thick: 3.6 cubic metres.
@@ -294,7 +258,7 @@ TEST_F(OpeningSlots, OpeningsCutHolesThroughTheWholeBandClippedAtTheWallAndMerge
         EXPECT_TRUE(host::is_closed_shell(body));
         EXPECT_EQ(body.polygons.size(), c.faces);
         EXPECT_EQ(body.vertices.size(), c.vertices);
-        EXPECT_NEAR(enclosed_volume(body), c.volume, 1e-9);
+        EXPECT_NEAR(host::enclosed_volume(body), c.volume, 1e-9);
     }
     // The door's hole runs from 0.55 to 1.45 along the wall and from its base: no margin.
     const host::Stored_element* door_wall = host::element_store(host()).find(walls[2]);
@@ -321,7 +285,7 @@ TEST_F(OpeningSlots, OpeningsCutHolesThroughACurvedWall)
     ASSERT_TRUE(bare.has_value());
     EXPECT_TRUE(host::is_closed_shell(bare->front()));
     EXPECT_EQ(bare->front().polygons.size(), 2u * 9 + 4) << "two long faces per chord";
-    const double whole = enclosed_volume(bare->front());
+    const double whole = host::enclosed_volume(bare->front());
     EXPECT_GT(whole, 0.0);
 
     placed(5, w, 1.0, 0.0);
@@ -333,7 +297,7 @@ TEST_F(OpeningSlots, OpeningsCutHolesThroughACurvedWall)
     // Each hole takes its share of the arc through the band, which lies inside the reference
     // line (on the outer face): a ring sector, less the chords' little bends.
     const double radius = 2.0 / std::sin(0.7853981633974483);
-    const double cut = whole - enclosed_volume(holed->front());
+    const double cut = whole - host::enclosed_volume(holed->front());
     EXPECT_NEAR(cut, (0.9 * 2.1 + 1.2 * 1.5) * 0.3 * (1.0 - 0.15 / radius), 0.01);
 }
 
