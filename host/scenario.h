@@ -62,6 +62,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,8 @@ struct Scenario_project
     std::optional<std::size_t> story_insertions_allowed;
     // Whether the add-on's own changes of watched elements notify it (scenario_change.h).
     Own_store_notices own_store_notices = Own_store_notices::none;
+    // The add-on's data stored in the project, by name (scenario_addon_data.h).
+    std::map<std::string, Stored_addon_data> addon_data;
 };
 
 struct Scenario_step

@@ -7,6 +7,7 @@
 #include "host/dialog_values.h"
 #include "host/element_links.h"
 #include "host/element_services_store.h"
+#include "host/scenario_addon_data.h"
 #include "host/environment_store.h"
 #include "host/groups.h"
 #include "host/library_parts.h"
@@ -139,6 +140,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     if (project.file)
         environment_store(host).open_project(*project.file);
     set_up_elements(host, project.elements);
+    store.addon_data = project.addon_data;
     set_up_site(host, project.site);
     set_notify_own_placements(host, project.notify_own_placements);
     if (project.story_insertions_allowed)
@@ -204,7 +206,8 @@ json project_json(Host& host)
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)
         data.push_back(
-            {{"name", name}, {"version", stored.version}, {"bytes", stored.bytes.size()}});
+            {{"name", name}, {"version", stored.version}, {"bytes", stored.bytes.size()},
+             {"sign", stored.platform_sign}, {"hex", hex_text(stored.bytes)}});
     project["addon_data"] = data;
     project["site"] = site_result(host);
     project["rebuilds"] = {{"database", store.rebuild_database_count},
@@ -519,6 +522,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)
         undo.push_back(utf8(run.host.undo_steps()[i].name));
     out["undo_steps"] = undo;
+    // A chain of notices the host had to cut off is a fault of the run, not a quiet end.
+    if (const std::string cut_off = take_own_notice_cut_off(run.host); !cut_off.empty())
+        out["error"] = cut_off;
     json alerts = json::array();
     for (std::size_t i = alerts_before; i < run.alerts.log.size(); ++i)
         alerts.push_back(alert_json(run.alerts.log[i]));
