@@ -10,6 +10,7 @@
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
 #include "host/step_journal.h"
+#include "host/view_databases.h"
 #include "host/scenario_walls.h"
 #include "platform/api/opening_record.h"
 #include "platform/api/result_codes.h"
@@ -1099,6 +1100,7 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
     project_store(host).undo_attribute_changes(*undone);
     undo_story_and_combination_changes(host, *undone);
     undo_step_state(host, *undone);
+    close_orphan_view_databases(host);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }

@@ -8,6 +8,7 @@
 #include "host/element_links.h"
 #include "host/element_services_store.h"
 #include "host/scenario_addon_data.h"
+#include "host/view_databases.h"
 #include "host/environment_store.h"
 #include "host/groups.h"
 #include "host/library_parts.h"
@@ -202,6 +203,7 @@ json project_json(Host& host)
     project["links"] = links_result(host);
     project["solid_links"] = solid_links_result(host);
     project["groups"] = groups_result(host);
+    project["databases"] = view_databases_result(host);
 
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)
@@ -406,6 +408,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     const std::size_t alerts_before = run.alerts.log.size();
     const std::size_t dialogs_before = DG_dialog_log().size();
     const std::size_t runs_before = run.user.runs().size();
+    const json databases_before = view_databases_result(run.host);
 
     out = {{"step", number}, {"kind", step_kind(step.kind)}};
     if (!step.note.empty())
@@ -522,6 +525,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, st
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)
         undo.push_back(utf8(run.host.undo_steps()[i].name));
     out["undo_steps"] = undo;
+    // The view markers' databases, when the step opened or closed one.
+    if (json databases = view_databases_result(run.host); databases != databases_before)
+        out["databases"] = databases;
     // A chain of notices the host had to cut off is a fault of the run, not a quiet end.
     if (const std::string cut_off = take_own_notice_cut_off(run.host); !cut_off.empty())
         out["error"] = cut_off;

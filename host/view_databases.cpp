@@ -122,6 +122,49 @@ void close_view_database(Host& host, const el::Element_record& record)
         environment.window = Environment_store::floor_plan();
 }
 
+namespace
+{
+
+constexpr std::pair<const char*, std::uint32_t> listed_types[] = {
+    {"sections", 25}, {"elevations", 33}, {"details", 32}, {"worksheets", 35}};
+
+bool standing(Host& host, const env::Database_info& database)
+{
+    Element_store& store = element_store(host);
+    for (const auto& [name, type] : listed_types)
+        for (const api::Host_guid& guid : store.guids_of_type(type))
+            if (same_database(view_database_of(store.find(guid)->record), database))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void close_orphan_view_databases(Host& host)
+{
+    Environment_store& environment = environment_store(host);
+    for (env::Database_info* shown : {&environment.database, &environment.window})
+        if (shown->type != env::database_floor_plan && !standing(host, *shown))
+            *shown = Environment_store::floor_plan();
+}
+
+nlohmann::ordered_json view_databases_result(Host& host)
+{
+    Element_store& store = element_store(host);
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [name, type] : listed_types)
+    {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const api::Host_guid& guid : store.guids_of_type(type))
+        {
+            const env::Database_info database = view_database_of(store.find(guid)->record);
+            list.push_back({database.id_8, database.id_10, database.index});
+        }
+        out[name] = list;
+    }
+    return out;
+}
+
 void install_view_database_lists(Host& host)
 {
     constexpr std::size_t database = api::slot_host_database_call;

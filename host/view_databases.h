@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 namespace host
 {
 
@@ -27,6 +29,14 @@ void name_view_database(platform::api::element::Element_record& record,
 void open_view_database(Host& host, platform::api::element::Element_record& record);
 // The element store's hook for a deleted marker.
 void close_view_database(Host& host, const platform::api::element::Element_record& record);
+
+// After an undo took markers away: a current database or front window whose marker no longer
+// stands goes back to the floor plan.
+void close_orphan_view_databases(Host& host);
+
+// The databases of the markers that stand, for the result document: "sections", "elevations",
+// "details" and "worksheets", each a list of identifiers [i16 @8, i16 @10, u32 @12].
+nlohmann::ordered_json view_databases_result(Host& host);
 
 // The four list codes of slot 57.
 void install_view_database_lists(Host& host);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,28 @@ TEST_F(ViewDatabases, AWorksheetsDatabaseOpensWithItsMarkerAndClosesWhenItIsDele
     ASSERT_EQ(worksheets.size(), 1u) << "the marker brings its database back";
     EXPECT_TRUE(same(worksheets[0], own));
     EXPECT_EQ(BMLivePtrCount(), pointers_before);
+}
+
+// The example, played through the module: a worksheet placed with the host's tool opens its
+// database, and undoing the placement closes it; the detail's stays.
+TEST(ViewDatabasesExample, AWorksheetsDatabaseOpensAndClosesWithItsMarker)
+{
+    host::Scenario scenario;
+    std::string error;
+    const std::filesystem::path path =
+        std::filesystem::path(LANDOVAR_SOURCE_DIR) / "examples" / "view-databases.json";
+    ASSERT_TRUE(host::read_scenario_file(path.string(), scenario, error)) << error;
+    nlohmann::ordered_json result;
+    ASSERT_TRUE(host::run_scenario(scenario, LANDOVAR_MODULE_PATH, result, error)) << error;
+    const auto& placed = result["steps"][0];
+    EXPECT_EQ(placed["undo_steps"], nlohmann::ordered_json::array({"Place Worksheet"}));
+    ASSERT_EQ(placed["databases"]["worksheets"].size(), 1u);
+    EXPECT_EQ(placed["databases"]["details"].size(), 1u) << "the detail's from the start";
+    EXPECT_NE(placed["databases"]["worksheets"][0], placed["databases"]["details"][0]);
+    const auto& undone = result["steps"][1];
+    EXPECT_EQ(undone["undone"], "Place Worksheet");
+    EXPECT_TRUE(undone["databases"]["worksheets"].empty());
+    EXPECT_EQ(result["project"]["databases"]["details"], placed["databases"]["details"]);
 }
 
 } // namespace
