@@ -6,8 +6,10 @@
 #include "host/project_store.h"
 #include "host/record_bytes.h"
 #include "host/scenario_elements.h"
+#include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_walls.h"
+#include "platform/api/opening_record.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/text.h"
 
@@ -183,6 +185,10 @@ ojson element_fields(Host& host, const Stored_element& element, const Element_na
     {
     case type_wall:
         scenario_wall_json(host, record, out);
+        break;
+    case el::window_element_type:
+    case el::door_element_type:
+        scenario_opening_json(host, record, names, out);
         break;
     case type_line:
     {

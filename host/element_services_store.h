@@ -112,4 +112,8 @@ void note_own_change(Host& host, const platform::api::Host_guid& guid);
 // after every callback it makes.
 void deliver_edit_notifications(Host& host);
 
+// Whether a chain of the add-on's own notices was cut off since the last call: the message a
+// step's result gives as its error (empty when none was), the switch cleared for the next one.
+std::string take_own_notice_cut_off(Host& host);
+
 } // namespace host

@@ -7,6 +7,7 @@
 #include "host/parameter_scripts.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
+#include "host/view_databases.h"
 #include "platform/api/environment_records.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
@@ -397,6 +398,7 @@ Host_result Element_store::create(el::Element_record& record, const el::Memo_rec
     const auto index = static_cast<std::int32_t>(list.size() + 1);
     record.header.guid = guid;
     record.header.index = index;
+    open_view_database(host, record);
     Stored_element element;
     element.record = record;
     element.memo = Stored_memo::from(record.header.has_memo != 0 ? memo : nullptr);
@@ -505,6 +507,7 @@ Host_result Element_store::remove(const api::Element_header& header)
     const std::int32_t index = found->record.header.index;
     std::optional<Stored_element> before = *found;
     forget_element_links(host, found->record.header.guid);
+    close_view_database(host, found->record);
     put(type, index, std::nullopt);
     journal_change(type, index, std::move(before));
     return api::err_ok;

@@ -161,8 +161,8 @@ class Environment_store
     };
     // Every change the add-on made, in order; refused ones are not changes.
     std::vector<Database_change> database_changes;
-    // The databases opened for worksheets (kind 12) and details (kind 3) placed with their
-    // marker objects (slot 303), in order.
+    // The databases opened for view markers (host/view_databases.h), in order; those of
+    // markers deleted since stay here, so that no identifier is given twice.
     std::vector<env::Database_info> marker_databases;
 
     static env::Database_info floor_plan();
@@ -269,8 +269,8 @@ void serve_code(Host& host, std::size_t slot, const char (&code)[5], Handler han
 // install_environment_slots makes the store fresh. each is installed by one line of the Host
 // constructor. 'PROJ', 'SHAR', 'ISSG', 'GDOP', 'CDOP', 'GLIB', 'PRNT' and slot 130.
 void install_environment_slots(Host& host);
-// 'GDAT', 'CDAT', 'GWIN', 'CHWD', the lists of worksheet and detail databases ('GWDI',
-// 'GDDI'), 'STVS'.
+// 'GDAT', 'CDAT', 'GWIN', 'CHWD', 'STVS' (the database lists are the view markers',
+// host/view_databases.h).
 void install_window_slots(Host& host);
 // Menu items, the progress window and interactive input.
 void install_interface_slots(Host& host);

@@ -114,6 +114,58 @@ void Body_builder::face(const std::vector<std::vector<std::int32_t>>& contours, 
     body.polygons.push_back(polygon);
 }
 
+bool is_closed_shell(const Model_body& body)
+{
+    std::vector<int> forward(body.edges.size(), 0), backward(body.edges.size(), 0);
+    for (const std::int32_t e : body.polygon_edges)
+    {
+        if (e == 0)
+            continue;
+        const std::size_t at = std::size_t(e > 0 ? e : -e) - 1;
+        if (at >= body.edges.size())
+            return false;
+        ++(e > 0 ? forward : backward)[at];
+    }
+    for (std::size_t k = 0; k < body.edges.size(); ++k)
+        if (forward[k] != 1 || backward[k] != 1)
+            return false;
+    return true;
+}
+
+double enclosed_volume(const Model_body& body)
+{
+    double six = 0.0;
+    for (const Model_polygon& polygon : body.polygons)
+    {
+        std::vector<api::Coord_3d> loop;
+        const auto close = [&]
+        {
+            for (std::size_t k = 1; k + 1 < loop.size(); ++k)
+            {
+                const api::Coord_3d& a = loop[0];
+                const api::Coord_3d& b = loop[k];
+                const api::Coord_3d& c = loop[k + 1];
+                six += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+                       a.z * (b.x * c.y - b.y * c.x);
+            }
+            loop.clear();
+        };
+        for (std::int32_t at = polygon.first_edge; at <= polygon.last_edge; ++at)
+        {
+            const std::int32_t e = body.polygon_edges[std::size_t(at - 1)];
+            if (e == 0)
+            {
+                close();
+                continue;
+            }
+            const Model_edge& edge = body.edges[std::size_t(std::abs(e) - 1)];
+            loop.push_back(body.vertices[std::size_t((e > 0 ? edge.first : edge.second) - 1)]);
+        }
+        close();
+    }
+    return six / 6.0;
+}
+
 Model_body Body_builder::finish()
 {
     if (!body.vertices.empty())

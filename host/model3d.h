@@ -80,11 +80,18 @@ class Body_builder
               std::int16_t material);
     // The body with its bounds.
     Model_body finish();
+    const std::vector<platform::api::Coord_3d>& vertices() const { return body.vertices; }
 
   private:
     Model_body body;
     std::unordered_map<std::uint64_t, std::int32_t> edge_of_ends;
 };
+
+// Whether the body is closed: every edge its faces use is used once each way round.
+bool is_closed_shell(const Model_body& body);
+// The volume a closed body encloses, from its faces' loops (counter-clockwise seen from
+// outside); negative when the faces are turned inwards.
+double enclosed_volume(const Model_body& body);
 
 // A prism of plan contours (the first the outline, the others holes; any orientation) from
 // z_bottom to z_top, with the top, bottom and side materials.

@@ -4,6 +4,7 @@
 
 #include "host/dialog_script.h"
 #include "host/dialog_user.h"
+#include "host/scenario_addon_data.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_library.h"
 #include "host/scenario_parameters.h"
@@ -151,6 +152,7 @@ const Scenario_key project_keys[] = {
     {"notify_own_placements", read_notify_own_placements},
     {"refuse_story_insertions", read_refuse_story_insertions},
     {"own_store_notices", read_own_store_notices},
+    {"addon_data", read_scenario_addon_data},
 };
 
 bool read_project(const json& project, const std::string& place, Scenario_reading& reading)
@@ -313,6 +315,7 @@ const Scenario_key step_kinds[] = {
     {"select", read_select_step}, {"undo", read_undo_step}, {"edit", read_edit_step},
     {"palette", read_palette_step}, {"watched", read_watched_step},
     {"place", read_place_step},   {"change", read_change_step},
+    {"copy", read_copy_step},
 };
 
 // What a step of any kind may hold besides.

@@ -52,6 +52,7 @@
 #include "host/project_store.h"
 #include "host/scenario_attributes.h"
 #include "host/scenario_change.h"
+#include "host/scenario_copy.h"
 #include "host/scenario_elements.h"
 #include "host/scenario_sandbox.h"
 #include "host/scenario_site.h"
@@ -62,6 +63,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -93,6 +95,8 @@ struct Scenario_project
     std::optional<std::size_t> story_insertions_allowed;
     // Whether the add-on's own changes of watched elements notify it (scenario_change.h).
     Own_store_notices own_store_notices = Own_store_notices::none;
+    // The add-on's data stored in the project, by name (scenario_addon_data.h).
+    std::map<std::string, Stored_addon_data> addon_data;
 };
 
 struct Scenario_step
@@ -109,6 +113,7 @@ struct Scenario_step
         watched,
         place,
         change,
+        copy,
     };
     Kind kind = Kind::menu;
     std::string place; // "step 3", for messages
@@ -150,6 +155,9 @@ struct Scenario_step
 
     // Change (scenario_change.h): the object and the parameters the user sets.
     Scenario_change_step change;
+
+    // Copy (scenario_copy.h): the wall the user copies with its openings.
+    Scenario_copy_step copy;
 
     nlohmann::json dialogs = nlohmann::json::array();
     std::vector<std::int16_t> alerts;

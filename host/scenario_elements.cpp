@@ -7,9 +7,13 @@
 #include "host/project_store.h"
 #include "host/record_bytes.h"
 #include "host/scenario.h"
+#include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
+#include "host/step_journal.h"
+#include "host/view_databases.h"
 #include "host/scenario_walls.h"
+#include "platform/api/opening_record.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
@@ -367,6 +371,10 @@ struct Reader
         case 1:
             keys.insert(keys.end(), scenario_wall_keys().begin(), scenario_wall_keys().end());
             break;
+        case el::window_element_type:
+        case el::door_element_type:
+            keys.insert(keys.end(), scenario_opening_keys().begin(), scenario_opening_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -418,6 +426,16 @@ struct Reader
             if (!read_scenario_wall(value, record, is_default, at, reading))
                 return false;
             break;
+        case el::window_element_type:
+        case el::door_element_type:
+        {
+            std::uint32_t index = 0;
+            if (value.contains("part") && !part(value["part"], index, at + ".part"))
+                return false;
+            if (!read_scenario_opening(value, record, index, is_default, at, reading))
+                return false;
+            break;
+        }
         case type_line:
         {
             for (const char* key : {"begin", "end"})
@@ -870,6 +888,8 @@ Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)
     }
     project_store(host).undo_attribute_changes(*undone);
     undo_story_and_combination_changes(host, *undone);
+    undo_step_state(host, *undone);
+    close_orphan_view_databases(host);
     out["undone"] = CHANSIToUTF8(host.undo_steps()[*undone - 1].name);
     return api::err_ok;
 }

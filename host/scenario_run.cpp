@@ -8,6 +8,8 @@
 #include "host/element_document.h"
 #include "host/element_links.h"
 #include "host/element_services_store.h"
+#include "host/scenario_addon_data.h"
+#include "host/view_databases.h"
 #include "host/environment_store.h"
 #include "host/groups.h"
 #include "host/library_parts.h"
@@ -194,6 +196,7 @@ void set_up_project(Host& host, const Scenario_project& project)
     if (project.file)
         environment_store(host).open_project(*project.file);
     set_up_elements(host, project.elements);
+    store.addon_data = project.addon_data;
     set_up_site(host, project.site);
     set_notify_own_placements(host, project.notify_own_placements);
     if (project.story_insertions_allowed)
@@ -256,11 +259,13 @@ json project_json(Host& host)
     project["links"] = links_result(host);
     project["solid_links"] = solid_links_result(host);
     project["groups"] = groups_result(host);
+    project["databases"] = view_databases_result(host);
 
     json data = json::array();
     for (const auto& [name, stored] : store.addon_data)
         data.push_back(
-            {{"name", name}, {"version", stored.version}, {"bytes", stored.bytes.size()}});
+            {{"name", name}, {"version", stored.version}, {"bytes", stored.bytes.size()},
+             {"sign", stored.platform_sign}, {"hex", hex_text(stored.bytes)}});
     project["addon_data"] = data;
     project["site"] = site_result(host);
     project["rebuilds"] = {{"database", store.rebuild_database_count},
@@ -436,6 +441,8 @@ const char* step_kind(Scenario_step::Kind kind)
         return "place";
     case Scenario_step::Kind::change:
         return "change";
+    case Scenario_step::Kind::copy:
+        return "copy";
     }
     return "";
 }
@@ -461,6 +468,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
     const std::size_t alerts_before = run.alerts.log.size();
     const std::size_t dialogs_before = DG_dialog_log().size();
     const std::size_t runs_before = run.user.runs().size();
+    const json databases_before = view_databases_result(run.host);
 
     out = {{"step", number}, {"kind", step_kind(step.kind)}};
     if (!step.note.empty())
@@ -558,6 +566,9 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
     case Scenario_step::Kind::change:
         answer = play_change_step(run.host, step, out);
         break;
+    case Scenario_step::Kind::copy:
+        answer = play_copy_step(run.host, step, out);
+        break;
     }
     // Why a step ended early: the step's own words when it has them, else the code's.
     std::string ended;
@@ -590,6 +601,12 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
     for (std::size_t i = undo_before; i < run.host.undo_steps().size(); ++i)
         undo.push_back(utf8(run.host.undo_steps()[i].name));
     out["undo_steps"] = undo;
+    // The view markers' databases, when the step opened or closed one.
+    if (json databases = view_databases_result(run.host); databases != databases_before)
+        out["databases"] = databases;
+    // A chain of notices the host had to cut off is a fault of the run, not a quiet end.
+    if (const std::string cut_off = take_own_notice_cut_off(run.host); !cut_off.empty())
+        out["error"] = cut_off;
     json alerts = json::array();
     for (std::size_t i = alerts_before; i < run.alerts.log.size(); ++i)
         alerts.push_back(alert_json(run.alerts.log[i]));

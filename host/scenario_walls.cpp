@@ -2,8 +2,10 @@
 
 #include "host/scenario_walls.h"
 
+#include "host/element_store.h"
 #include "host/project_store.h"
 #include "host/scenario.h"
+#include "host/wall_model3d.h"
 #include "host/wall_outline.h"
 #include "host/wall_slots.h"
 #include "platform/gsroot/text.h"
@@ -206,6 +208,8 @@ void scenario_wall_json(Host& host, const el::Element_record& record, ojson& out
     if (!contour.empty())
         outline.push_back(ojson{{"points", contour}});
     out["outline"] = outline;
+    if (const Stored_element* stored = element_store(host).find(record.header.guid))
+        out["body"] = wall_model_json(host, *stored);
 }
 
 } // namespace host

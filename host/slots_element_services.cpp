@@ -753,6 +753,16 @@ void deliver_edit_notifications(Host& host)
     services.delivering = false;
 }
 
+std::string take_own_notice_cut_off(Host& host)
+{
+    Element_services_store& services = element_services_store(host);
+    if (!services.own_notices_cut_off)
+        return {};
+    services.own_notices_cut_off = false;
+    return "the add-on's own changes were still raising notifications after " +
+           std::to_string(own_notice_limit) + " rounds; the host delivered no more of them";
+}
+
 void note_own_change(Host& host, const Host_guid& guid)
 {
     Element_services_store& services = element_services_store(host);

@@ -10,6 +10,7 @@
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/slot_groups.h"
+#include "host/view_databases.h"
 
 #include "platform/api/fourcc.h"
 #include "platform/api/result_codes.h"
@@ -222,16 +223,6 @@ Host_result element_create(el::Element_record* record, const el::Memo_record* me
     return answer;
 }
 
-void name_marker_database(el::Element_record& record, const env::Database_info& database)
-{
-    el::View_marker_record marker;
-    std::memcpy(static_cast<void*>(&marker), &record, sizeof marker);
-    marker.database_8 = database.id_8;
-    marker.database_10 = database.id_10;
-    marker.database_index = database.index;
-    std::memcpy(static_cast<void*>(&record), &marker, sizeof marker);
-}
-
 Host_result element_create_marked(el::Element_record* record, const el::Memo_record* memo,
                                   std::uint32_t count, const el::Marker_block* block)
 {
@@ -241,9 +232,9 @@ Host_result element_create_marked(el::Element_record* record, const el::Memo_rec
     // A worksheet or detail owns a database of its own, named in its record.
     const el::Element_record given = *record;
     Environment_store& environment = environment_store(*Host::current());
-    const std::uint32_t kind = Environment_store::marker_database_kind(record->header.type);
+    const std::uint32_t kind = view_database_kind(record->header.type);
     if (kind != 0)
-        name_marker_database(*record, environment.open_marker_database(kind));
+        name_view_database(*record, environment.open_marker_database(kind));
     const auto undo = [&]
     {
         if (kind != 0)
@@ -429,9 +420,10 @@ void install_element_slots(Host& host)
               ++view.doom_count;
               return api::err_ok;
           });
-    // The database lists: one floor plan, no other databases (those of details and worksheets
-    // are the window slots').
-    for (const char* code : {"GD3D", "GEDI", "GIED", "GSDI", "GLDI", "GMDI"})
+    // The database lists: those of the view markers (host/view_databases.h), and none of the
+    // other kinds.
+    install_view_database_lists(host);
+    for (const char* code : {"GD3D", "GIED", "GLDI", "GMDI"})
     {
         char four[5] = {code[0], code[1], code[2], code[3], 0};
         host.register_code(database, api::fourcc(four),

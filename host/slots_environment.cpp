@@ -197,29 +197,6 @@ Host_result change_database(Environment_store& s, std::uint32_t code, const void
     return s.change_database(code, info) ? api::err_ok : api::err_bad_argument;
 }
 
-// The identifiers (bytes 8 to 15) of the marker databases of the kind, in a new pointer block
-// the caller frees.
-Host_result marker_database_list(const Environment_store& s, std::uint32_t kind, void* p1)
-{
-    if (p1 == nullptr)
-        return api::err_bad_argument;
-    std::vector<std::uint64_t> ids;
-    for (const env::Database_info& database : s.marker_databases)
-        if (database.type == kind)
-        {
-            std::uint64_t id = 0;
-            std::memcpy(&id, reinterpret_cast<const std::uint8_t*>(&database) + 8, sizeof id);
-            ids.push_back(id);
-        }
-    GSPtr block = BMAllocatePtr(static_cast<GSSize>(ids.size() * sizeof(std::uint64_t)), 2, 0);
-    if (block == nullptr)
-        return api::err_memory;
-    if (!ids.empty())
-        std::memcpy(block, ids.data(), ids.size() * sizeof(std::uint64_t));
-    std::memcpy(p1, &block, sizeof block);
-    return api::err_ok;
-}
-
 } // namespace
 
 void install_window_slots(Host& host)
@@ -249,12 +226,6 @@ void install_window_slots(Host& host)
     serve_code(host, api::slot_host_automate_call, "CHWD",
                [](Environment_store& s, void* p1, void*, void*)
                { return change_database(s, api::fourcc("CHWD"), p1); });
-    serve_code(host, database, "GWDI",
-               [](Environment_store& s, void* p1, void*, void*)
-               { return marker_database_list(s, env::database_worksheet, p1); });
-    serve_code(host, database, "GDDI",
-               [](Environment_store& s, void* p1, void*, void*)
-               { return marker_database_list(s, env::database_detail, p1); });
     // The value comes in place of the first pointer.
     serve_code(host, database, "STVS",
                [](Environment_store& s, void* p1, void*, void*) -> Host_result

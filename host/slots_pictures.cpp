@@ -73,7 +73,32 @@ GSHandle encode_bmp(const Decoded_picture& picture)
 namespace
 {
 
-Host_result convert_picture(void* p1, void* p2)
+// Why the host cannot convert a picture of a kind it has no reader for, as its report window
+// says it; null for a kind it reads (whose data may still be unreadable).
+const char* unconvertible(std::uint32_t type, std::string_view data)
+{
+    switch (type)
+    {
+    case picture_jpeg:
+        return "The picture cannot be converted: this host reads no JPEG pictures.";
+    case picture_pict:
+        return "The picture cannot be converted: this host reads no PICT pictures.";
+    case picture_bmp:
+    {
+        // The compression of the bitmap header (@30 of the file): 1 and 2 are run-length coded.
+        std::uint32_t compression = 0;
+        if (data.size() >= 34 && data[0] == 'B' && data[1] == 'M')
+            std::memcpy(&compression, data.data() + 30, sizeof compression);
+        if (compression == 1 || compression == 2)
+            return "The picture cannot be converted: this host reads no RLE-compressed bitmaps.";
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+Host_result convert_picture(Host& host, void* p1, void* p2)
 {
     const auto* source = static_cast<const Host_picture*>(p1);
     auto* target = static_cast<Host_picture*>(p2);
@@ -98,7 +123,11 @@ Host_result convert_picture(void* p1, void* p2)
         break;
     }
     if (!decoded)
+    {
+        if (const char* why = unconvertible(source->type, data))
+            host.write_report(why, 0);
         return api::err_bad_argument;
+    }
     GSHandle bitmap = encode_bmp(picture);
     if (bitmap == nullptr)
         return api::err_memory;
@@ -110,8 +139,9 @@ Host_result convert_picture(void* p1, void* p2)
 
 void install_picture_slots(Host& host)
 {
+    Host* self = &host;
     host.register_code(api::slot_host_goodies_call, api::fourcc("CPIC"),
-                       [](void* p1, void* p2, void*) { return convert_picture(p1, p2); });
+                       [self](void* p1, void* p2, void*) { return convert_picture(*self, p1, p2); });
 }
 
 } // namespace host

@@ -4,7 +4,9 @@
 // in a new memory handle (14-byte file header, 40-byte bitmap header, 24-bit rows from the
 // bottom up). The stand-in reads BMP, GIF (the first image of the file) and baseline TIFF
 // (uncompressed or PackBits strips; bilevel, grey, palette and RGB); it has no JPEG or PICT
-// reader and answers those, and every picture it cannot read, with err_bad_argument. No
+// reader and answers those, and every picture it cannot read, with err_bad_argument. A JPEG,
+// a PICT or a run-length coded bitmap also gets a line in the report window naming the kind
+// the host cannot convert. No
 // decoder reads past the end of the data, and a picture larger than picture_pixel_limit
 // pixels is refused.
 

@@ -1,6 +1,7 @@
 // Undoable steps: one named step at a time, each open and close logged.
 
 #include "host/slot_groups.h"
+#include "host/step_journal.h"
 
 namespace host
 {
@@ -46,6 +47,7 @@ Host_result Host::open_undo_step(Host_context /*context*/, const char* name)
         undo_events.push_back({Undo_event::Kind::open_refused, step_name, result});
         return result;
     }
+    note_step_start(*this, undo_step_list.size() + 1);
     undo_step_list.push_back({step_name, false});
     undo_events.push_back({Undo_event::Kind::opened, step_name, result});
     return result;

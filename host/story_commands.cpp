@@ -120,8 +120,8 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
     default:
         return api::err_bad_argument;
     }
-    // Only the project's stories go back with an undone step, not the story in view.
-    if (command->command != 0 && before.step != 0)
+    // The stories and the story in view go back with an undone step.
+    if (before.step != 0)
     {
         const bool noted = std::any_of(self.journal.begin(), self.journal.end(),
                                        [&](const Story_state& s) { return s.step == before.step; });

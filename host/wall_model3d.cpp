@@ -4,12 +4,15 @@
 
 #include "host/element_store.h"
 #include "host/opening_slots.h"
+#include "host/wall_elevation.h"
 #include "host/wall_outline.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace host
 {
@@ -20,24 +23,10 @@ namespace el = platform::api::element;
 namespace
 {
 
-constexpr double hole_margin = 0.001;
-
-// A hole through the long faces: fractions along the wall and heights above the bottom.
-struct Hole
+// The holes of the openings in the wall, along its reference line and above its base.
+std::vector<Wall_hole> holes_of(Host& host, const el::Wall_record& wall)
 {
-    double f0 = 0.0, f1 = 0.0;
-    double z0 = 0.0, z1 = 0.0;
-};
-
-bool overlaps(const Hole& a, const Hole& b)
-{
-    return a.f0 < b.f1 && b.f0 < a.f1 && a.z0 < b.z1 && b.z0 < a.z1;
-}
-
-// The holes of the openings in the wall, in placement order, doors first.
-std::vector<Hole> holes_of(Host& host, const el::Wall_record& wall, double length)
-{
-    std::vector<Hole> holes;
+    std::vector<Wall_hole> holes;
     const Element_store& store = element_store(host);
     for (const std::uint32_t type : {el::door_element_type, el::window_element_type})
     {
@@ -45,28 +34,113 @@ std::vector<Hole> holes_of(Host& host, const el::Wall_record& wall, double lengt
         {
             el::Opening_record opening;
             std::memcpy(static_cast<void*>(&opening), &store.find(guid)->record, sizeof opening);
-            const double x0 = std::max(opening.position - opening.width / 2.0, hole_margin);
-            const double x1 =
-                std::min(opening.position + opening.width / 2.0, length - hole_margin);
-            const double z0 = std::max(wall.base + opening.bottom_level, wall.base + hole_margin);
-            const double z1 = std::min(wall.base + opening.bottom_level + opening.height,
-                                       wall.base + wall.height - hole_margin);
-            if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) ||
-                !std::isfinite(z1) || !(x1 - x0 > hole_margin) || !(z1 - z0 > hole_margin))
-                continue;
-            const Hole hole{x0 / length, x1 / length, z0 - wall.base, z1 - wall.base};
-            if (std::none_of(holes.begin(), holes.end(),
-                             [&](const Hole& h) { return overlaps(h, hole); }))
-                holes.push_back(hole);
+            holes.push_back({opening.position - opening.width / 2.0,
+                             opening.position + opening.width / 2.0, opening.bottom_level,
+                             opening.bottom_level + opening.height});
         }
     }
     return holes;
 }
 
-api::Coord_2d along(const api::Coord_2d& a, const api::Coord_2d& b, double f)
+// The length of the reference line: the arc's for a curved wall.
+double reference_length(const el::Wall_record& wall)
 {
-    return api::Coord_2d{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+    const double chord = std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y);
+    const double half = std::fabs(wall.arc_angle) / 2.0;
+    return half < 1e-9 ? chord : chord / 2.0 / std::sin(half) * 2.0 * half;
 }
+
+// Where the faces of the unrolled wall lie in the model: a grid point on the lo or hi side,
+// each made once.
+class Wall_frame
+{
+  public:
+    Wall_frame(const Wall_band& band, const Wall_elevation& elevation, double bottom,
+               Body_builder& builder)
+        : band(band), elevation(elevation), bottom(bottom), builder(builder)
+    {
+    }
+
+    std::int32_t vertex(int side, const Wall_elevation::Point& p)
+    {
+        const auto key = std::make_tuple(side, p.i, p.j);
+        const auto found = made.find(key);
+        if (found != made.end())
+            return found->second;
+        const api::Coord_2d at = plan(side, p.i);
+        const std::int32_t index = builder.vertex(at.x, at.y, bottom + elevation.zs()[p.j]);
+        made.emplace(key, index);
+        return index;
+    }
+
+    // The plan point of grid column i on a side, on the chord it falls in.
+    api::Coord_2d plan(int side, std::size_t i) const
+    {
+        const std::vector<api::Coord_2d>& line = side == 0 ? band.lo_side : band.hi_side;
+        const std::vector<std::size_t>& cuts = elevation.cut_indices();
+        const std::size_t k = chord_of(i);
+        if (i == cuts[k])
+            return line[k];
+        const double x0 = elevation.xs()[cuts[k]];
+        const double f = (elevation.xs()[i] - x0) / (elevation.xs()[cuts[k + 1]] - x0);
+        return api::Coord_2d{line[k].x + (line[k + 1].x - line[k].x) * f,
+                             line[k].y + (line[k + 1].y - line[k].y) * f};
+    }
+
+    // The chord that grid column i starts or lies in (the last one for the wall's end).
+    std::size_t chord_of(std::size_t i) const
+    {
+        const std::vector<std::size_t>& cuts = elevation.cut_indices();
+        std::size_t k = 0;
+        while (k + 2 < cuts.size() && cuts[k + 1] <= i)
+            ++k;
+        return k;
+    }
+
+    // The unit direction of the lo side at column i.
+    api::Coord_2d tangent(std::size_t i) const
+    {
+        const std::size_t k = chord_of(i);
+        const api::Coord_2d& a = band.lo_side[k];
+        const api::Coord_2d& b = band.lo_side[k + 1];
+        const double n = std::hypot(b.x - a.x, b.y - a.y);
+        return api::Coord_2d{(b.x - a.x) / n, (b.y - a.y) / n};
+    }
+
+    // A face of vertex loops whose first loop runs counter-clockwise seen along -normal (from
+    // outside) and the others the other way, whatever order they came in.
+    void face(std::vector<std::vector<std::int32_t>> loops, double nx, double ny, double nz,
+              std::int16_t material)
+    {
+        const std::vector<api::Coord_3d>& v = vertices_so_far();
+        for (std::size_t c = 0; c < loops.size(); ++c)
+        {
+            double sx = 0.0, sy = 0.0, sz = 0.0;
+            const auto& loop = loops[c];
+            for (std::size_t k = 0; k < loop.size(); ++k)
+            {
+                const api::Coord_3d& a = v[std::size_t(loop[k] - 1)];
+                const api::Coord_3d& b = v[std::size_t(loop[(k + 1) % loop.size()] - 1)];
+                sx += (a.y - b.y) * (a.z + b.z);
+                sy += (a.z - b.z) * (a.x + b.x);
+                sz += (a.x - b.x) * (a.y + b.y);
+            }
+            const bool along = sx * nx + sy * ny + sz * nz > 0.0;
+            if (along != (c == 0))
+                std::reverse(loops[c].begin(), loops[c].end());
+        }
+        builder.face(loops, builder.vector(nx, ny, nz), material);
+    }
+
+  private:
+    const std::vector<api::Coord_3d>& vertices_so_far() { return builder.vertices(); }
+
+    const Wall_band& band;
+    const Wall_elevation& elevation;
+    double bottom;
+    Body_builder& builder;
+    std::map<std::tuple<int, std::size_t, std::size_t>, std::int32_t> made;
+};
 
 std::optional<std::vector<Model_body>>
 polygon_wall_model(const Stored_element& element, const el::Wall_record& wall, double story_level)
@@ -81,6 +155,28 @@ polygon_wall_model(const Stored_element& element, const el::Wall_record& wall, d
 }
 
 } // namespace
+
+nlohmann::ordered_json wall_model_json(Host& host, const Stored_element& element)
+{
+    const el::Wall_record wall = wall_of(element.record);
+    const auto model = wall_model(host, element, 0.0);
+    if (!model || model->empty())
+        return nullptr;
+    nlohmann::ordered_json out;
+    out["faces"] = model->front().polygons.size();
+    out["closed"] = is_closed_shell(model->front());
+    out["volume"] = enclosed_volume(model->front());
+    nlohmann::ordered_json holes = nlohmann::ordered_json::array();
+    if (wall.kind != 2)
+    {
+        const double length = reference_length(wall);
+        const Wall_elevation elevation(length, wall.height, {0.0, length}, holes_of(host, wall));
+        for (const Wall_hole& h : elevation.holes())
+            holes.push_back({h.x0, h.x1, h.z0, h.z1});
+    }
+    out["holes"] = holes;
+    return out;
+}
 
 std::string wall_model_key(Host& host, const Stored_element& element)
 {
@@ -103,110 +199,79 @@ std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_eleme
     const Wall_band band = wall_band(wall);
     if (band.lo_side.size() < 2)
         return std::nullopt;
-    const bool straight = band.lo_side.size() == 2;
-    const double length = std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y);
-    const std::vector<Hole> holes = straight ? holes_of(host, wall, length) : std::vector<Hole>{};
+    // The chords of a curved wall take equal shares of its reference line.
+    const double length = reference_length(wall);
+    const std::size_t chords = band.lo_side.size() - 1;
+    std::vector<double> cuts;
+    for (std::size_t k = 0; k <= chords; ++k)
+        cuts.push_back(k == chords ? length : length * double(k) / double(chords));
+    const Wall_elevation elevation(length, wall.height, cuts, holes_of(host, wall));
 
-    // The outline once round: the lo face begin to end, the end, the hi face back, the begin;
-    // each edge with the material of the face it bounds and which long face it is (0 lo, 1 hi).
-    std::vector<api::Coord_2d> loop = band.lo_side;
-    loop.insert(loop.end(), band.hi_side.rbegin(), band.hi_side.rend());
-    const std::size_t n = band.lo_side.size();
-    std::vector<std::int16_t> material(loop.size(), wall.material3);
-    std::vector<int> face(loop.size(), -1);
-    for (std::size_t i = 0; i + 1 < n; ++i)
-    {
-        material[i] = wall.material1;
-        material[n + i] = wall.material2;
-        face[i] = 0;
-        face[n + i] = 1;
-    }
-    double twice_area = 0.0;
-    for (std::size_t i = 0; i < loop.size(); ++i)
-    {
-        const api::Coord_2d& a = loop[i];
-        const api::Coord_2d& b = loop[(i + 1) % loop.size()];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
-    if (twice_area < 0.0)
-    {
-        // Counter-clockwise seen from above, so the side faces' vectors point outwards.
-        std::reverse(loop.begin(), loop.end());
-        const std::size_t count = material.size();
-        std::vector<std::int16_t> turned(count);
-        std::vector<int> turned_face(count);
-        for (std::size_t k = 0; k < count; ++k)
-        {
-            turned[k] = material[(2 * count - 2 - k) % count];
-            turned_face[k] = face[(2 * count - 2 - k) % count];
-        }
-        material = turned;
-        face = turned_face;
-    }
-
-    const double bottom = story_level + wall.base;
-    const double top = bottom + wall.height;
     Body_builder builder;
-    std::vector<std::int32_t> lower;
-    std::vector<std::int32_t> upper;
-    for (const api::Coord_2d& p : loop)
+    Wall_frame frame(band, elevation, story_level + wall.base, builder);
+    // The long faces, one per chord and side.
+    for (std::size_t k = 0; k < chords; ++k)
     {
-        lower.push_back(builder.vertex(p.x, p.y, bottom));
-        upper.push_back(builder.vertex(p.x, p.y, top));
-    }
-    // Each hole's four corners on each long face: (f0, z0), (f1, z0), (f1, z1), (f0, z1).
-    std::vector<std::array<std::int32_t, 4>> corners[2];
-    for (const Hole& hole : holes)
-    {
-        for (int side = 0; side < 2; ++side)
+        const api::Coord_2d along{band.lo_side[k + 1].x - band.lo_side[k].x,
+                                  band.lo_side[k + 1].y - band.lo_side[k].y};
+        const api::Coord_2d across{band.hi_side[k].x - band.lo_side[k].x,
+                                   band.hi_side[k].y - band.lo_side[k].y};
+        const double n = std::hypot(along.x, along.y);
+        double nx = along.y / n, ny = -along.x / n;
+        if (nx * across.x + ny * across.y > 0.0)
         {
-            const std::vector<api::Coord_2d>& line = side == 0 ? band.lo_side : band.hi_side;
-            const api::Coord_2d a = along(line[0], line[1], hole.f0);
-            const api::Coord_2d b = along(line[0], line[1], hole.f1);
-            corners[side].push_back({builder.vertex(a.x, a.y, bottom + hole.z0),
-                                     builder.vertex(b.x, b.y, bottom + hole.z0),
-                                     builder.vertex(b.x, b.y, bottom + hole.z1),
-                                     builder.vertex(a.x, a.y, bottom + hole.z1)});
+            nx = -nx;
+            ny = -ny;
         }
+        for (const Wall_elevation::Face& face : elevation.faces_between(k))
+            for (int side = 0; side < 2; ++side)
+            {
+                std::vector<std::vector<std::int32_t>> loops;
+                for (const auto& loop : face)
+                {
+                    loops.emplace_back();
+                    for (const Wall_elevation::Point& p : loop)
+                        loops.back().push_back(frame.vertex(side, p));
+                }
+                const double sign = side == 0 ? 1.0 : -1.0;
+                frame.face(std::move(loops), sign * nx, sign * ny, 0.0,
+                           side == 0 ? wall.material1 : wall.material2);
+            }
     }
-    const std::int32_t up = builder.vector(0.0, 0.0, 1.0);
-    builder.face({upper}, up, wall.material3);
-    std::vector<std::int32_t> reversed(lower.rbegin(), lower.rend());
-    builder.face({reversed}, -up, wall.material3);
-    const double wx = (wall.end_x - wall.begin_x) / length;
-    const double wy = (wall.end_y - wall.begin_y) / length;
-    for (std::size_t i = 0; i < loop.size(); ++i)
+    // The top, the bottom, the ends and the sides of the holes go through the band.
+    const std::vector<std::size_t>& cut_at = elevation.cut_indices();
+    for (const Wall_elevation::Run& run : elevation.boundary_runs())
     {
-        const std::size_t j = (i + 1) % loop.size();
-        const double dx = loop[j].x - loop[i].x;
-        const double dy = loop[j].y - loop[i].y;
-        const double edge = std::hypot(dx, dy);
-        if (edge == 0.0)
+        std::vector<std::int32_t> loop;
+        if (run.horizontal)
+        {
+            // Along the lo side with every chord end on the way, back along the hi side.
+            std::vector<Wall_elevation::Point> points{run.from};
+            for (const std::size_t c : cut_at)
+                if (c > run.from.i && c < run.to.i)
+                    points.push_back({c, run.from.j});
+            points.push_back(run.to);
+            for (const auto& p : points)
+                loop.push_back(frame.vertex(0, p));
+            for (auto p = points.rbegin(); p != points.rend(); ++p)
+                loop.push_back(frame.vertex(1, *p));
+            frame.face({loop}, 0.0, 0.0, run.solid_first ? 1.0 : -1.0, wall.material3);
             continue;
-        const std::int32_t out = builder.vector(dy / edge, -dx / edge, 0.0);
-        std::vector<std::vector<std::int32_t>> contours{{lower[i], lower[j], upper[j], upper[i]}};
-        if (face[i] >= 0)
-        {
-            // The holes run against the face's outline: seen from outside, the other way.
-            const bool forward = dx * wx + dy * wy > 0.0;
-            for (const auto& c : corners[face[i]])
-                contours.push_back(forward ? std::vector<std::int32_t>{c[0], c[3], c[2], c[1]}
-                                           : std::vector<std::int32_t>{c[0], c[1], c[2], c[3]});
         }
-        builder.face(contours, out, material[i]);
-    }
-    // The hole's own faces, from the lo face through to the hi face, facing into the hole.
-    for (std::size_t h = 0; h < holes.size(); ++h)
-    {
-        const auto& lo = corners[0][h];
-        const auto& hi = corners[1][h];
-        const std::int32_t faces[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-        const std::int32_t inward[4] = {
-            builder.vector(0.0, 0.0, 1.0), builder.vector(-wx, -wy, 0.0),
-            builder.vector(0.0, 0.0, -1.0), builder.vector(wx, wy, 0.0)};
-        for (int k = 0; k < 4; ++k)
-            builder.face({{lo[faces[k][0]], lo[faces[k][1]], hi[faces[k][1]], hi[faces[k][0]]}},
-                         inward[k], wall.material3);
+        loop = {frame.vertex(0, run.from), frame.vertex(0, run.to), frame.vertex(1, run.to),
+                frame.vertex(1, run.from)};
+        // Across the band at that point, facing away from the solid part.
+        const api::Coord_2d lo = frame.plan(0, run.from.i);
+        const api::Coord_2d hi = frame.plan(1, run.from.i);
+        const double n = std::hypot(hi.x - lo.x, hi.y - lo.y);
+        double nx = (hi.y - lo.y) / n, ny = -(hi.x - lo.x) / n;
+        const api::Coord_2d t = frame.tangent(run.from.i);
+        if ((nx * t.x + ny * t.y > 0.0) != run.solid_first)
+        {
+            nx = -nx;
+            ny = -ny;
+        }
+        frame.face({loop}, nx, ny, 0.0, wall.material3);
     }
     return std::vector<Model_body>{builder.finish()};
 }

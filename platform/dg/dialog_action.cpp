@@ -96,6 +96,14 @@ namespace dg
 namespace
 {
 
+// Closes the dialog when it is an open modeless dialog or palette; modal runs and pages are
+// left to their own ends.
+void close_modeless(std::int16_t dialog_id)
+{
+    if (find_dialog(dialog_id) != nullptr)
+        DGModelessClose(dialog_id);
+}
+
 // A click answered non-zero ends the modal run the dialog belongs to.
 void note_click_answer(std::int16_t dialog_id, std::int16_t answer)
 {
@@ -138,8 +146,17 @@ std::int16_t cancel(std::int16_t dialog_id, std::size_t record)
         }
     }
     top = find_dialog(top_id);
-    if (top == nullptr || !modal || top->ending)
+    if (top == nullptr || top->closing || top->ending)
         return answer;
+    if (!modal)
+    {
+        // A modeless dialog or palette the user closes: its close box, then it is closed
+        // whatever the callback answered, as the host closes a palette.
+        if (cancel_item == 0)
+            answer = send_message(top_id, DG_msg_click, DG_close_box, 0);
+        close_modeless(top_id);
+        return answer;
+    }
     answer = send_message(top_id, DG_msg_click, DG_close_box, 0);
     note_click_answer(top_id, answer);
     top = find_dialog(top_id);
@@ -216,12 +233,29 @@ std::int16_t perform(std::int16_t dialog_id, const DG_user_action& action)
         return send_message(target_id, DG_msg_change, action.item, 0);
     case DG_user_action::Kind::click:
     {
+        // A check box toggles and a radio button is selected; the change goes to the dialog
+        // before the click, as a user's click sends it.
+        bool changed = false;
         if (item != nullptr && item->type == DG_item_check_box)
+        {
             set_item_value(*target, *item, item->value != 0.0 ? 0.0 : 1.0);
+            changed = true;
+        }
         else if (item != nullptr && item->type == DG_item_radio)
+        {
+            changed = item->value == 0.0;
             set_item_value(*target, *item, 1.0);
+        }
+        if (changed)
+        {
+            send_message(target_id, DG_msg_change, action.item, 0);
+            if (find_dialog(target_id) == nullptr)
+                return 0;
+        }
         const std::int16_t answer = send_message(target_id, DG_msg_click, action.item, 0);
         note_click_answer(target_id, answer);
+        if (close_box)
+            close_modeless(dialog_id);
         return answer;
     }
     default:

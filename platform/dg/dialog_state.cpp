@@ -365,8 +365,12 @@ void set_item_text(Item& item, std::string text)
     const double parsed = std::strtod(begin, &end);
     while (end != nullptr && (*end == ' ' || *end == '\t'))
         ++end;
-    if (end == begin || end == nullptr || *end != '\0')
-        return; // not a number: the text stands, the value stays
+    if (end == begin || end == nullptr || *end != '\0' || !std::isfinite(parsed))
+    {
+        // Not a number: the value stays, and the edit shows what it holds.
+        item.text = number_text(item);
+        return;
+    }
     const double kept = clamp_to_limits(item, item.type == DG_item_integer_edit
                                                   ? static_cast<double>(std::llround(parsed))
                                                   : parsed);

@@ -37,9 +37,11 @@ struct DG_user_action
     {
         set_value, // the item's value := value (within its limits), then change
         set_text,  // the item's text := text, then change
-        click,     // a check box toggles, a radio button is selected, then click
+        click,     // a check box toggles, a radio button is selected (then change), then click;
+                   // the close box of a modeless dialog or palette closes it
         message,   // the message `message` with `item` and `data`, as given
-        cancel,    // the cancel item, else the close box, else an abort
+        cancel,    // the cancel item, else the close box, else an abort; a modeless dialog
+                   // or palette is closed after it
         inspect,   // runs `inspect` with the dialog's id; sends nothing
     };
 
@@ -88,7 +90,8 @@ DG_dialog_user* DG_get_dialog_user();
 // Plays one action on an open dialog (typically a modeless dialog or palette, between host
 // callbacks) and answers the callback's answer (0 when the action was refused: no such dialog,
 // item or page, or an item that is disabled or hidden). A click answered non-zero ends a
-// running modal dialog; it does not close a modeless one.
+// running modal dialog; it does not close a modeless one, which stays open until the add-on
+// closes it or the user does (a cancel, or a click on its close box).
 std::int16_t DG_perform_action(std::int16_t dialog_id, const DG_user_action& action);
 
 // Where the user's mouse is, in the client coordinates of the dialog asked about.

@@ -3,13 +3,15 @@
 // part ignored. The stand-in's side: the 408 bytes of a wall record (type 1), then up to eight
 // openings, each a byte (even: door, odd: window) and the 360 bytes of its record, placed in the
 // wall; the host lists exactly the openings standing in the wall, in order, each under its own
-// part mask, keeps the wall's opening bytes from them, and a body it makes of the wall has
-// finite vertices, six faces and four more per hole, at most one hole per opening. Deleting
-// the wall deletes its openings. No handle outlives the input.
+// part mask, keeps the wall's opening bytes from them, and a body it makes of a straight or
+// curved wall has finite vertices and is closed (every edge used once each way round), however
+// its holes overlap or reach its ends. Deleting the wall deletes its openings. No handle
+// outlives the input.
 
 #include "framework/elements/wall.h"
 #include "fuzz/support/fuzz_support.h"
 #include "host/element_store.h"
+#include "host/model3d.h"
 #include "host/opening_slots.h"
 #include "host/wall_model3d.h"
 #include "host/wall_outline.h"
@@ -93,11 +95,10 @@ void place_in_wall(fuzz::Byte_reader& bytes, host::Host& host)
         for (const host::Model_body& body : *model)
             for (const api::Coord_3d& v : body.vertices)
                 FUZZ_CHECK(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
-        const std::size_t faces = model->front().polygons.size();
         const el::Wall_record shape = host::wall_of(stored->record);
-        if (shape.kind != 2 && host::wall_band(shape).lo_side.size() == 2)
-            FUZZ_CHECK(faces >= 6 && (faces - 6) % 4 == 0 &&
-                       (faces - 6) / 4 <= doors.size() + windows.size());
+        if (shape.kind != 2)
+            for (const host::Model_body& body : *model)
+                FUZZ_CHECK(host::is_closed_shell(body) && body.polygons.size() >= 6);
     }
 
     api::Element_header header = stored->record.header;

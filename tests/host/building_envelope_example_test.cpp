@@ -1,7 +1,7 @@
 // The building-envelope example played through the real module: the envelope mesh with its
 // record, attributes, links and solid links in one step, the objects' data, the terrain's drag
 // and rotation carrying the envelope and the objects (the north staying put), a changed yard
-// reaching the neighbours, and a cancelled second run that only rebuilds.
+// reaching the neighbours, a cancelled second run that only rebuilds; and the envelope undone.
 
 #include "host/scenario.h"
 
@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #ifndef LANDOVAR_MODULE_PATH
@@ -162,6 +163,36 @@ TEST_F(BuildingEnvelopeExample, AChangedYardReachesBothNeighboursAndACancelOnlyR
     EXPECT_TRUE(cancelled["elements"]["changed"].empty());
     EXPECT_EQ(cancelled["rebuilds"]["model"], 1);
     EXPECT_EQ(result["project"]["rebuilds"]["model"], 2);
+}
+
+// The same site's envelope undone at once: the step goes back whole, and no link or solid link
+// to the removed envelope and objects stays.
+TEST(BuildingEnvelopeUndoExample, TheUndoneEnvelopeLeavesNoLinkBehind)
+{
+    host::Scenario scenario;
+    std::string error;
+    const fs::path path =
+        fs::path(LANDOVAR_SOURCE_DIR) / "examples" / "building-envelope-undo.json";
+    ASSERT_TRUE(host::read_scenario_file(path.string(), scenario, error)) << error;
+    json result;
+    ASSERT_TRUE(host::run_scenario(scenario, LANDOVAR_MODULE_PATH, result, error)) << error;
+
+    const json& placed = result["steps"][1];
+    ASSERT_EQ(placed["undo_steps"], json::array({"Daylight Indicator"}));
+    ASSERT_EQ(placed["elements"]["created"].size(), 5u) << "the envelope and four objects";
+
+    const json& undone = result["steps"][2];
+    EXPECT_EQ(undone["undone"], "Daylight Indicator");
+    EXPECT_EQ(undone["elements"]["deleted"].size(), 5u);
+    EXPECT_EQ(undone["elements"]["created"].size(), 4u) << "the objects the tool had deleted";
+
+    const json& project = result["project"];
+    EXPECT_TRUE(project["links"].empty()) << project["links"].dump();
+    EXPECT_TRUE(project["solid_links"].empty()) << project["solid_links"].dump();
+    std::set<std::string> ids;
+    for (const json& element : project["elements"])
+        ids.insert(element.value("id", "?"));
+    EXPECT_EQ(ids, (std::set<std::string>{"terrain", "south", "east", "north", "west", "far"}));
 }
 
 } // namespace

@@ -119,6 +119,9 @@ TEST_F(FloorSpaceRatioExample, APlacedSiteZoneOpensTheDialogWithTheEntriesKept)
     EXPECT_EQ(item(dialog, "values", 6)["value"], 0.6);
     EXPECT_EQ(item(dialog, "values", 8)["value"], 3.0);
     EXPECT_EQ(item(dialog, "items", 10)["text"], " 120.000 m2");
+    // The user's click on Zones sends its change, which enables the category pop-up.
+    EXPECT_EQ(item(dialog, "values", 22)["value"], 1.0);
+    EXPECT_EQ(item(dialog, "values", 24)["enabled"], true);
     const json zones = created(step(2), "Zone");
     ASSERT_EQ(zones.size(), 4u) << "the placed site and one zone per story";
     EXPECT_EQ(zones[0]["id"], "site-2");

@@ -1,6 +1,7 @@
 // The stand-in's doors and windows: defaults per variation, openings only in walls, a wall's
 // opening lists and bytes as the host keeps them, a wall's openings deleted with it, and the
-// holes openings cut through a wall's body.
+// holes openings cut through the whole band of straight and curved walls, clipped at the
+// wall and merged where they overlap.
 
 #include "host/element_store.h"
 #include "host/model3d.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -210,32 +212,93 @@ TEST_F(OpeningSlots, DeletingAWallDeletesItsOpeningsOnly)
     EXPECT_EQ(host::element_store(host()).guids_of_type(5).front(), kept);
 }
 
-TEST_F(OpeningSlots, EachOpeningCutsAHoleThroughAStraightWall)
+TEST_F(OpeningSlots, OpeningsCutHolesThroughTheWholeBandClippedAtTheWallAndMerged)
 {
-    const api::Host_guid w = wall();
-    const host::Stored_element* stored = host::element_store(host()).find(w);
-    const auto bare = host::wall_model(host(), *stored, 0.0);
-    ASSERT_TRUE(bare.has_value());
-    const std::size_t faces = bare->front().polygons.size();
-    EXPECT_EQ(faces, 6u);
-
-    placed(5, w, 1.0);      // from the base: cut short 1 mm above it
-    placed(4, w, 2.5, 0.9); // within the face
-    placed(4, w, 2.6, 1.0); // overlaps the window: no hole
-    placed(4, w, 9.0, 1.0); // beyond the wall's end: nothing left
-    stored = host::element_store(host()).find(w);
-    const auto holed = host::wall_model(host(), *stored, 0.0);
-    ASSERT_TRUE(holed.has_value());
-    const host::Model_body& body = holed->front();
-    EXPECT_EQ(body.polygons.size(), faces + 2 * 4) << "four faces round each hole";
-    EXPECT_EQ(body.vertices.size(), 8u + 2 * 8) << "each hole's corners on both long faces";
-    // The door's hole: 0.55 to 1.45 along the wall, 0.001 to 2.1 up.
+    // A wall 4 m long, 3 m high and 0.3 m thick: 3.6 cubic metres.
+    struct Opening
+    {
+        std::uint32_t type;
+        double position, bottom;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Opening> openings;
+        std::size_t faces, vertices;
+        double volume;
+    };
+    const Case cases[] = {
+        {"none", {}, 6, 8, 3.6},
+        {"a window within the face", {{4, 2.0, 0.9}}, 10, 16, 3.6 - 1.2 * 1.5 * 0.3},
+        {"a door from the base", {{5, 1.0, 0.0}}, 10, 16, 3.6 - 0.9 * 2.1 * 0.3},
+        {"a window through the top", {{4, 2.0, 2.0}}, 10, 16, 3.6 - 1.2 * 1.0 * 0.3},
+        {"a window over the wall's end", {{4, 3.8, 0.9}}, 10, 16, 3.6 - 0.8 * 1.5 * 0.3},
+        {"overlapping windows", {{4, 2.0, 0.9}, {4, 2.3, 0.9}}, 10, 16, 3.6 - 1.5 * 1.5 * 0.3},
+        // One hole of eight corners: both windows less the part they share.
+        {"overlapping at different heights",
+         {{4, 2.0, 0.9}, {4, 2.3, 1.2}},
+         6 + 8,
+         2 * (4 + 8),
+         3.6 - (1.2 * 1.5 * 2 - 0.9 * 1.2) * 0.3},
+        {"beyond the wall's end", {{4, 9.0, 0.9}}, 6, 8, 3.6},
+    };
+    std::vector<api::Host_guid> walls;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const api::Host_guid w = wall(10.0 * double(walls.size()));
+        walls.push_back(w);
+        for (const Opening& o : c.openings)
+            placed(o.type, w, o.position, o.bottom);
+        const host::Stored_element* stored = host::element_store(host()).find(w);
+        const auto model = host::wall_model(host(), *stored, 0.0);
+        ASSERT_TRUE(model.has_value());
+        ASSERT_EQ(model->size(), 1u);
+        const host::Model_body& body = model->front();
+        EXPECT_TRUE(host::is_closed_shell(body));
+        EXPECT_EQ(body.polygons.size(), c.faces);
+        EXPECT_EQ(body.vertices.size(), c.vertices);
+        EXPECT_NEAR(host::enclosed_volume(body), c.volume, 1e-9);
+    }
+    // The door's hole runs from 0.55 to 1.45 along the wall and from its base: no margin.
+    const host::Stored_element* door_wall = host::element_store(host()).find(walls[2]);
+    ASSERT_NE(door_wall, nullptr);
+    const auto door_model = host::wall_model(host(), *door_wall, 0.0);
+    ASSERT_TRUE(door_model.has_value());
     bool door_corner = false;
-    for (const api::Coord_3d& v : body.vertices)
-        door_corner =
-            door_corner || (std::fabs(v.x - 0.55) < 1e-12 && std::fabs(v.z - 0.001) < 1e-12);
+    for (const api::Coord_3d& v : door_model->front().vertices)
+        door_corner = door_corner || (std::fabs(v.x - 0.55) < 1e-12 && v.z == 0.0);
     EXPECT_TRUE(door_corner);
-    EXPECT_NE(host::wall_model_key(host(), *stored), "") << "the model follows its openings";
+    EXPECT_NE(host::wall_model_key(host(), *door_wall), "") << "the model follows its openings";
+}
+
+TEST_F(OpeningSlots, OpeningsCutHolesThroughACurvedWall)
+{
+    el::Wall_record curved = host::default_wall();
+    curved.end_x = 4.0;
+    curved.arc_angle = 1.5707963267948966; // a quarter turn: nine chords
+    el::Element_record record;
+    host::put_wall(record, curved);
+    ASSERT_EQ(slot<api::slot_host_element_create>()(&record, nullptr), 0u);
+    const api::Host_guid w = record.header.guid;
+    const auto bare = host::wall_model(host(), *host::element_store(host()).find(w), 0.0);
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_TRUE(host::is_closed_shell(bare->front()));
+    EXPECT_EQ(bare->front().polygons.size(), 2u * 9 + 4) << "two long faces per chord";
+    const double whole = host::enclosed_volume(bare->front());
+    EXPECT_GT(whole, 0.0);
+
+    placed(5, w, 1.0, 0.0);
+    placed(4, w, 3.0, 0.9);
+    const auto holed = host::wall_model(host(), *host::element_store(host()).find(w), 0.0);
+    ASSERT_TRUE(holed.has_value());
+    EXPECT_TRUE(host::is_closed_shell(holed->front()));
+    EXPECT_GT(holed->front().polygons.size(), bare->front().polygons.size());
+    // Each hole takes its share of the arc through the band, which lies inside the reference
+    // line (on the outer face): a ring sector, less the chords' little bends.
+    const double radius = 2.0 / std::sin(0.7853981633974483);
+    const double cut = whole - host::enclosed_volume(holed->front());
+    EXPECT_NEAR(cut, (0.9 * 2.1 + 1.2 * 1.5) * 0.3 * (1.0 - 0.15 / radius), 0.01);
 }
 
 TEST_F(OpeningSlots, APolygonWallsOutlineAndBodyAreItsMemosPolygon)

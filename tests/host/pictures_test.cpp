@@ -235,6 +235,36 @@ TEST_F(Pictures, FormatsWithoutAReaderAndBadRecordsAreRefused)
     EXPECT_EQ(target.data, nullptr);
 }
 
+TEST_F(Pictures, TheKindsTheHostCannotConvertAreNamedInItsReportWindow)
+{
+    std::string rle = ps::bmp_24(2, 2, {0, 0, 0, 0});
+    const std::uint32_t rle8 = 1;
+    std::memcpy(rle.data() + 30, &rle8, sizeof rle8);
+    struct Case
+    {
+        std::uint32_t type;
+        std::string bytes;
+        const char* named;
+    };
+    const Case cases[] = {
+        {picture_jpeg, "\xFF\xD8\xFF\xE0 jpeg", "no JPEG pictures"},
+        {picture_pict, std::string(600, '\0'), "no PICT pictures"},
+        {picture_bmp, rle, "no RLE-compressed bitmaps"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        const std::size_t before = host.report_lines().size();
+        EXPECT_EQ(convert(c.type, c.bytes), api::err_bad_argument);
+        ASSERT_EQ(host.report_lines().size(), before + 1);
+        EXPECT_NE(host.report_lines().back().text.find(c.named), std::string::npos);
+    }
+    // A picture of a kind the host reads but whose data is broken says nothing more.
+    const std::size_t before = host.report_lines().size();
+    EXPECT_EQ(convert(picture_gif, "not a gif at all"), api::err_bad_argument);
+    EXPECT_EQ(host.report_lines().size(), before);
+}
+
 TEST_F(Pictures, PicturesCutShortAnywhereAreRefused)
 {
     const std::string pictures[] = {

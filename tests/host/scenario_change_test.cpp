@@ -209,6 +209,10 @@ TEST_F(ScenarioChangePlay, OwnChangesNotifyOnlyUnderTheSwitchAndAnEndlessChainIs
     EXPECT_EQ(notices_seen, host::own_notice_limit) << "each notice nested in the store";
     EXPECT_TRUE(services.own_notices_cut_off);
     EXPECT_EQ(services.own_notice_depth, 0u);
+    // The step's result says so as its error, once.
+    EXPECT_NE(host::take_own_notice_cut_off(host).find("after 64 rounds"), std::string::npos);
+    EXPECT_FALSE(services.own_notices_cut_off);
+    EXPECT_EQ(host::take_own_notice_cut_off(host), "");
     storing_host = nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Walls in a scenario: refusals with their place, the project they set up with the host's
-// outline counts, and their fields and outline in the result document.
+// outline counts, their fields and outline in the result document, the doors and windows
+// standing in them and a wall copied with its openings.
 
 #include "host/element_store.h"
 #include "host/project_store.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 
@@ -131,6 +133,45 @@ TEST(ScenarioWalls, WallsAreSetUpWithTheirOutlineAndListedWithTheirFields)
     EXPECT_NE(svg.find("<path"), std::string::npos) << "the outline is drawn";
 }
 
+TEST(ScenarioWalls, BadOpeningsAndCopiesAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        json opening;
+        json step;
+        const char* expected;
+    };
+    const json door = {{"id", "d"}, {"type", "Door"}, {"wall", "w"}, {"position", 1.0}};
+    const auto with = [&](const json& more)
+    {
+        json value = door;
+        value.update(more);
+        return value;
+    };
+    json no_wall = door;
+    no_wall.erase("wall");
+    const Case cases[] = {
+        {no_wall, nullptr, "project.elements[1]: needs the \"wall\" it stands in"},
+        {with({{"wall", "x"}}), nullptr, "project.elements[1].wall: no wall \"x\""},
+        {with({{"part", "Window Casement"}}), nullptr, "project.elements[1].part: is not a door"},
+        {with({{"width", 0}}), nullptr, "project.elements[1].width: must be more than 0"},
+        {with({{"angle", 1}}), nullptr, "unknown key \"angle\""},
+        {door, {{"copy", {{"wall", "d"}, {"by", {1, 0}}}}}, "step 1.copy.wall: the project has no wall"},
+        {door, {{"copy", {{"wall", "w"}, {"by", {1}}}}}, "step 1.copy.by: must be the offset"},
+    };
+    for (const Case& c : cases)
+    {
+        json document = with_walls(json::array({wall(json::object()), c.opening}));
+        document["project"]["library"] = {"doors-and-windows.libpart"};
+        if (!c.step.is_null())
+            document["steps"].push_back(c.step);
+        host::Scenario scenario;
+        std::string error;
+        EXPECT_FALSE(host::read_scenario(document, ".", scenario, error)) << document.dump();
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
 // The walls example, played through the module by the command a user runs.
 TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
 {
@@ -161,14 +202,17 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
     const ojson result = ojson::parse(result_text);
     const ojson fixture = ojson::parse(text_of(example));
     const ojson& elements = result["project"]["elements"];
-    ASSERT_EQ(elements.size(), fixture["project"]["elements"].size());
+    ASSERT_EQ(elements.size(), fixture["project"]["elements"].size() + 3)
+        << "the copied wall with its door and window";
     for (const ojson& given : fixture["project"]["elements"])
     {
         const auto found = std::find_if(elements.begin(), elements.end(),
                                         [&](const ojson& e)
                                         { return e.value("id", std::string()) == given["id"]; });
         ASSERT_NE(found, elements.end()) << given["id"];
-        EXPECT_EQ((*found)["type"], "Wall");
+        EXPECT_EQ((*found)["type"], given["type"]);
+        if (given["type"] != "Wall")
+            continue;
         for (const char* key : {"begin", "end", "height", "thickness", "fill", "composite"})
             if (given.contains(key))
             {
@@ -178,7 +222,36 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
         EXPECT_NE(svg.find("id=\"" + (*found)["guid"].get<std::string>() + "\" class=\"Wall\""),
                   std::string::npos);
     }
-    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 6) << "six closed outlines";
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 7) << "seven closed wall outlines";
+
+    // The door and the window stand in the curved wall and cut its body; the copy has both.
+    const auto wall_named = [&](const std::string& id)
+    {
+        return *std::find_if(elements.begin(), elements.end(),
+                             [&](const ojson& e) { return e.value("id", std::string()) == id; });
+    };
+    for (const char* id : {"garden", "garden-copy"})
+    {
+        SCOPED_TRACE(id);
+        const ojson found = wall_named(id);
+        const ojson& body = found["body"];
+        EXPECT_EQ(body["closed"], true);
+        ASSERT_EQ(body["holes"].size(), 2u);
+        EXPECT_EQ(body["holes"][0], ojson::array({1.05, 1.95, 0.0, 1.2})) << "the door, clipped";
+        EXPECT_EQ(body["holes"][1], ojson::array({4.1, 4.9, 0.4, 0.9}));
+    }
+    std::map<std::string, std::vector<std::string>> in_wall;
+    for (const ojson& e : elements)
+        if (e["type"] == "Door" || e["type"] == "Window")
+            in_wall[e["wall"].get<std::string>()].push_back(e["part"].get<std::string>());
+    const std::vector<std::string> parts = {"Window Casement", "Door Single"};
+    EXPECT_EQ(in_wall["garden"], parts);
+    EXPECT_EQ(in_wall["garden-copy"], parts);
+    const ojson& copy = result["steps"][1];
+    EXPECT_EQ(copy["undo_steps"], ojson::array({"Copy"}));
+    EXPECT_EQ(copy["elements"]["created"].size(), 3u);
+    const ojson moved = wall_named("garden-copy");
+    EXPECT_EQ(moved["begin"], ojson::array({6.0, -6.0}));
 }
 
 } // namespace

@@ -50,10 +50,15 @@ TEST_F(DgItems, LimitsKeepValuesInsideThemAndNumberEditsShowTheirValue)
 
     DGSetItemText(id, 2, "2.25");
     EXPECT_DOUBLE_EQ(DGGetItemValDouble(id, 2), 2.25);
-    DGSetItemText(id, 2, "abc"); // not a number: the text stands, the value stays
-    EXPECT_DOUBLE_EQ(DGGetItemValDouble(id, 2), 2.25);
-    DGGetItemText(id, 2, text, sizeof text);
-    EXPECT_STREQ(text, "abc");
+    // Not a number: the value stays, and the edit shows what the value holds.
+    for (const char* refused : {"abc", "", "1e999", "nan", "2.5x"})
+    {
+        SCOPED_TRACE(refused);
+        DGSetItemText(id, 2, refused);
+        EXPECT_DOUBLE_EQ(DGGetItemValDouble(id, 2), 2.25);
+        DGGetItemText(id, 2, text, sizeof text);
+        EXPECT_STREQ(text, "2.25");
+    }
 }
 
 TEST_F(DgItems, RadioGroupsHoldOneChoiceEach)

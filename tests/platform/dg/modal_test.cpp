@@ -43,8 +43,10 @@ TEST_F(DgFixture, ARunSendsInitialiseTheUsersActionsAndClose)
                   Action::click_on(1), Action::click_on(4)});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(probe.messages(),
-              (std::vector<std::int16_t>{DG_msg_init, DG_msg_change, DG_msg_change, DG_msg_click,
-                                         DG_msg_click, DG_msg_close}));
+              (std::vector<std::int16_t>{DG_msg_init, DG_msg_change, DG_msg_change,
+                                         DG_msg_change, DG_msg_click, DG_msg_click,
+                                         DG_msg_close}))
+        << "the check box's click sends its change first, as a user's click does";
     const std::int16_t id = probe.received.front().dialog_id;
     EXPECT_GT(id, 0);
     for (const Received& r : probe.received)
@@ -67,9 +69,9 @@ TEST_F(DgFixture, ARunSendsInitialiseTheUsersActionsAndClose)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 
     const auto& messages = DG_message_log();
-    ASSERT_EQ(messages.size(), 6u);
-    EXPECT_EQ(messages[4].answer, 1);
-    EXPECT_TRUE(messages[4].answered);
+    ASSERT_EQ(messages.size(), 7u);
+    EXPECT_EQ(messages[5].answer, 1);
+    EXPECT_TRUE(messages[5].answered);
 }
 
 TEST_F(DgFixture, ValuesAndTextsTheUserEntersStayWithinTheLimits)
@@ -270,6 +272,23 @@ TEST_F(DgFixture, ClicksToggleCheckBoxesAndSelectRadioButtonsWithinTheirGroup)
     EXPECT_EQ(group_1, 5);
     // Group 2 has no button checked in the resource: its first one starts checked.
     EXPECT_EQ(group_2, 10);
+}
+
+TEST_F(DgFixture, ARadioClickSendsItsChangeSoWhatItEnablesCanBeUsed)
+{
+    // As the dialogs do: choosing radio A enables the button it goes with.
+    probe.answer = [](const Received& r) -> std::int16_t
+    {
+        if (r.message == DG_msg_change && r.item == 5)
+            DGEnableItem(r.dialog_id, 9);
+        return r.message == DG_msg_click && r.item == 9 ? 9 : 0;
+    };
+    EXPECT_EQ(run(100, {Action::click_on(6), Action::click_on(5), Action::click_on(9)}), 9);
+    EXPECT_EQ(probe.messages(),
+              (std::vector<std::int16_t>{DG_msg_init, DG_msg_click, DG_msg_change, DG_msg_click,
+                                         DG_msg_click, DG_msg_close}))
+        << "B was chosen already: its click changes nothing and sends no change";
+    EXPECT_TRUE(DG_action_log().back().applied);
 }
 
 TEST(DgAction, DescribesItself)

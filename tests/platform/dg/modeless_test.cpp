@@ -1,5 +1,5 @@
 // Modeless dialogs, palettes and tab pages: open across callbacks, acted on from outside,
-// closed by the add-on.
+// closed by the add-on or by the user.
 
 #include "dg_fixture.h"
 
@@ -130,6 +130,43 @@ TEST_F(DgFixture, PalettesNeedAGuidAndStartHidden)
     EXPECT_EQ(DG_open_dialog_count(), 0);
 }
 
+TEST_F(DgFixture, TheUserClosesAModelessDialogOrAPaletteByCancelOrItsCloseBox)
+{
+    probe.answer = [](const Received& r) -> std::int16_t
+    { return r.message == DG_msg_click ? 1 : 0; };
+    struct Case
+    {
+        const char* name;
+        bool palette;
+        std::int16_t resource;
+        DG_user_action action;
+        std::vector<std::int16_t> messages;
+    };
+    const Case cases[] = {
+        {"cancel item", false, 100, Action::cancel_dialog(),
+         {DG_msg_init, DG_msg_click, DG_msg_close}},
+        {"close box", false, 100, Action::click_on(DG_close_box),
+         {DG_msg_init, DG_msg_click, DG_msg_close}},
+        {"cancel without a cancel item", false, 101, Action::cancel_dialog(),
+         {DG_msg_init, DG_msg_click, DG_msg_close}},
+        {"palette", true, 100, Action::cancel_dialog(), {DG_msg_init, DG_msg_click, DG_msg_close}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        probe.received.clear();
+        const std::int16_t id =
+            c.palette ? DGCreateDockablePalette(c.resource, &Probe::callback, probe.user_data(),
+                                                some_guid())
+                      : DGModelessInit(c.resource, &Probe::callback, probe.user_data(), 1);
+        ASSERT_GT(id, 0);
+        user.act(id, c.action);
+        EXPECT_EQ(DGIsDialogOpen(id), 0);
+        EXPECT_EQ(probe.messages(), c.messages);
+        EXPECT_TRUE(DG_dialog_log().back().closed);
+    }
+}
+
 TEST_F(DgFixture, TabPagesAreDialogsOfTheirOwnInsideTheirParent)
 {
     const std::int16_t id = DGModelessInit(102, &Probe::callback, probe.user_data(), 1);
@@ -147,10 +184,12 @@ TEST_F(DgFixture, TabPagesAreDialogsOfTheirOwnInsideTheirParent)
     // The page's messages reach the parent's callback under the page's id.
     user.act(id, Action::set_value_of(1, 2.5).on_page(2, 2));
     user.act(id, Action::click_on(1).on_page(2, 1));
-    ASSERT_EQ(probe.received.size(), 3u);
+    ASSERT_EQ(probe.received.size(), 4u) << "the check box's change, then its click";
     EXPECT_EQ(probe.received[1].dialog_id, two);
     EXPECT_EQ(probe.received[1].message, DG_msg_change);
     EXPECT_EQ(probe.received[2].dialog_id, one);
+    EXPECT_EQ(probe.received[3].dialog_id, one);
+    EXPECT_EQ(probe.received[3].message, DG_msg_click);
     EXPECT_DOUBLE_EQ(DGGetItemValDouble(two, 1), 2.5);
     EXPECT_EQ(DGGetItemValLong(one, 1), 1);
 
