@@ -279,8 +279,8 @@ TEST_F(MeshImport, BadFilesGiveTheirAlertAndNoMesh)
          "Line 4 contains invalid coordinate data."},
         // One line without a line end: a single preview row gets no columns.
         {"CR only", "1,2,3\r4,5,6\r7,8,9\r", no_x},
-        // Every field holds NULs: no column is numeric.
-        {"UTF-16", utf16, no_x},
+        // Read as UTF-16: two points.
+        {"UTF-16", utf16, insufficient},
     };
     for (const Case& c : cases)
     {
@@ -343,6 +343,78 @@ TEST_F(MeshImport, TheUnitSettingsAreRestoredWhenTheWizardIsCancelled)
     EXPECT_EQ(open.unit_mode, 4u);
     DGGetUnit(&unit);
     EXPECT_EQ(unit.fields[5], 7u);
+}
+
+// A survey exported as UTF-16 or with a UTF-8 mark makes the mesh its plain text makes.
+TEST_F(MeshImport, MarkedEncodingsMakeTheMeshOfThePlainText)
+{
+    const std::string plain =
+        "E;N;H\r\n1000;5000;1\r\n1010;5000;2\r\n1000;5010;3\r\n1010;5010;4\r\n";
+    std::string little = "\xFF\xFE";
+    for (const char c : plain)
+        little += std::string{c, '\0'};
+    const auto levels_of = [this](const std::string& content)
+    {
+        const std::size_t before = meshes().size();
+        EXPECT_EQ(import(content, {Action::set_value_of(W::item_start_row, 2)}), W::item_import);
+        EXPECT_TRUE(alert_messages().empty());
+        const auto found = meshes();
+        return found.size() == before + 1 ? found.back()->memo.fields[8].value_or("") : "";
+    };
+    const std::string expected = levels_of(plain);
+    EXPECT_EQ(expected.size(), 4 * sizeof(el::Mesh_level_point));
+    EXPECT_EQ(levels_of("\xEF\xBB\xBF" + plain), expected);
+    EXPECT_EQ(levels_of(little), expected);
+}
+
+// Beyond 10^12 the convex hull cannot outline the points: the user learns that the
+// coordinates are too large and that the offset brings them within reach, which it does.
+TEST_F(MeshImport, CoordinatesTooLargeForTheHullAreNamedAndTheOffsetHelps)
+{
+    std::string grid;
+    for (int i = 0; i < 4; ++i)
+        grid += std::to_string(1e13 + 10 * (i % 2)) + "," + std::to_string(2e13 + 10 * (i / 2)) +
+                "," + std::to_string(i) + "\n";
+    const auto hull = Action::set_value_of(W::item_perimeter, 2);
+    EXPECT_EQ(import(grid, {hull}), W::item_cancel);
+    EXPECT_EQ(alert_messages(),
+              std::vector<std::string>{
+                  "The coordinates in the import file are too large for a \"Convex Hull\" "
+                  "perimeter. Press \"Offset data to the origin\" to bring the points near the "
+                  "origin, then import them again."});
+    expect_idle(after);
+    host().clear_alerts();
+    EXPECT_EQ(import(grid, {hull, Action::click_on(W::item_offset_button)}), W::item_import);
+    EXPECT_TRUE(alert_messages().empty());
+    ASSERT_EQ(meshes().size(), 1u);
+    // One point far from the others: the offset cannot help.
+    EXPECT_EQ(import("0,0,1\n10,0,2\n0,10,3\n1e308,5,4\n",
+                     {hull, Action::click_on(W::item_offset_button)}),
+              W::item_cancel);
+    EXPECT_EQ(alert_messages(),
+              std::vector<std::string>{
+                  "The coordinates in the import file are too large for a \"Convex Hull\" "
+                  "perimeter, even offset to the origin. Check the file for a coordinate far "
+                  "from the others."});
+    EXPECT_EQ(meshes().size(), 1u);
+}
+
+// The import takes the points the offset button read while the file and the settings are
+// the same; a file changed in between is read again.
+TEST_F(MeshImport, TheImportReadsAFileChangedAfterTheOffsetAgain)
+{
+    const std::string first = "100,200,1\n110,200,2\n100,210,3\n";
+    const auto change = Action::look(
+        [this](std::int16_t) { sandbox->write_posix("survey.xyz", "100,200,1\n110,200,2\n"); });
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button), change}), W::item_cancel);
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{insufficient});
+    host().clear_alerts();
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button)}), W::item_import);
+    ASSERT_EQ(meshes().size(), 1u);
+    const auto levels = items_of<el::Mesh_level_point>(meshes()[0]->memo.fields[8]);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].x, 10.0);
+    EXPECT_EQ(levels[2].y, 10.0);
 }
 
 } // namespace

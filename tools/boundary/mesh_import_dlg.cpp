@@ -43,12 +43,14 @@ bool mesh_import_dlg::import_file(Archi_frame::Archi_import_event& event)
     Archi_frame::Archi_undo_scope step(name());
     // A new import replaces the file of the one before.
     file = std::make_unique<IO::File>(*record->location, IO::File::Fail);
+    offset_pass.reset();
     // However the run ends: the unit settings back, and no list left on the closed dialog.
     struct run_guard
     {
         mesh_import_dlg& dialog;
         ~run_guard()
         {
+            dialog.offset_pass.reset();
             dialog.restore_unit();
             dialog.preview_list.reset();
         }
@@ -296,6 +298,7 @@ void mesh_import_dlg::offset_to_origin()
 {
     const std::unique_ptr<xyz_file_parser> parser = make_parser();
     busy_scope busy(*this, item_scanning);
+    offset_pass.reset();
     double x0 = 0.0;
     double y0 = 0.0;
     if (parser->parse(false, false) && !parser->get_points().empty())
@@ -307,6 +310,8 @@ void mesh_import_dlg::offset_to_origin()
             x0 = std::min(x0, point.x);
             y0 = std::min(y0, point.y);
         }
+        // A whole clean pass: the import may take its points.
+        offset_pass = read_pass{parser->get_settings(), parser->digest(), parser->take_points()};
     }
     set_item_real(item_offset_x, -x0);
     set_item_real(item_offset_y, -y0);
