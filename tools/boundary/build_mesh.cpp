@@ -43,8 +43,7 @@ void fill_import_mesh(Archi_frame::Archi_mesh& mesh, std::vector<Archi_frame::Ar
                       double zmin, Archi_frame::Archi_polygon outline,
                       const import_placement& placement)
 {
-    for (const Archi_frame::Archi_point& point : points)
-        mesh.add_level_point(point);
+    mesh.add_level_points(std::move(points));
     outline.set_z(std::min(zmin, 0.0));
     platform::api::Element_header header = mesh.get_header();
     header.story = placement.story;

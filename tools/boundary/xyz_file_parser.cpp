@@ -224,7 +224,7 @@ bool xyz_file_parser::open()
     exhausted = false;
     whole = false;
     cancelled = false;
-    line_feeds = 0;
+    delivered_lines = 0;
     next_report = 0;
     source.restart();
     return true;
@@ -263,12 +263,9 @@ std::int32_t xyz_file_parser::next_line(std::string_view& line)
         pending.erase(0, head);
         scan -= head;
         head = 0;
-        const std::size_t before = pending.size();
         switch (source.fill(pending))
         {
         case xyz_text_source::fill_status::appended:
-            line_feeds += std::uint64_t(
-                std::count(pending.begin() + std::ptrdiff_t(before), pending.end(), '\n'));
             if (take_line(line))
                 return xyz_line_read;
             continue;
@@ -473,12 +470,18 @@ void xyz_file_parser::report_line(std::string_view line, std::int64_t line_numbe
 
 void xyz_file_parser::reserve_points()
 {
-    // The line feeds in the text read so far, scaled to the whole file, with a little over
-    // for lines longer than the average: the points then grow in place.
-    const std::uint64_t read = std::max<std::uint64_t>(source.bytes_read(), 1);
-    const long double share = (long double)(source.length()) / (long double)(read);
-    const auto expected = std::uint64_t((long double)(line_feeds + 1) * share);
-    const std::uint64_t wanted = std::max<std::uint64_t>(expected + expected / 32 + 16,
+    // The lines delivered so far over the bytes they took, scaled to the whole file, with a
+    // little over for lines longer than the average: the points then grow in place.
+    const std::uint64_t read = source.bytes_read() - (pending.size() - head);
+    const std::uint64_t lines = delivered_lines;
+    if (read == 0 || lines < 64)
+    {
+        points.reserve(std::max<std::size_t>(64, points.size() * 2));
+        return;
+    }
+    const auto expected =
+        std::uint64_t((long double)(lines) * (long double)(source.length()) / (long double)(read));
+    const std::uint64_t wanted = std::max<std::uint64_t>(expected + expected / 64 + 64,
                                                          points.size() + points.size() / 2 + 16);
     points.reserve(std::size_t(std::min<std::uint64_t>(wanted, source.length() / 2 + 16)));
 }
@@ -512,6 +515,7 @@ bool xyz_file_parser::parse(bool preview_only, bool report)
     while ((status = next_line(line)) == xyz_line_read)
     {
         ++line_number;
+        delivered_lines = std::uint64_t(line_number);
         if (progress && !moving_on())
         {
             status = xyz_error;

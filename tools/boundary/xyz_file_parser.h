@@ -144,7 +144,7 @@ class xyz_file_parser
     bool read_point(std::string_view line, double (&xyz)[3]) const;
     // The alert of a data line read_point refused (when reporting).
     void report_line(std::string_view line, std::int64_t line_number, bool report) const;
-    // Room for the points of the rest of the file, by the line feeds read so far.
+    // Room for the points of the rest of the file, by the lines read so far.
     void reserve_points();
     // Whether the pass may go on: asks the progress call once another hundredth is read.
     bool moving_on();
@@ -164,7 +164,7 @@ class xyz_file_parser
     bool exhausted = false;
     bool whole = false;
     bool cancelled = false;
-    std::uint64_t line_feeds = 0;
+    std::uint64_t delivered_lines = 0;
     progress_call progress;
     std::uint64_t next_report = 0;
     std::vector<Archi_frame::Archi_string_list> rows;
