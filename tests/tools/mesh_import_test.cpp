@@ -4,8 +4,11 @@
 
 #include "tools/mesh_import_fixture.h"
 
+#include "host/environment_store.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -403,18 +406,28 @@ TEST_F(MeshImport, CoordinatesTooLargeForTheHullAreNamedAndTheOffsetHelps)
 // the same; a file changed in between is read again.
 TEST_F(MeshImport, TheImportReadsAFileChangedAfterTheOffsetAgain)
 {
+    std::vector<std::string>& progress = host::environment_store(host()).progress.log;
+    const auto reads = [&progress]()
+    { return std::count(progress.begin(), progress.end(), "SPRP Reading the survey file 100"); };
     const std::string first = "100,200,1\n110,200,2\n100,210,3\n";
     const auto change = Action::look(
         [this](std::int16_t) { sandbox->write_posix("survey.xyz", "100,200,1\n110,200,2\n"); });
     EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button), change}), W::item_cancel);
     EXPECT_EQ(alert_messages(), std::vector<std::string>{insufficient});
+    EXPECT_EQ(reads(), 1);
     host().clear_alerts();
     EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button)}), W::item_import);
+    EXPECT_EQ(reads(), 1) << "the offset pass's points serve the import";
     ASSERT_EQ(meshes().size(), 1u);
     const auto levels = items_of<el::Mesh_level_point>(meshes()[0]->memo.fields[8]);
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[1].x, 10.0);
     EXPECT_EQ(levels[2].y, 10.0);
+    // Other settings read the file again.
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button),
+                             Action::set_value_of(W::item_multiplier, 2)}),
+              W::item_import);
+    EXPECT_EQ(reads(), 2);
 }
 
 } // namespace

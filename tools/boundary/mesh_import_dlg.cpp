@@ -299,6 +299,7 @@ void mesh_import_dlg::offset_to_origin()
     const std::unique_ptr<xyz_file_parser> parser = make_parser();
     busy_scope busy(*this, item_scanning);
     offset_pass.reset();
+    parser->keep_digest();
     double x0 = 0.0;
     double y0 = 0.0;
     if (parser->parse(false, false) && !parser->get_points().empty())

@@ -226,7 +226,7 @@ bool xyz_file_parser::open()
     cancelled = false;
     delivered_lines = 0;
     next_report = 0;
-    source.restart();
+    source.restart(digesting);
     return true;
 }
 
@@ -594,6 +594,7 @@ std::int32_t xyz_file_parser::detect_delimiter()
 
 bool xyz_file_parser::read_digest(std::uint64_t& digest)
 {
+    digesting = true;
     if (!open())
         return false;
     xyz_text_source::fill_status status = xyz_text_source::fill_status::appended;

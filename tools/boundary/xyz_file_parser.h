@@ -108,8 +108,10 @@ class xyz_file_parser
     void set_progress(progress_call call) { progress = std::move(call); }
     // The last pass was stopped by its progress call.
     bool was_cancelled() const { return cancelled; }
-    // The last pass read the file to its end, and the digest of its bytes.
+    // The last pass read the file to its end, and the digest of its bytes (kept by the passes
+    // after keep_digest only).
     bool read_whole() const { return whole; }
+    void keep_digest() { digesting = true; }
     std::uint64_t digest() const { return source.digest(); }
     settings get_settings() const
     {
@@ -164,6 +166,7 @@ class xyz_file_parser
     bool exhausted = false;
     bool whole = false;
     bool cancelled = false;
+    bool digesting = false;
     std::uint64_t delivered_lines = 0;
     progress_call progress;
     std::uint64_t next_report = 0;

@@ -41,8 +41,9 @@ bool starts_with(const std::string& block, const char* mark, std::size_t size)
 
 } // namespace
 
-void xyz_text_source::restart()
+void xyz_text_source::restart(bool digest)
 {
+    digesting = digest;
     encoding = text_encoding::unknown;
     refused = "";
     total = 0;
@@ -151,7 +152,8 @@ xyz_text_source::fill_status xyz_text_source::fill(std::string& buffer)
         return fill_status::failed;
     }
     position += count;
-    mix(target.data() + before, count);
+    if (digesting)
+        mix(target.data() + before, count);
     if (encoding == text_encoding::unknown)
     {
         std::size_t skip = 0;

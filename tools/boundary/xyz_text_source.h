@@ -29,8 +29,9 @@ class xyz_text_source
 
     explicit xyz_text_source(IO::File* file) : file(file) {}
 
-    // Back to the file's start, for a pass on the newly opened file.
-    void restart();
+    // Back to the file's start, for a pass on the newly opened file; with `digest`, the pass
+    // keeps a digest of the bytes it reads.
+    void restart(bool digest = false);
     // Reads the next block and appends its text to the buffer.
     fill_status fill(std::string& buffer);
 
@@ -70,6 +71,7 @@ class xyz_text_source
     std::uint64_t position = 0;
     std::uint32_t block = first_block;
     std::uint64_t hash = 0;
+    bool digesting = false;
     // A UTF-16 unit cut by the block's end, and a high surrogate waiting for its low half.
     std::string carry;
     std::uint32_t high_surrogate = 0;
