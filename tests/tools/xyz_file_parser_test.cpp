@@ -1,6 +1,7 @@
 // The XYZ survey file reader: its lines, fields and numbers, the alerts of bad files (with the
 // physical line they name), the preview and delimiter guess, and the real survey files.
 
+#include "framework/base/text_convert.h"
 #include "host/host.h"
 #include "platform/io/file.h"
 #include "platform/io/location.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -104,6 +107,46 @@ TEST(XyzNumber, AcceptsTheGrammarAndRejectsTheRest)
     EXPECT_TRUE(xyz_is_digits("+12", true));
     EXPECT_FALSE(xyz_is_digits("+12", false));
     EXPECT_FALSE(xyz_is_digits("1-2", true));
+}
+
+// Every coordinate field of up to five characters from the grammar's alphabet and its near
+// misses: a field is read exactly when the grammar takes it, it is not blank and its value is
+// finite, and then its value is strtod's.
+TEST(XyzNumber, CoordinatesReadAsTheGrammarAndStrtodSay)
+{
+    const std::string alphabet = "09.eE+-x i";
+    xyz_file_parser parser(nullptr, {0, 1, 2}, ',', false, 1, 1.0);
+    std::vector<std::string> fields{""};
+    for (int length = 1; length <= 5; ++length)
+    {
+        std::vector<std::string> longer;
+        for (const std::string& field : fields)
+            if (int(field.size()) == length - 1)
+                for (const char c : alphabet)
+                    longer.push_back(field + c);
+        fields.insert(fields.end(), longer.begin(), longer.end());
+    }
+    fields.insert(fields.end(), {"1e400", "-1e400", "1e-400", "inf", "nan", "0x1p3", "1e+", "-."});
+    std::size_t read = 0;
+    for (const std::string& field : fields)
+    {
+        Archi_frame::Archi_string_list line;
+        line.add(field);
+        line.add("0");
+        line.add("0");
+        const double value = std::strtod(field.c_str(), nullptr);
+        const bool expected = xyz_is_number(field, false, true) &&
+                              !Archi_frame::trim(field).empty() && std::isfinite(value);
+        const std::size_t before = parser.get_points().size();
+        ASSERT_EQ(parser.parse_line(line, 1, false) == xyz_point_added, expected) << field;
+        if (expected)
+        {
+            ASSERT_EQ(parser.get_points().size(), before + 1);
+            EXPECT_EQ(parser.get_points().back().x, value) << field;
+            ++read;
+        }
+    }
+    EXPECT_GT(read, 1000u);
 }
 
 TEST_F(XyzFileParser, SplitsFieldsUntrimmedWithOrWithoutMerging)
