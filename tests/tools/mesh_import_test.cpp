@@ -414,20 +414,36 @@ TEST_F(MeshImport, TheImportReadsAFileChangedAfterTheOffsetAgain)
         [this](std::int16_t) { sandbox->write_posix("survey.xyz", "100,200,1\n110,200,2\n"); });
     EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button), change}), W::item_cancel);
     EXPECT_EQ(alert_messages(), std::vector<std::string>{insufficient});
-    EXPECT_EQ(reads(), 1);
+    // The offset pass and the import's, the file having changed between.
+    EXPECT_EQ(reads(), 2);
     host().clear_alerts();
     EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button)}), W::item_import);
-    EXPECT_EQ(reads(), 1) << "the offset pass's points serve the import";
+    EXPECT_EQ(reads(), 3) << "the offset pass's points serve the import";
     ASSERT_EQ(meshes().size(), 1u);
     const auto levels = items_of<el::Mesh_level_point>(meshes()[0]->memo.fields[8]);
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[1].x, 10.0);
     EXPECT_EQ(levels[2].y, 10.0);
+    // A cancel in the offset pass leaves the offsets and reads nothing for the import.
+    host::environment_store(host()).progress.cancel_at = 50;
+    Seen cancelled;
+    EXPECT_EQ(import(first,
+                     {Action::set_value_of(W::item_offset_x, 7),
+                      Action::click_on(W::item_offset_button), peek(cancelled)},
+                     W::item_cancel),
+              W::item_cancel);
+    host::environment_store(host()).progress.cancel_at.reset();
+    host::environment_store(host()).progress.cancel_requested = false;
+    EXPECT_EQ(cancelled.offset_x, 7.0);
+    EXPECT_EQ(cancelled.offset_y, 0.0);
+    expect_idle(cancelled);
+    EXPECT_EQ(reads(), 4);
+    EXPECT_FALSE(host::environment_store(host()).progress.open);
     // Other settings read the file again.
     EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button),
                              Action::set_value_of(W::item_multiplier, 2)}),
               W::item_import);
-    EXPECT_EQ(reads(), 2);
+    EXPECT_EQ(reads(), 6);
 }
 
 } // namespace

@@ -58,6 +58,18 @@ void fill_import_mesh(Archi_frame::Archi_mesh& mesh, std::vector<Archi_frame::Ar
     mesh.set_polygon(outline);
 }
 
+void mesh_import_dlg::read_with_progress(Archi_frame::Archi_progress& progress,
+                                         xyz_file_parser& parser)
+{
+    progress.set_phase_text("Reading the survey file", 100);
+    parser.set_progress(
+        [&progress](std::uint64_t position, std::uint64_t length)
+        {
+            progress.step(std::uint32_t(length == 0 ? 100 : position * 100 / length));
+            return !progress.is_cancelled();
+        });
+}
+
 bool mesh_import_dlg::import_points(Archi_frame::Archi_progress& progress,
                                     std::vector<Archi_frame::Archi_point>& points)
 {
@@ -76,13 +88,7 @@ bool mesh_import_dlg::import_points(Archi_frame::Archi_progress& progress,
         }
         offset_pass.reset();
     }
-    progress.set_phase_text("Reading the survey file", 100);
-    parser->set_progress(
-        [&progress](std::uint64_t position, std::uint64_t length)
-        {
-            progress.step(std::uint32_t(length == 0 ? 100 : position * 100 / length));
-            return !progress.is_cancelled();
-        });
+    read_with_progress(progress, *parser);
     if (!parser->parse(false, true))
         return false;
     points = parser->take_points();

@@ -300,9 +300,17 @@ void mesh_import_dlg::offset_to_origin()
     busy_scope busy(*this, item_scanning);
     offset_pass.reset();
     parser->keep_digest();
+    Archi_frame::Archi_progress progress;
+    progress.set_close_on_destroy(true);
+    progress.open("Import XYZ File", 1);
+    read_with_progress(progress, *parser);
     double x0 = 0.0;
     double y0 = 0.0;
-    if (parser->parse(false, false) && !parser->get_points().empty())
+    const bool read = parser->parse(false, false);
+    // A cancelled pass leaves the offsets as they were.
+    if (parser->was_cancelled())
+        return;
+    if (read && !parser->get_points().empty())
     {
         x0 = std::numeric_limits<double>::infinity();
         y0 = std::numeric_limits<double>::infinity();

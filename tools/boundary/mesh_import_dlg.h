@@ -133,6 +133,9 @@ class mesh_import_dlg : public Archi_frame::Archi_dialog
         std::uint64_t digest = 0;
         std::vector<Archi_frame::Archi_point> points;
     };
+    // The parser's pass shown as the phase "Reading the survey file" of the progress window,
+    // the position in hundredths of the file; the user's cancel there stops the pass.
+    static void read_with_progress(Archi_frame::Archi_progress& progress, xyz_file_parser& parser);
     // The points of the import: those of the offset pass when they still hold, else read anew
     // with the progress window; false (after the alert, or on a cancel) when there are none.
     bool import_points(Archi_frame::Archi_progress& progress,
