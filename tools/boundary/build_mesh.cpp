@@ -164,7 +164,7 @@ bool mesh_import_dlg::build_mesh()
     if (Archi_frame::Archi_specification* specification = context->get_specification())
         specification->show_layer_by_index(placement.layer);
     // The host refuses a mesh it cannot model; the user can then change the settings.
-    if (!mesh.create(context->get_plan()))
+    if (!mesh.create_handing_over(context->get_plan()))
     {
         show_error("The mesh could not be created from the imported points.");
         return false;
