@@ -153,7 +153,8 @@ Archi_mesh_memo::~Archi_mesh_memo() = default;
 
 void Archi_mesh_memo::clear_level_lines()
 {
-    level_points.clear();
+    // The block's memory goes with it: a survey's points are most of what a mesh holds.
+    std::vector<Archi_point>().swap(level_points);
     level_lines.clear();
 }
 
