@@ -222,7 +222,6 @@ bool xyz_file_parser::open()
     head = 0;
     scan = 0;
     exhausted = false;
-    whole = false;
     cancelled = false;
     delivered_lines = 0;
     next_report = 0;
@@ -271,7 +270,6 @@ std::int32_t xyz_file_parser::next_line(std::string_view& line)
             continue;
         case xyz_text_source::fill_status::exhausted:
             exhausted = true;
-            whole = true;
             break;
         case xyz_text_source::fill_status::refused:
             show_unread_encoding(source.refused_name());

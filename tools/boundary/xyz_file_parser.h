@@ -108,9 +108,7 @@ class xyz_file_parser
     void set_progress(progress_call call) { progress = std::move(call); }
     // The last pass was stopped by its progress call.
     bool was_cancelled() const { return cancelled; }
-    // The last pass read the file to its end, and the digest of its bytes (kept by the passes
-    // after keep_digest only).
-    bool read_whole() const { return whole; }
+    // The digest of the bytes the last pass read (kept by the passes after keep_digest only).
     void keep_digest() { digesting = true; }
     std::uint64_t digest() const { return source.digest(); }
     settings get_settings() const
@@ -164,7 +162,6 @@ class xyz_file_parser
     std::size_t head = 0;
     std::size_t scan = 0;
     bool exhausted = false;
-    bool whole = false;
     bool cancelled = false;
     bool digesting = false;
     std::uint64_t delivered_lines = 0;
