@@ -1,16 +1,16 @@
-// Cost of an XYZ survey import of 10^5 and 10^6 points, phase by phase, against a reference
-// pipeline in the same run:
-//   parse      xyz_file_parser over the file        vs std::from_chars over the file's bytes
-//   hull       the lasso's convex hull (method 2)   vs boost::geometry::convex_hull
-//   box        the lasso's bounding box (method 0)  vs boost::geometry::envelope
-//   mesh       the mesh made and created through the stand-in host, which triangulates it
-//                                                   vs the same triangulation of the same
-//                                                      points handed over directly
-// Each phase reports "ratio" (ours over the reference; the goal is at most 1.5 at 10^6, and
-// the same ratio at both sizes shows n log n growth) and "reference_ms". The whole import
-// (parse, hull, mesh) also reports "peak_bytes_per_point", the most memory held at once over
-// the number of points, and "parser_peak_bytes", what the parser held beyond the points it
-// read (bounded by its chunk and the longest line).
+// Cost of an XYZ survey import, stage by stage, against a reference pipeline built only from
+// well-kept libraries, run side by side on the same generated survey (x about 500 000 m, y about
+// 5 200 000 m, 3 decimals) of a grid, random or ragged (non-convex) shape:
+//   parse   xyz_file_parser over the file              vs the whole file read at once and
+//                                                         std::from_chars
+//   hull    the import's convex hull outline           vs boost::geometry::convex_hull
+//   mesh    the mesh filled and created through the    vs CGAL's Constrained_Delaunay_
+//           stand-in host, which triangulates it          triangulation_2 of the points,
+//                                                         range-inserted, and the hull
+//   import  the three in a row, as the wizard runs them
+// Each reports "ratio" (ours over the reference; the goal is at most 1.2) and "reference_ms";
+// import also reports "peak_bytes_per_point" for both pipelines and their "peak_ratio" (the goal
+// is at most 1.5): the most memory held at once over the number of points.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,6 @@
 #include "framework/database/plan.h"
 #include "host/element_store.h"
 #include "host/host.h"
-#include "host/mesh_triangulation.h"
 #include "platform/api/element_records.h"
 #include "platform/io/file.h"
 #include "platform/io/sandbox.h"
@@ -29,6 +28,9 @@
 #include "tools/boundary/perimeter.h"
 #include "tools/boundary/xyz_file_parser.h"
 
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
@@ -45,6 +47,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <new>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -146,38 +149,77 @@ namespace
 {
 
 namespace bg = boost::geometry;
-namespace el = platform::api::element;
 using Clock = std::chrono::steady_clock;
 using Plan_point = bg::model::d2::point_xy<double>;
 using Archi_frame::Archi_point;
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Vertex_base = CGAL::Triangulation_vertex_base_with_info_2<std::uint32_t, Kernel>;
+using Face_base = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+using Data_structure = CGAL::Triangulation_data_structure_2<Vertex_base, Face_base>;
+using Reference_cdt =
+    CGAL::Constrained_Delaunay_triangulation_2<Kernel, Data_structure, CGAL::Exact_predicates_tag>;
 
 double seconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A survey of n points on a jittered grid at survey coordinates, under a header line, in a
-// folder of its own mapped as drive C:.
+enum shape : std::int64_t
+{
+    grid = 0,
+    random = 1,
+    ragged = 2,
+};
+
+// A survey of n points under a header line, in a folder of its own mapped as drive C:. Grid:
+// a jittered 0.5 m grid; random: uniform in a square; ragged: uniform within a star-shaped
+// outline whose radius swings by a third around the centre, so that its hull is not its shape.
 class Survey
 {
   public:
-    explicit Survey(std::int64_t n)
+    Survey(std::int64_t n, std::int64_t kind)
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("xyz-bench-" + std::to_string(getpid()) + "-" + std::to_string(n));
+                 ("xyz-bench-" + std::to_string(getpid()) + "-" + std::to_string(n) + "-" +
+                  std::to_string(kind));
         std::filesystem::create_directories(folder);
         IO::Sandbox::SetDrive(u'C', folder.string());
         std::ofstream out(folder / "survey.xyz", std::ios::binary);
         out << "E,N,H\n";
         const auto side = std::int64_t(std::ceil(std::sqrt(double(n))));
+        const double extent = 0.5 * double(side);
+        std::mt19937_64 random_numbers(std::uint64_t(n * 3 + kind));
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
         char line[96];
         for (std::int64_t i = 0; i < n; ++i)
         {
-            const double e = 2600000.0 + 0.5 * double(i % side) + 0.013 * double((i * 7) % 11);
-            const double north = 1200000.0 + 0.5 * double(i / side) + 0.011 * double((i * 5) % 13);
-            const double h =
-                410.0 + std::sin(double(i % side) / 50.0) * 4.0 + double(i / side) / 900.0;
-            const int length = std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", e, north, h);
+            double e = 0.0;
+            double north = 0.0;
+            if (kind == grid)
+            {
+                e = 0.5 * double(i % side) + 0.013 * double((i * 7) % 11);
+                north = 0.5 * double(i / side) + 0.011 * double((i * 5) % 13);
+            }
+            else
+            {
+                while (true)
+                {
+                    e = extent * unit(random_numbers);
+                    north = extent * unit(random_numbers);
+                    if (kind == random)
+                        break;
+                    const double dx = e - extent / 2;
+                    const double dy = north - extent / 2;
+                    const double radius =
+                        extent / 2 * (0.67 + 0.33 * std::sin(7 * std::atan2(dy, dx)));
+                    if (dx * dx + dy * dy <= radius * radius)
+                        break;
+                }
+            }
+            const double h = 410.0 + std::sin(e / 25.0) * 4.0 + north / 900.0;
+            const int length = std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f\n", 500000.0 + e,
+                                             5200000.0 + north, h);
             out.write(line, length);
         }
     }
@@ -210,113 +252,96 @@ class Project
     host::Host host;
 };
 
-// The points of the file; `own_bytes` (when given) takes the most the parser held beyond its
-// points while it read: the peak of the pass less the points' array at its last growth (the
-// array being moved from half its size to its whole).
-std::vector<Archi_point> parse_ours(std::int64_t* own_bytes = nullptr)
+std::vector<Archi_point> parse_ours()
 {
     IO::File file(IO::Location("C:\\survey.xyz"));
     xyz_file_parser parser(&file, {0, 1, 2}, ',', false, 2, 1.0);
-    const std::int64_t base = held.load();
-    peak = base;
     if (!parser.parse(false, false))
         std::abort();
-    if (own_bytes != nullptr)
-    {
-        const auto array = std::int64_t(parser.get_points().capacity() * sizeof(Archi_point));
-        *own_bytes = std::max<std::int64_t>(0, peak.load() - base - array - array / 2);
-    }
-    return parser.get_points();
+    return parser.take_points();
 }
 
-std::vector<Archi_point> parse_reference(const std::string& path)
+struct Reference_point
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Archi_point> points;
+    double x;
+    double y;
+    double z;
+};
+
+std::vector<Reference_point> parse_reference(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string text(std::size_t(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(text.data(), std::streamsize(text.size()));
+    std::vector<Reference_point> points;
+    points.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')));
     const char* at = text.data() + text.find('\n') + 1;
     const char* end = text.data() + text.size();
     while (at < end)
     {
-        double v[3] = {};
-        for (double& value : v)
+        Reference_point point{};
+        for (double* value : {&point.x, &point.y, &point.z})
         {
-            at = std::from_chars(at, end, value).ptr;
+            at = std::from_chars(at, end, *value).ptr;
             if (at < end && (*at == ',' || *at == '\n'))
                 ++at;
         }
-        points.emplace_back(v[0], v[1], v[2]);
+        points.push_back(point);
     }
     return points;
 }
 
-// The mesh of the points on the outline, created through the host.
-void create_mesh(Project& project, const std::vector<Archi_point>& points,
-                 const Archi_frame::Archi_polygon& outline)
+Archi_frame::Archi_polygon hull_ours(const std::vector<Archi_point>& points)
 {
-    double zmin = points.front().z;
-    for (const Archi_point& point : points)
-        zmin = std::min(zmin, point.z);
-    Archi_frame::Archi_mesh mesh;
-    fill_import_mesh(mesh, points, zmin, outline, import_placement{});
-    if (!mesh.create(Archi_frame::Archi_application::instance().get_context()->get_plan()))
+    Archi_frame::Archi_polygon outline(false, 5);
+    if (!import_perimeter(points, perimeter_convex_hull, outline))
         std::abort();
-    (void)project;
+    return outline;
 }
 
-// The same points and outline as a mesh record and memo, triangulated directly.
-void triangulate_reference(const std::vector<Archi_point>& points,
-                           const std::vector<Plan_point>& hull)
-{
-    std::vector<platform::api::Coord_2d> coordinates(1);
-    std::vector<double> heights(1);
-    for (const Plan_point& p : hull)
-    {
-        coordinates.push_back({p.x(), p.y()});
-        heights.push_back(0.0);
-    }
-    std::vector<std::int32_t> ends{0, std::int32_t(coordinates.size() - 1)};
-    std::vector<el::Mesh_level_point> levels(points.size());
-    std::vector<std::uint32_t> level_ends(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        levels[i] = {points[i].x, points[i].y, points[i].z, std::uint32_t(i + 1), 0};
-        level_ends[i] = std::uint32_t(i + 1);
-    }
-    el::Mesh_record mesh;
-    mesh.counts.points = std::int32_t(coordinates.size() - 1);
-    mesh.counts.contours = 1;
-    mesh.level_points = std::int32_t(levels.size());
-    mesh.level_lines = std::int32_t(level_ends.size());
-    el::Element_record record;
-    std::memcpy(static_cast<void*>(&record), &mesh, sizeof mesh);
-    record.header.type = 10;
-    host::Stored_memo memo;
-    const auto bytes = [](const auto& items)
-    {
-        return std::string(reinterpret_cast<const char*>(items.data()),
-                           items.size() * sizeof(items[0]));
-    };
-    memo.fields[0] = bytes(coordinates);
-    memo.fields[1] = bytes(ends);
-    memo.fields[7] = bytes(heights);
-    memo.fields[8] = bytes(levels);
-    memo.fields[9] = bytes(level_ends);
-    if (host::triangulate_mesh(record, memo).refused)
-        std::abort();
-}
-
-std::vector<Plan_point> hull_reference(const std::vector<Archi_point>& points)
+std::vector<Plan_point> hull_reference(const std::vector<Reference_point>& points)
 {
     bg::model::multi_point<Plan_point> cloud;
     cloud.reserve(points.size());
-    for (const Archi_point& point : points)
+    for (const Reference_point& point : points)
         cloud.emplace_back(point.x, point.y);
     bg::model::polygon<Plan_point> hull;
     bg::convex_hull(cloud, hull);
     std::vector<Plan_point> ring(hull.outer().begin(), hull.outer().end());
     ring.pop_back();
     return ring;
+}
+
+// The mesh of the points on the outline, created through the host.
+void mesh_ours(std::vector<Archi_point> points, Archi_frame::Archi_polygon outline)
+{
+    double zmin = points.front().z;
+    for (const Archi_point& point : points)
+        zmin = std::min(zmin, point.z);
+    Archi_frame::Archi_mesh mesh;
+    fill_import_mesh(mesh, std::move(points), zmin, std::move(outline), import_placement{});
+    if (!mesh.create_handing_over(
+            Archi_frame::Archi_application::instance().get_context()->get_plan()))
+        std::abort();
+}
+
+// The points range-inserted with their index (CGAL sorts them spatially), the hull as the
+// constraint.
+std::size_t mesh_reference(const std::vector<Reference_point>& points,
+                           const std::vector<Plan_point>& hull)
+{
+    std::vector<std::pair<Kernel::Point_2, std::uint32_t>> items;
+    items.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        items.emplace_back(Kernel::Point_2(points[i].x, points[i].y), std::uint32_t(i));
+    Reference_cdt cdt;
+    cdt.insert(items.begin(), items.end());
+    std::vector<Kernel::Point_2> ring;
+    for (const Plan_point& p : hull)
+        ring.emplace_back(p.x(), p.y());
+    cdt.insert_constraint(ring.begin(), ring.end(), true);
+    return cdt.number_of_faces();
 }
 
 void report(benchmark::State& state, double ours, double reference)
@@ -327,7 +352,7 @@ void report(benchmark::State& state, double ours, double reference)
 
 void xyz_parse(benchmark::State& state)
 {
-    const Survey survey(state.range(0));
+    const Survey survey(state.range(0), state.range(1));
     double ours = 0.0;
     double reference = 0.0;
     for (auto _ : state)
@@ -342,66 +367,43 @@ void xyz_parse(benchmark::State& state)
     report(state, ours, reference);
 }
 
-void xyz_perimeter(benchmark::State& state, std::uint32_t method)
+void xyz_hull(benchmark::State& state)
 {
-    const Survey survey(state.range(0));
-    const std::vector<Archi_point> points = parse_reference(survey.path());
+    const Survey survey(state.range(0), state.range(1));
+    const std::vector<Archi_point> points = parse_ours();
+    const std::vector<Reference_point> plain = parse_reference(survey.path());
     double ours = 0.0;
     double reference = 0.0;
     for (auto _ : state)
     {
         auto start = Clock::now();
-        Archi_frame::Archi_polygon outline(false, 5);
-        if (!import_perimeter(points, method, outline))
-            std::abort();
+        benchmark::DoNotOptimize(hull_ours(points));
         ours += seconds_since(start);
         start = Clock::now();
-        if (method == perimeter_convex_hull)
-        {
-            benchmark::DoNotOptimize(hull_reference(points));
-        }
-        else
-        {
-            bg::model::multi_point<Plan_point> cloud;
-            cloud.reserve(points.size());
-            for (const Archi_point& point : points)
-                cloud.emplace_back(point.x, point.y);
-            bg::model::box<Plan_point> box;
-            bg::envelope(cloud, box);
-            benchmark::DoNotOptimize(box);
-        }
+        benchmark::DoNotOptimize(hull_reference(plain));
         reference += seconds_since(start);
     }
     report(state, ours, reference);
 }
 
-void xyz_hull(benchmark::State& state)
-{
-    xyz_perimeter(state, perimeter_convex_hull);
-}
-
-void xyz_box(benchmark::State& state)
-{
-    xyz_perimeter(state, perimeter_bounding_box);
-}
-
 void xyz_mesh(benchmark::State& state)
 {
-    const Survey survey(state.range(0));
-    const std::vector<Archi_point> points = parse_reference(survey.path());
-    Archi_frame::Archi_polygon outline(false, 5);
-    import_perimeter(points, perimeter_convex_hull, outline);
-    const std::vector<Plan_point> hull = hull_reference(points);
+    const Survey survey(state.range(0), state.range(1));
+    const std::vector<Archi_point> points = parse_ours();
+    const Archi_frame::Archi_polygon outline = hull_ours(points);
+    const std::vector<Reference_point> plain = parse_reference(survey.path());
+    const std::vector<Plan_point> hull = hull_reference(plain);
     double ours = 0.0;
     double reference = 0.0;
     for (auto _ : state)
     {
+        std::vector<Archi_point> copy = points;
         Project project;
         auto start = Clock::now();
-        create_mesh(project, points, outline);
+        mesh_ours(std::move(copy), outline);
         ours += seconds_since(start);
         start = Clock::now();
-        triangulate_reference(points, hull);
+        benchmark::DoNotOptimize(mesh_reference(plain, hull));
         reference += seconds_since(start);
     }
     report(state, ours, reference);
@@ -409,45 +411,52 @@ void xyz_mesh(benchmark::State& state)
 
 void xyz_import(benchmark::State& state)
 {
-    const Survey survey(state.range(0));
+    const Survey survey(state.range(0), state.range(1));
     double ours = 0.0;
     double reference = 0.0;
-    std::int64_t peak_bytes = 0;
-    std::int64_t parser_bytes = 0;
+    std::int64_t our_peak = 0;
+    std::int64_t reference_peak = 0;
     for (auto _ : state)
     {
-        Project project;
-        std::int64_t own = 0;
-        auto start = Clock::now();
-        const std::int64_t base = held.load();
         {
-            std::vector<Archi_point> points = parse_ours(&own);
-            parser_bytes = std::max(parser_bytes, own);
-            Archi_frame::Archi_polygon outline(false, 5);
-            if (!import_perimeter(points, perimeter_convex_hull, outline))
-                std::abort();
-            create_mesh(project, points, outline);
+            Project project;
+            const std::int64_t base = held.load();
+            peak = base;
+            const auto start = Clock::now();
+            std::vector<Archi_point> points = parse_ours();
+            Archi_frame::Archi_polygon outline = hull_ours(points);
+            mesh_ours(std::move(points), std::move(outline));
+            ours += seconds_since(start);
+            our_peak = std::max(our_peak, peak.load() - base);
         }
-        ours += seconds_since(start);
-        // The parse reset the peak; what it held then is held again later (the points, then
-        // the mesh's copy of them), so the peak since is the whole run's.
-        peak_bytes = std::max(peak_bytes, peak.load() - base);
-        start = Clock::now();
         {
-            const std::vector<Archi_point> points = parse_reference(survey.path());
-            triangulate_reference(points, hull_reference(points));
+            const std::int64_t base = held.load();
+            peak = base;
+            const auto start = Clock::now();
+            const std::vector<Reference_point> points = parse_reference(survey.path());
+            benchmark::DoNotOptimize(mesh_reference(points, hull_reference(points)));
+            reference += seconds_since(start);
+            reference_peak = std::max(reference_peak, peak.load() - base);
         }
-        reference += seconds_since(start);
     }
     report(state, ours, reference);
-    state.counters["peak_bytes_per_point"] = double(peak_bytes) / double(state.range(0));
-    state.counters["parser_peak_bytes"] = double(parser_bytes);
+    const auto n = double(state.range(0));
+    state.counters["peak_bytes_per_point"] = double(our_peak) / n;
+    state.counters["reference_bytes_per_point"] = double(reference_peak) / n;
+    state.counters["peak_ratio"] = double(our_peak) / double(reference_peak);
+}
+
+void sizes(benchmark::internal::Benchmark* bench)
+{
+    for (const std::int64_t n : {100000, 1000000, 3000000})
+        for (const std::int64_t kind : {grid, random, ragged})
+            bench->Args({n, kind});
+    bench->ArgNames({"points", "shape"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 } // namespace
 
-BENCHMARK(xyz_parse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(xyz_hull)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(xyz_box)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(xyz_mesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(xyz_import)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(xyz_parse)->Apply(sizes);
+BENCHMARK(xyz_hull)->Apply(sizes);
+BENCHMARK(xyz_mesh)->Apply(sizes);
+BENCHMARK(xyz_import)->Apply(sizes);

@@ -77,6 +77,8 @@ struct Progress_window
     std::uint32_t position = 0;
     // Set by the user: 'CANC' answers that the user asked to cancel.
     bool cancel_requested = false;
+    // The user presses Cancel once the position reaches this value.
+    std::optional<std::uint32_t> cancel_at;
     // "IPWD <title> <phases>", "CPWD", "SPRP <text> <value>", "IPRV <value>", "CANC".
     std::vector<std::string> log;
 };

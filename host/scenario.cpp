@@ -304,6 +304,15 @@ bool read_alerts(const json& alerts, const std::string& at, Scenario_reading& re
     return true;
 }
 
+bool read_cancel_progress_at(const json& value, const std::string& at, Scenario_reading& reading)
+{
+    long long position = 0;
+    if (!scenario_integer(value, 0, 4294967295LL, position, at, reading.problem))
+        return false;
+    reading.step->cancel_progress_at = static_cast<std::uint32_t>(position);
+    return true;
+}
+
 bool read_note(const json& note, const std::string& at, Scenario_reading& reading)
 {
     return scenario_text(note, reading.step->note, at, reading.problem);
@@ -323,6 +332,7 @@ const Scenario_key step_keys[] = {
     {"dialogs", read_dialogs},
     {"alerts", read_alerts},
     {"note", read_note},
+    {"cancel_progress_at", read_cancel_progress_at},
     {"inputs", read_step_inputs},
     {"object_settings", read_step_object_settings},
 };

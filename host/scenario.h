@@ -123,6 +123,9 @@ struct Scenario_step
     std::int16_t menu_item = 0;
     std::string menu_text;
 
+    // The user presses Cancel in the progress window once its position reaches this value.
+    std::optional<std::uint32_t> cancel_progress_at;
+
     // Import: the file type's reference number, the file's POSIX path and its path below the
     // scenario's folder.
     std::uint16_t file_type = 1;

@@ -14,6 +14,7 @@
 #include "host/groups.h"
 #include "host/library_parts.h"
 #include "host/loader.h"
+#include "host/progress_record.h"
 #include "host/result_document.h"
 #include "host/scenario_edit.h"
 #include "host/scenario_parameters.h"
@@ -482,6 +483,7 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
     }
     run.alerts.answers.assign(step.alerts.begin(), step.alerts.end());
     begin_site_step(run.host, step);
+    const std::size_t progress_before = begin_progress_step(run.host, step.cancel_progress_at);
 
     Host_result answer = 0;
     switch (step.kind)
@@ -615,6 +617,8 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
     for (std::size_t i = dialogs_before; i < DG_dialog_log().size(); ++i)
         dialogs.push_back(dialog_json(run.host, DG_dialog_log()[i]));
     out["dialogs"] = dialogs;
+    if (json progress = progress_record(run.host, progress_before); !progress.is_null())
+        out["progress"] = std::move(progress);
 
     json unplayed = json::array();
     for (std::size_t i = runs_before; i < run.user.runs().size(); ++i)

@@ -215,6 +215,8 @@ void install_interface_slots(Host& host)
                    Progress_window& w = s.progress;
                    w.position = *static_cast<const std::uint32_t*>(p1);
                    w.log.push_back("IPRV " + std::to_string(w.position));
+                   if (w.cancel_at && w.position >= *w.cancel_at)
+                       w.cancel_requested = true;
                    return api::err_ok;
                });
     serve_code(host, interface_slot, "CANC",

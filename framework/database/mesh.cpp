@@ -143,6 +143,8 @@ bool Archi_mesh::export_memo(Memo_record& memo)
     record.level_points = counts.points;
     record.level_lines = counts.lines;
     record.counts = outline_counts;
+    if (hand_over_levels)
+        clear_level_lines();
     return true;
 }
 
@@ -151,6 +153,14 @@ bool Archi_mesh::export_memo(Memo_record& memo)
 bool Archi_mesh::create(Archi_drawing* drawing)
 {
     return write_with_memo(*this, *this, &record, sizeof record, true, drawing, nullptr, nullptr);
+}
+
+bool Archi_mesh::create_handing_over(Archi_drawing* drawing)
+{
+    hand_over_levels = true;
+    const bool created = create(drawing);
+    hand_over_levels = false;
+    return created;
 }
 
 bool Archi_mesh::store(const Element_record* values, const Memo_record* memo)

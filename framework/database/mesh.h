@@ -59,6 +59,10 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     // Places the mesh as a new element through the drawing (its own when null).
     bool create(Archi_drawing* drawing);
     bool create() override { return create(nullptr); }
+    // create, letting go of the level lines as soon as the memo is written, so that a survey's
+    // millions of level points are not held twice while the host takes them. Afterwards the
+    // mesh holds no level lines; read() brings them back from the host.
+    bool create_handing_over(Archi_drawing* drawing);
     // Reads the record again; outline and level lines are read anew on their next use.
     bool read() override;
 
@@ -121,6 +125,8 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     void write_field(std::int16_t& field, const Archi_attribute& attribute);
 
     Mesh_record record;
+    // The level lines go once the memo is written (create_handing_over).
+    bool hand_over_levels = false;
 };
 
 } // namespace Archi_frame

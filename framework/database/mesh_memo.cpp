@@ -129,7 +129,8 @@ void take_level_heights(const element::Mesh_level_point* levels, std::int64_t le
 
 } // namespace
 
-Archi_mesh_memo::Archi_mesh_memo(const Archi_mesh_memo& other) : Archi_memo(other)
+Archi_mesh_memo::Archi_mesh_memo(const Archi_mesh_memo& other)
+    : Archi_memo(other), level_points(other.level_points)
 {
     for (const auto& line : other.level_lines)
         level_lines.push_back(std::make_unique<Archi_path>(*line));
@@ -144,6 +145,7 @@ Archi_mesh_memo& Archi_mesh_memo::operator=(const Archi_mesh_memo& other)
     for (const auto& line : other.level_lines)
         copies.push_back(std::make_unique<Archi_path>(*line));
     level_lines = std::move(copies);
+    level_points = other.level_points;
     return *this;
 }
 
@@ -151,6 +153,8 @@ Archi_mesh_memo::~Archi_mesh_memo() = default;
 
 void Archi_mesh_memo::clear_level_lines()
 {
+    // The block's memory goes with it: a survey's points are most of what a mesh holds.
+    std::vector<Archi_point>().swap(level_points);
     level_lines.clear();
 }
 
@@ -158,14 +162,36 @@ void Archi_mesh_memo::take_level_lines(Archi_mesh_memo& other)
 {
     if (this == &other)
         return;
+    level_points = std::move(other.level_points);
+    other.level_points.clear();
     level_lines = std::move(other.level_lines);
     other.level_lines.clear();
+}
+
+void Archi_mesh_memo::unfold_level_points()
+{
+    if (level_points.empty())
+        return;
+    std::vector<std::unique_ptr<Archi_path>> lines;
+    lines.reserve(level_points.size() + level_lines.size());
+    for (const Archi_point& point : level_points)
+    {
+        auto line = std::make_unique<Archi_path>(5);
+        line->add_vertex(Archi_path_point(point.get_x(), point.get_y(), point.get_z(), 0.0));
+        lines.push_back(std::move(line));
+    }
+    for (auto& line : level_lines)
+        lines.push_back(std::move(line));
+    level_lines = std::move(lines);
+    level_points.clear();
+    level_points.shrink_to_fit();
 }
 
 Archi_path* Archi_mesh_memo::get_level_line(std::int32_t index)
 {
     if (!ensure_loaded() || index < 0 || index >= get_level_line_count())
         return nullptr;
+    unfold_level_points();
     return level_lines[std::size_t(index)].get();
 }
 
@@ -174,15 +200,34 @@ void Archi_mesh_memo::add_level_line(const Archi_path& path)
     if (path.vertex_count() < 1)
         return;
     ensure_loaded();
+    unfold_level_points();
     level_lines.push_back(std::make_unique<Archi_path>(path));
 }
 
 void Archi_mesh_memo::add_level_point(const Archi_point& point)
 {
+    ensure_loaded();
+    // Points before any longer line stay in the flat block.
+    if (level_lines.empty())
+    {
+        level_points.push_back(point);
+        return;
+    }
     auto line = std::make_unique<Archi_path>(5);
     line->add_vertex(Archi_path_point(point.get_x(), point.get_y(), point.get_z(), 0.0));
-    ensure_loaded();
     level_lines.push_back(std::move(line));
+}
+
+void Archi_mesh_memo::add_level_points(std::vector<Archi_point> points)
+{
+    ensure_loaded();
+    if (level_lines.empty() && level_points.empty())
+    {
+        level_points = std::move(points);
+        return;
+    }
+    for (const Archi_point& point : points)
+        add_level_point(point);
 }
 
 bool Archi_mesh_memo::level_lines_valid() const
@@ -264,12 +309,13 @@ bool Archi_mesh_memo::read_outline(Archi_polygon_memo& outline, const Mesh_level
 
 bool Archi_mesh_memo::write_level_lines(Mesh_level_counts& counts, Memo_record& memo) const
 {
-    if (level_lines.empty())
+    if (level_lines.empty() && level_points.empty())
         return true;
     if (!level_lines_valid())
         return false;
     counts = Mesh_level_counts();
     counts.lines = get_level_line_count();
+    counts.points = std::int32_t(level_points.size());
     for (const auto& line : level_lines)
         counts.points += line->vertex_count();
     GSHandle points =
@@ -284,6 +330,22 @@ bool Archi_mesh_memo::write_level_lines(Mesh_level_counts& counts, Memo_record& 
     BMModifyHandleState(points, 1);
     BMModifyHandleState(ends, 1);
     std::uint32_t n = 0;
+    // The flat block first, each point a line of its own, written without a copy between.
+    {
+        auto* out = reinterpret_cast<element::Mesh_level_point*>(*points);
+        auto* out_ends = reinterpret_cast<std::uint32_t*>(*ends);
+        for (const Archi_point& level : level_points)
+        {
+            element::Mesh_level_point point;
+            point.x = level.get_x();
+            point.y = level.get_y();
+            point.z = level.get_z();
+            point.id = n + 1;
+            std::memcpy(static_cast<void*>(out + n), &point, sizeof point);
+            ++n;
+            std::memcpy(out_ends + (n - 1), &n, sizeof n);
+        }
+    }
     for (std::size_t l = 0; l < level_lines.size(); ++l)
     {
         const Archi_path& line = *level_lines[l];
@@ -297,7 +359,7 @@ bool Archi_mesh_memo::write_level_lines(Mesh_level_counts& counts, Memo_record& 
             std::memcpy(*points + std::size_t(n) * sizeof point, &point, sizeof point);
             ++n;
         }
-        std::memcpy(*ends + l * sizeof n, &n, sizeof n);
+        std::memcpy(*ends + (level_points.size() + l) * sizeof n, &n, sizeof n);
     }
     BMModifyHandleState(points, 3);
     BMModifyHandleState(ends, 3);

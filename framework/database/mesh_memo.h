@@ -35,13 +35,19 @@ class Archi_mesh_memo : public virtual Archi_memo
     void clear_level_lines();
     // Replaces the list by the other's lines, leaving the other without any.
     void take_level_lines(Archi_mesh_memo& other);
-    std::int32_t get_level_line_count() const { return std::int32_t(level_lines.size()); }
+    std::int32_t get_level_line_count() const
+    {
+        return std::int32_t(level_points.size() + level_lines.size());
+    }
     // The line itself (the memo keeps it); null when loading fails or past the last.
     Archi_path* get_level_line(std::int32_t index);
     // A copy is appended after loading; a path without vertices is ignored.
     void add_level_line(const Archi_path& path);
     // A level line of that one point.
     void add_level_point(const Archi_point& point);
+    // A level line of each point, in their order; the points are moved in when the memo has
+    // no level lines yet.
+    void add_level_points(std::vector<Archi_point> points);
     // Every level line has a vertex (an empty list is valid).
     bool level_lines_valid() const;
 
@@ -61,6 +67,12 @@ class Archi_mesh_memo : public virtual Archi_memo
                              const Polygon_counts& outline_counts, const Memo_record& memo);
 
   private:
+    // Turns the flat block into level lines of their own, ahead of the others.
+    void unfold_level_points();
+
+    // The level lines are the flat block of one-point lines (a survey's millions of level
+    // points held as points, not as paths), then the longer lines and any points after them.
+    std::vector<Archi_point> level_points;
     std::vector<std::unique_ptr<Archi_path>> level_lines;
 };
 

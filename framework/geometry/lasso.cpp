@@ -57,9 +57,12 @@ bool Archi_lasso::by_angle(const polar_item& a, const polar_item& b)
 
 Archi_lasso::Archi_lasso(const std::vector<Archi_point>& points) : points(points) {}
 
-Archi_box Archi_lasso::bounds() const
+namespace
 {
-    const extremes ends(points);
+
+Archi_box bounds_of(const std::vector<Archi_point>& points)
+{
+    const Archi_lasso::extremes ends(points);
     Archi_box box(ends.left, ends.left);
     box.extend(ends.right);
     box.extend(ends.bottom);
@@ -67,7 +70,20 @@ Archi_box Archi_lasso::bounds() const
     return box;
 }
 
+} // namespace
+
+Archi_box Archi_lasso::bounds() const
+{
+    return bounds_of(points);
+}
+
 bool Archi_lasso::get_polygon(Archi_polygon& output, std::uint32_t method) const
+{
+    return outline(points, output, method);
+}
+
+bool Archi_lasso::outline(const std::vector<Archi_point>& points, Archi_polygon& output,
+                          std::uint32_t method)
 {
     if (points.size() < 3 || method > 2)
     {
@@ -84,7 +100,7 @@ bool Archi_lasso::get_polygon(Archi_polygon& output, std::uint32_t method) const
     }
     if (method == 0)
     {
-        output = Archi_polygon(bounds(), false);
+        output = Archi_polygon(bounds_of(points), false);
         return true;
     }
     if (method == 1)

@@ -84,6 +84,14 @@ class Archi_lasso
         Archi_polygon polygon{false, 5};
     };
 
+    // The convex outline takes coordinates up to this size (in metres) in x and y.
+    static constexpr double largest_hull_coordinate = 1e12;
+
+    // get_polygon on the caller's points, which are not copied: the survey import outlines
+    // millions of points it holds itself.
+    static bool outline(const std::vector<Archi_point>& points, Archi_polygon& output,
+                        std::uint32_t method);
+
     // a is strictly nearer to the reference point than b in plan.
     static bool nearer_to(const Archi_point& reference, const Archi_point& a, const Archi_point& b);
     // a's clockwise polar angle is smaller than b's.

@@ -39,7 +39,7 @@ struct lattice_point
 
 // Coordinates beyond this size (in metres) do not fit the lattice's 64-bit whole numbers with
 // room for the differences; no survey comes near it.
-constexpr double largest_coordinate = 1e12;
+constexpr double largest_coordinate = Archi_lasso::largest_hull_coordinate;
 
 // The rounding of round_to_places at 6 decimals, kept as a whole number of micrometres.
 bool to_lattice(double value, std::int64_t& out)

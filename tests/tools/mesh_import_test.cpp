@@ -2,188 +2,20 @@
 // scaling and offsets, the mesh it makes of the points, and every way an import fails with its
 // alert while the wizard stays open, its items enabled again and its unit settings restored.
 
-#include "framework/base/event.h"
-#include "framework/base/host_api.h"
-#include "host/dialog_user.h"
-#include "host/element_store.h"
-#include "host/project_store.h"
-#include "platform/api/element_records.h"
-#include "platform/api/slots.h"
-#include "platform/dg/dg.h"
-#include "platform/dg/dg_lists.h"
-#include "platform/io/sandbox.h"
-#include "resources/embedded.h"
-#include "support/host_fixture.h"
-#include "support/io_sandbox.h"
-#include "tools/boundary/mesh_import_dlg.h"
+#include "tools/mesh_import_fixture.h"
+
+#include "host/environment_store.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-using Action = DG_user_action;
-namespace el = platform::api::element;
-using W = mesh_import_dlg;
-
-const char* const insufficient =
-    "There are insufficent points in the import file to create a valid mesh.";
-const char* const no_area =
-    "The points in the import file do not span an area, so no mesh can be created.";
-const char* const refused = "The mesh could not be created from the imported points.";
-const char* const no_x = "A column hasn't been specified for the X coordinate.";
-
-// What the user saw of the wizard at one moment.
-struct Seen
-{
-    std::vector<std::vector<std::string>> table; // rows of cells, header first
-    std::vector<bool> popups_visible;            // items 11-30
-    std::vector<bool> busy_enabled;              // the items a pass disables
-    std::vector<bool> progress_visible;          // items 46-49
-    double offset_x = 0.0;
-    double offset_y = 0.0;
-    std::uint32_t unit_mode = 0;
-    std::int32_t checked_delimiter = 0;
-};
-
-Seen look_at(std::int16_t dialog)
-{
-    Seen seen;
-    const std::int16_t rows = DGListGetItemCount(dialog, W::item_preview);
-    const std::int16_t fields = DGListGetTabFieldCount(dialog, W::item_preview);
-    for (std::int16_t r = 1; r <= rows; ++r)
-    {
-        auto& row = seen.table.emplace_back();
-        for (std::int16_t f = 1; f <= fields; ++f)
-        {
-            char buffer[256] = {};
-            DGListGetTabItemText(dialog, W::item_preview, r, f, buffer, sizeof buffer);
-            row.emplace_back(buffer);
-        }
-    }
-    for (std::int16_t i = 0; i < W::popup_count; ++i)
-        seen.popups_visible.push_back(DGIsItemVisible(dialog, std::int16_t(11 + i)));
-    for (std::int16_t item : {3, 4, 5, 6, 7, 9, 31, 34, 37, 39, 40, 43, 45, 50, 51})
-        seen.busy_enabled.push_back(DGIsItemEnabled(dialog, item));
-    for (std::int16_t item = 46; item <= 49; ++item)
-        seen.progress_visible.push_back(DGIsItemVisible(dialog, item));
-    seen.offset_x = DGGetItemValDouble(dialog, W::item_offset_x);
-    seen.offset_y = DGGetItemValDouble(dialog, W::item_offset_y);
-    DG_unit_record unit;
-    DGGetUnit(&unit);
-    seen.unit_mode = unit.fields[5];
-    seen.checked_delimiter = DGGetCheckedRadio(dialog, 1);
-    return seen;
-}
-
-class MeshImport : public Host_fixture
-{
-  protected:
-    void SetUp() override
-    {
-        Host_fixture::SetUp();
-        sandbox = std::make_unique<Temporary_sandbox>();
-        sandbox->make_posix_folder("App/Add-Ons/VellacorTools");
-        Archi_frame::host_detach_module();
-        Archi_frame::host_attach_module(nullptr,
-                                        "C:\\App\\Add-Ons\\VellacorTools\\Vellacor Landovar.apx",
-                                        landovar_embedded_resources());
-        activate_addon_module();
-        host::project_store(host()).add_attribute(2, "Site");
-        user.install();
-        DGGetUnit(&unit_before);
-    }
-    void TearDown() override
-    {
-        DGSetUnit(&unit_before);
-        user.uninstall();
-        IO::Faults::Clear();
-        sandbox.reset();
-        Host_fixture::TearDown();
-    }
-
-    // Imports the file with the content; the user plays the actions, then presses Import (or
-    // the item given) and, should the wizard stay open, Cancel. Answers the dialog's result.
-    std::int16_t import(const std::string& content, std::vector<Action> actions,
-                        std::int16_t close = W::item_import)
-    {
-        sandbox->write_posix("survey.xyz", content);
-        actions.push_back(Action::click_on(close));
-        actions.push_back(Action::look([this](std::int16_t dialog) { after = look_at(dialog); }));
-        actions.push_back(Action::click_on(W::item_cancel));
-        user.expect(W::wizard_resource, actions);
-        const IO::Location location("C:\\survey.xyz");
-        platform::api::Import_record record;
-        record.file_type_reference = 1;
-        record.location = &location;
-        Archi_frame::Archi_import_event event(&record);
-        const std::size_t runs = user.runs().size();
-        EXPECT_FALSE(wizard.import_file(event));
-        EXPECT_EQ(user.runs().size(), runs + 1);
-        return user.runs().empty() ? 0 : user.runs().back().result;
-    }
-    Action peek(Seen& into)
-    {
-        return Action::look([&into](std::int16_t dialog) { into = look_at(dialog); });
-    }
-    std::vector<std::string> alert_messages() const
-    {
-        std::vector<std::string> messages;
-        for (const host::Alert_seen& seen : host().alerts())
-        {
-            EXPECT_EQ(seen.alert.type, -1);
-            EXPECT_EQ(seen.alert.title, "Import XYZ File");
-            messages.push_back(seen.alert.message);
-        }
-        return messages;
-    }
-    host::Host& host() const { return const_cast<MeshImport*>(this)->Host_fixture::host(); }
-    std::vector<const host::Stored_element*> meshes() const
-    {
-        std::vector<const host::Stored_element*> found;
-        for (const host::Stored_element* element : host::element_store(host()).all())
-            if (element->record.header.type == 10)
-                found.push_back(element);
-        return found;
-    }
-    static el::Mesh_record mesh_record(const host::Stored_element& element)
-    {
-        el::Mesh_record record;
-        std::memcpy(static_cast<void*>(&record), &element.record, sizeof record);
-        return record;
-    }
-    template <class T> static std::vector<T> items_of(const std::optional<std::string>& bytes)
-    {
-        std::vector<T> out;
-        if (bytes)
-        {
-            out.resize(bytes->size() / sizeof(T));
-            std::memcpy(out.data(), bytes->data(), out.size() * sizeof(T));
-        }
-        return out;
-    }
-
-    std::unique_ptr<Temporary_sandbox> sandbox;
-    host::Dialog_user user;
-    mesh_import_dlg wizard;
-    Seen after;
-    DG_unit_record unit_before;
-};
-
-// Every item enabled and every progress text hidden, as the wizard must be left after a pass.
-void expect_idle(const Seen& seen)
-{
-    for (const bool enabled : seen.busy_enabled)
-        EXPECT_TRUE(enabled);
-    for (const bool visible : seen.progress_visible)
-        EXPECT_FALSE(visible);
-    EXPECT_EQ(seen.unit_mode, 4u) << "the wizard's unit mode while it is open";
-}
+using namespace mesh_import_fixture;
 
 TEST_F(MeshImport, ThreePointsMakeTheBoundingBoxMeshOnTheCurrentStory)
 {
@@ -450,8 +282,8 @@ TEST_F(MeshImport, BadFilesGiveTheirAlertAndNoMesh)
          "Line 4 contains invalid coordinate data."},
         // One line without a line end: a single preview row gets no columns.
         {"CR only", "1,2,3\r4,5,6\r7,8,9\r", no_x},
-        // Every field holds NULs: no column is numeric.
-        {"UTF-16", utf16, no_x},
+        // Read as UTF-16: two points.
+        {"UTF-16", utf16, insufficient},
     };
     for (const Case& c : cases)
     {
@@ -514,6 +346,104 @@ TEST_F(MeshImport, TheUnitSettingsAreRestoredWhenTheWizardIsCancelled)
     EXPECT_EQ(open.unit_mode, 4u);
     DGGetUnit(&unit);
     EXPECT_EQ(unit.fields[5], 7u);
+}
+
+// A survey exported as UTF-16 or with a UTF-8 mark makes the mesh its plain text makes.
+TEST_F(MeshImport, MarkedEncodingsMakeTheMeshOfThePlainText)
+{
+    const std::string plain =
+        "E;N;H\r\n1000;5000;1\r\n1010;5000;2\r\n1000;5010;3\r\n1010;5010;4\r\n";
+    std::string little = "\xFF\xFE";
+    for (const char c : plain)
+        little += std::string{c, '\0'};
+    const auto levels_of = [this](const std::string& content)
+    {
+        const std::size_t before = meshes().size();
+        EXPECT_EQ(import(content, {Action::set_value_of(W::item_start_row, 2)}), W::item_import);
+        EXPECT_TRUE(alert_messages().empty());
+        const auto found = meshes();
+        return found.size() == before + 1 ? found.back()->memo.fields[8].value_or("") : "";
+    };
+    const std::string expected = levels_of(plain);
+    EXPECT_EQ(expected.size(), 4 * sizeof(el::Mesh_level_point));
+    EXPECT_EQ(levels_of("\xEF\xBB\xBF" + plain), expected);
+    EXPECT_EQ(levels_of(little), expected);
+}
+
+// Beyond 10^12 the convex hull cannot outline the points: the user learns that the
+// coordinates are too large and that the offset brings them within reach, which it does.
+TEST_F(MeshImport, CoordinatesTooLargeForTheHullAreNamedAndTheOffsetHelps)
+{
+    std::string grid;
+    for (int i = 0; i < 4; ++i)
+        grid += std::to_string(1e13 + 10 * (i % 2)) + "," + std::to_string(2e13 + 10 * (i / 2)) +
+                "," + std::to_string(i) + "\n";
+    const auto hull = Action::set_value_of(W::item_perimeter, 2);
+    EXPECT_EQ(import(grid, {hull}), W::item_cancel);
+    EXPECT_EQ(alert_messages(),
+              std::vector<std::string>{
+                  "The coordinates in the import file are too large for a \"Convex Hull\" "
+                  "perimeter. Press \"Offset data to the origin\" to bring the points near the "
+                  "origin, then import them again."});
+    expect_idle(after);
+    host().clear_alerts();
+    EXPECT_EQ(import(grid, {hull, Action::click_on(W::item_offset_button)}), W::item_import);
+    EXPECT_TRUE(alert_messages().empty());
+    ASSERT_EQ(meshes().size(), 1u);
+    // One point far from the others: the offset cannot help.
+    EXPECT_EQ(import("0,0,1\n10,0,2\n0,10,3\n1e308,5,4\n",
+                     {hull, Action::click_on(W::item_offset_button)}),
+              W::item_cancel);
+    EXPECT_EQ(alert_messages(),
+              std::vector<std::string>{
+                  "The coordinates in the import file are too large for a \"Convex Hull\" "
+                  "perimeter, even offset to the origin. Check the file for a coordinate far "
+                  "from the others."});
+    EXPECT_EQ(meshes().size(), 1u);
+}
+
+// The import takes the points the offset button read while the file and the settings are
+// the same; a file changed in between is read again.
+TEST_F(MeshImport, TheImportReadsAFileChangedAfterTheOffsetAgain)
+{
+    std::vector<std::string>& progress = host::environment_store(host()).progress.log;
+    const auto reads = [&progress]()
+    { return std::count(progress.begin(), progress.end(), "SPRP Reading the survey file 100"); };
+    const std::string first = "100,200,1\n110,200,2\n100,210,3\n";
+    const auto change = Action::look(
+        [this](std::int16_t) { sandbox->write_posix("survey.xyz", "100,200,1\n110,200,2\n"); });
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button), change}), W::item_cancel);
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{insufficient});
+    // The offset pass and the import's, the file having changed between.
+    EXPECT_EQ(reads(), 2);
+    host().clear_alerts();
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button)}), W::item_import);
+    EXPECT_EQ(reads(), 3) << "the offset pass's points serve the import";
+    ASSERT_EQ(meshes().size(), 1u);
+    const auto levels = items_of<el::Mesh_level_point>(meshes()[0]->memo.fields[8]);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].x, 10.0);
+    EXPECT_EQ(levels[2].y, 10.0);
+    // A cancel in the offset pass leaves the offsets and reads nothing for the import.
+    host::environment_store(host()).progress.cancel_at = 50;
+    Seen cancelled;
+    EXPECT_EQ(import(first,
+                     {Action::set_value_of(W::item_offset_x, 7),
+                      Action::click_on(W::item_offset_button), peek(cancelled)},
+                     W::item_cancel),
+              W::item_cancel);
+    host::environment_store(host()).progress.cancel_at.reset();
+    host::environment_store(host()).progress.cancel_requested = false;
+    EXPECT_EQ(cancelled.offset_x, 7.0);
+    EXPECT_EQ(cancelled.offset_y, 0.0);
+    expect_idle(cancelled);
+    EXPECT_EQ(reads(), 4);
+    EXPECT_FALSE(host::environment_store(host()).progress.open);
+    // Other settings read the file again.
+    EXPECT_EQ(import(first, {Action::click_on(W::item_offset_button),
+                             Action::set_value_of(W::item_multiplier, 2)}),
+              W::item_import);
+    EXPECT_EQ(reads(), 6);
 }
 
 } // namespace

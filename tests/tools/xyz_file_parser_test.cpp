@@ -1,6 +1,7 @@
 // The XYZ survey file reader: its lines, fields and numbers, the alerts of bad files (with the
 // physical line they name), the preview and delimiter guess, and the real survey files.
 
+#include "framework/base/text_convert.h"
 #include "host/host.h"
 #include "platform/io/file.h"
 #include "platform/io/location.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,6 +109,46 @@ TEST(XyzNumber, AcceptsTheGrammarAndRejectsTheRest)
     EXPECT_FALSE(xyz_is_digits("1-2", true));
 }
 
+// Every coordinate field of up to five characters from the grammar's alphabet and its near
+// misses: a field is read exactly when the grammar takes it, it is not blank and its value is
+// finite, and then its value is strtod's.
+TEST(XyzNumber, CoordinatesReadAsTheGrammarAndStrtodSay)
+{
+    const std::string alphabet = "09.eE+-x i";
+    xyz_file_parser parser(nullptr, {0, 1, 2}, ',', false, 1, 1.0);
+    std::vector<std::string> fields{""};
+    for (int length = 1; length <= 5; ++length)
+    {
+        std::vector<std::string> longer;
+        for (const std::string& field : fields)
+            if (int(field.size()) == length - 1)
+                for (const char c : alphabet)
+                    longer.push_back(field + c);
+        fields.insert(fields.end(), longer.begin(), longer.end());
+    }
+    fields.insert(fields.end(), {"1e400", "-1e400", "1e-400", "inf", "nan", "0x1p3", "1e+", "-."});
+    std::size_t read = 0;
+    for (const std::string& field : fields)
+    {
+        Archi_frame::Archi_string_list line;
+        line.add(field);
+        line.add("0");
+        line.add("0");
+        const double value = std::strtod(field.c_str(), nullptr);
+        const bool expected = xyz_is_number(field, false, true) &&
+                              !Archi_frame::trim(field).empty() && std::isfinite(value);
+        const std::size_t before = parser.get_points().size();
+        ASSERT_EQ(parser.parse_line(line, 1, false) == xyz_point_added, expected) << field;
+        if (expected)
+        {
+            ASSERT_EQ(parser.get_points().size(), before + 1);
+            EXPECT_EQ(parser.get_points().back().x, value) << field;
+            ++read;
+        }
+    }
+    EXPECT_GT(read, 1000u);
+}
+
 TEST_F(XyzFileParser, SplitsFieldsUntrimmedWithOrWithoutMerging)
 {
     struct Case
@@ -182,19 +225,27 @@ TEST_F(XyzFileParser, BadFilesGiveTheirExactAlert)
         {"blank field", "1, ,3\n", ',', {0, 1, 2}, invalid(1, "1, ,3"), 0},
         {"CR only", "1,2,3\r4,5,6\r", ',', {0, 1, 2}, invalid(1, "1,2,3\r4,5,6\r"), 0},
         {"last line ends in CR", "1,2,3\n4,5,6\r", ',', {0, 1, 2}, invalid(2, "4,5,6\r"), 1},
-        {"a NUL", nul_line, ',', {0, 1, 2}, invalid(3, std::string("4,\0,6", 5)), 1},
+        // A NUL, which no alert text can carry, is named.
+        {"a NUL", nul_line, ',', {0, 1, 2}, invalid(3, "4,<NUL>,6"), 1},
         {"a NUL after digits",
          std::string("1,2,3\n4,5,6\0\n", 13),
          ',',
          {0, 1, 2},
-         invalid(2, std::string("4,5,6\0", 6)),
+         invalid(2, "4,5,6<NUL>"),
          1},
         {"1e999", "1,2,3\n1e999,2,3\n", ',', {0, 1, 2}, invalid(2, "1e999,2,3"), 1},
+        // The line data is cut after 200 bytes.
         {"a digit run past the range",
          "1," + std::string(400, '9') + ",3\n",
          ',',
          {0, 1, 2},
-         invalid(1, "1," + std::string(400, '9') + ",3"),
+         invalid(1, "1," + std::string(198, '9') + "..."),
+         0},
+        {"a line just within the quote",
+         std::string(196, '1') + ",x,3\n",
+         ',',
+         {0, 1, 2},
+         invalid(1, std::string(196, '1') + ",x,3"),
          0},
     };
     for (const Case& c : cases)
@@ -202,10 +253,7 @@ TEST_F(XyzFileParser, BadFilesGiveTheirExactAlert)
         host().clear_alerts();
         xyz_file_parser parser(&file_with(c.content), c.columns, c.delimiter, false, 1, 1.0);
         EXPECT_FALSE(parser.parse(false, true)) << c.what;
-        // The dialog shows its texts up to a NUL.
-        EXPECT_EQ(alert_messages(),
-                  std::vector<std::string>{c.message.substr(0, c.message.find('\0'))})
-            << c.what;
+        EXPECT_EQ(alert_messages(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(parser.get_points().size(), c.points_before) << c.what;
         EXPECT_FALSE(file->IsOpen()) << c.what;
         // Without reporting the pass fails the same way, silently.
@@ -237,17 +285,121 @@ TEST_F(XyzFileParser, ANulLineDropsNothingAfterIt)
     EXPECT_EQ(parser.get_points().back().x, 99.0);
 }
 
-TEST_F(XyzFileParser, Utf16FailsAtLineOne)
+// The text as UTF-16 code units, in either byte order.
+std::string utf16(const std::u16string& text, bool little)
 {
-    const std::string text = "1,2,3\n4,5,6\n";
-    std::string content = "\xFF\xFE";
-    for (const char c : text)
-        content += std::string{c, '\0'};
-    xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 1, 1.0);
+    std::string bytes;
+    for (const char16_t unit : text)
+    {
+        const char low = char(unit & 0xFF);
+        const char high = char(unit >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+// Files with a byte-order mark read as the same text without it; a UTF-32 mark is refused by
+// name in every pass.
+TEST_F(XyzFileParser, ByteOrderMarksNameTheEncodingRead)
+{
+    // A note column of characters beyond the Basic Multilingual Plane, one of them placed so
+    // that its two halves fall into the first two blocks of a UTF-16 read.
+    std::u16string text = u"E,N,H,Note\r\n";
+    std::string plain = "E,N,H,Note\r\n";
+    for (int i = 0; i < 200; ++i)
+    {
+        const std::string line = std::to_string(i) + "," + std::to_string(i % 13) + ",1.5,";
+        text += std::u16string(line.begin(), line.end());
+        plain += line;
+        if (i == 30)
+        {
+            // 2 bytes of mark and 510 units, then the pair across the first block's end.
+            while (text.size() < 510)
+                text += u'a', plain += 'a';
+        }
+        text += u"\U0001F5FA\r\n";
+        plain += "\xF0\x9F\x97\xBA\r\n";
+    }
+    ASSERT_EQ(text.substr(510, 1), u"\xD83D") << "the pair straddles the first block's end";
+    const std::string cases[] = {
+        "\xEF\xBB\xBF" + plain,
+        "\xFF\xFE" + utf16(text, true),
+        "\xFE\xFF" + utf16(text, false),
+    };
+    xyz_file_parser expected_parser(&file_with(plain), {0, 1, 2}, ',', false, 2, 1.0);
+    ASSERT_TRUE(expected_parser.parse(false, true));
+    const std::vector<Archi_frame::Archi_point> expected = expected_parser.get_points();
+    ASSERT_EQ(expected.size(), 200u);
+    for (const std::string& content : cases)
+    {
+        SCOPED_TRACE(content.substr(0, 2));
+        xyz_file_parser guess(&file_with(content));
+        EXPECT_EQ(guess.detect_delimiter(), xyz_delimiter_comma);
+        xyz_file_parser preview(&file_with(content), {0, 1, 2}, ',', false, 1, 1.0);
+        ASSERT_TRUE(preview.parse(true, true));
+        ASSERT_EQ(preview.get_rows().size(), 201u);
+        EXPECT_EQ(fields_of(preview.get_rows()[0]),
+                  (std::vector<std::string>{"E", "N", "H", "Note"}));
+        EXPECT_EQ(preview.get_rows()[1].at(3), "\xF0\x9F\x97\xBA");
+        EXPECT_EQ(preview.get_rows()[31].at(3).substr(preview.get_rows()[31].at(3).size() - 5),
+                  "a\xF0\x9F\x97\xBA");
+        xyz_file_parser parser(&file_with(content), {0, 1, 2}, ',', false, 2, 1.0);
+        EXPECT_TRUE(parser.parse(false, true));
+        ASSERT_EQ(parser.get_points().size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_EQ(parser.get_points()[k], expected[k]);
+        EXPECT_TRUE(host().alerts().empty());
+    }
+    // An unpaired half and a last odd byte become U+FFFD; the line is then no number.
+    xyz_file_parser broken(&file_with("\xFF\xFE" + utf16(u"1,2,3\n4,\xDC00,6\n", true) + "7"),
+                           {0, 1, 2}, ',', false, 1, 1.0);
+    EXPECT_FALSE(broken.parse(false, true));
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{invalid(2, "4,\xEF\xBF\xBD,6")});
+    host().clear_alerts();
+    const std::string refusal = "The import file is written in a text encoding (UTF-32) that "
+                                "the import does not read. Save it as UTF-8 or UTF-16 text and "
+                                "import it again.";
+    for (const std::string& mark : {std::string("\xFF\xFE\0\0", 4), std::string("\0\0\xFE\xFF", 4)})
+    {
+        xyz_file_parser guess(&file_with(mark + std::string("1\0\0\0", 4)));
+        EXPECT_EQ(guess.detect_delimiter(), xyz_delimiter_none);
+        xyz_file_parser parser(file.get(), {0, 1, 2}, ',', false, 1, 1.0);
+        EXPECT_FALSE(parser.parse(false, false));
+        EXPECT_TRUE(parser.get_points().empty());
+        EXPECT_FALSE(file->IsOpen());
+        EXPECT_EQ(alert_messages(), (std::vector<std::string>{refusal, refusal}));
+        host().clear_alerts();
+    }
+}
+
+// A line of millions of fields: the preview keeps the first 300, the alert quotes 200 bytes.
+TEST_F(XyzFileParser, AHugeLineKeepsThePreviewAndTheAlertSmall)
+{
+    std::string line = "1,2,3";
+    line += std::string(std::size_t(16) << 20, ',');
+    line += "x\n";
+    xyz_file_parser preview(&file_with(line + line), {0, 1, 2}, ',', false, 1, 1.0);
+    ASSERT_TRUE(preview.parse(true, true));
+    ASSERT_EQ(preview.get_rows().size(), 2u);
+    EXPECT_EQ(preview.get_rows()[0].count(), xyz_file_parser::preview_fields);
+    EXPECT_EQ(preview.get_rows()[0].at(2), "3");
+    // The fifth column is the x past millions of empty fields.
+    xyz_file_parser import(file.get(), {0, 1, 4}, ',', true, 1, 1.0);
+    EXPECT_FALSE(import.parse(false, true));
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{short_of_columns(1, "1,2,3,x")});
+    host().clear_alerts();
+    xyz_file_parser unmerged(file.get(), {0, 1, 4}, ',', false, 1, 1.0);
+    EXPECT_FALSE(unmerged.parse(false, true));
+    EXPECT_EQ(alert_messages(),
+              std::vector<std::string>{invalid(1, "1,2,3" + std::string(195, ',') + "...")});
+}
+
+// With merging the quoted data is the fields joined again, the empty ones left out.
+TEST_F(XyzFileParser, TheAlertQuotesTheMergedFields)
+{
+    xyz_file_parser parser(&file_with("1,,,x,,3,\n"), {0, 1, 2}, ',', true, 1, 1.0);
     EXPECT_FALSE(parser.parse(false, true));
-    const std::vector<std::string> messages = alert_messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Line 1 contains invalid coordinate data.", 0), 0u);
+    EXPECT_EQ(alert_messages(), std::vector<std::string>{invalid(1, "1,x,3")});
 }
 
 TEST_F(XyzFileParser, OpenFailuresAlertAndFailThePass)

@@ -24,10 +24,10 @@ struct import_placement
 double shift_points(std::vector<Archi_frame::Archi_point>& points,
                     const Archi_frame::Archi_point& offset);
 
-// Fills a new mesh for the import: the points as level points in their order, the outline with
-// every vertex at min(zmin, 0), story and layer in its header, and the record's fields @130
-// (1), @136 (minus the story's level) and @144 (the depth of zmin below 0). Nothing is sent to
+// Fills a new mesh for the import: the points (moved in) as level points in their order, the
+// outline with every vertex at min(zmin, 0), story and layer in its header, and the record's fields
+// @130 (1), @136 (minus the story's level) and @144 (the depth of zmin below 0). Nothing is sent to
 // the host.
-void fill_import_mesh(Archi_frame::Archi_mesh& mesh,
-                      const std::vector<Archi_frame::Archi_point>& points, double zmin,
-                      Archi_frame::Archi_polygon outline, const import_placement& placement);
+void fill_import_mesh(Archi_frame::Archi_mesh& mesh, std::vector<Archi_frame::Archi_point> points,
+                      double zmin, Archi_frame::Archi_polygon outline,
+                      const import_placement& placement);

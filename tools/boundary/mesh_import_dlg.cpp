@@ -43,12 +43,14 @@ bool mesh_import_dlg::import_file(Archi_frame::Archi_import_event& event)
     Archi_frame::Archi_undo_scope step(name());
     // A new import replaces the file of the one before.
     file = std::make_unique<IO::File>(*record->location, IO::File::Fail);
+    offset_pass.reset();
     // However the run ends: the unit settings back, and no list left on the closed dialog.
     struct run_guard
     {
         mesh_import_dlg& dialog;
         ~run_guard()
         {
+            dialog.offset_pass.reset();
             dialog.restore_unit();
             dialog.preview_list.reset();
         }
@@ -296,9 +298,19 @@ void mesh_import_dlg::offset_to_origin()
 {
     const std::unique_ptr<xyz_file_parser> parser = make_parser();
     busy_scope busy(*this, item_scanning);
+    offset_pass.reset();
+    parser->keep_digest();
+    Archi_frame::Archi_progress progress;
+    progress.set_close_on_destroy(true);
+    progress.open("Import XYZ File", 1);
+    read_with_progress(progress, *parser);
     double x0 = 0.0;
     double y0 = 0.0;
-    if (parser->parse(false, false) && !parser->get_points().empty())
+    const bool read = parser->parse(false, false);
+    // A cancelled pass leaves the offsets as they were.
+    if (parser->was_cancelled())
+        return;
+    if (read && !parser->get_points().empty())
     {
         x0 = std::numeric_limits<double>::infinity();
         y0 = std::numeric_limits<double>::infinity();
@@ -307,6 +319,8 @@ void mesh_import_dlg::offset_to_origin()
             x0 = std::min(x0, point.x);
             y0 = std::min(y0, point.y);
         }
+        // A whole clean pass: the import may take its points.
+        offset_pass = read_pass{parser->get_settings(), parser->digest(), parser->take_points()};
     }
     set_item_real(item_offset_x, -x0);
     set_item_real(item_offset_y, -y0);

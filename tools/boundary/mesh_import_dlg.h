@@ -12,10 +12,12 @@
 // texts it shows are put back, and the dialog manager's unit settings that the wizard changes
 // while it is open are restored when it closes.
 
+#include "framework/base/progress.h"
 #include "framework/geometry/point.h"
 #include "framework/geometry/polygon.h"
 #include "framework/ui/dialog.h"
 #include "framework/ui/list_box.h"
+#include "tools/boundary/perimeter.h"
 #include "tools/boundary/xyz_file_parser.h"
 
 #include <cstdint>
@@ -81,10 +83,9 @@ class mesh_import_dlg : public Archi_frame::Archi_dialog
     Archi_frame::Archi_point read_offsets() const;
     // The import itself (build_mesh.cpp): true when the mesh was made.
     bool build_mesh();
-    // The outline of the points by the method of the "Perimeter:" pop-up (perimeter.cpp);
-    // false when it spans no area.
-    bool perimeter(const std::vector<Archi_frame::Archi_point>& points,
-                   Archi_frame::Archi_polygon& outline) const;
+    // The outline of the points by the method of the "Perimeter:" pop-up (perimeter.cpp).
+    perimeter_result perimeter(const std::vector<Archi_frame::Archi_point>& points,
+                               Archi_frame::Archi_polygon& outline) const;
 
     // The factor from a length unit code of the dialog manager's unit settings to metres.
     static double unit_factor(std::uint32_t length_unit);
@@ -124,7 +125,24 @@ class mesh_import_dlg : public Archi_frame::Archi_dialog
     // Puts back the unit settings noted when the wizard opened.
     void restore_unit();
 
+    // The points of the file as the offset button read them, for the import to take while the
+    // settings and the file's bytes are the same.
+    struct read_pass
+    {
+        xyz_file_parser::settings settings;
+        std::uint64_t digest = 0;
+        std::vector<Archi_frame::Archi_point> points;
+    };
+    // The parser's pass shown as the phase "Reading the survey file" of the progress window,
+    // the position in hundredths of the file; the user's cancel there stops the pass.
+    static void read_with_progress(Archi_frame::Archi_progress& progress, xyz_file_parser& parser);
+    // The points of the import: those of the offset pass when they still hold, else read anew
+    // with the progress window; false (after the alert, or on a cancel) when there are none.
+    bool import_points(Archi_frame::Archi_progress& progress,
+                       std::vector<Archi_frame::Archi_point>& points);
+
     std::unique_ptr<IO::File> file;
     std::unique_ptr<Archi_frame::Archi_list_box> preview_list;
+    std::optional<read_pass> offset_pass;
     std::optional<DG_unit_record> saved_unit;
 };

@@ -104,6 +104,76 @@ double read_number(std::string_view field)
     return value;
 }
 
+// A field of the common forms read by from_chars alone, which also validates it: what it takes
+// whole is of the grammar once its own extras are kept out (a second sign after "+", "inf" and
+// "nan", a point without digits after it). False sends the field to the full grammar.
+bool quick_number(std::string_view field, double& value)
+{
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first != last && *first == '-' && first != field.data())
+        return false;
+    const char* lead = first != last && *first == '-' ? first + 1 : first;
+    if (lead == last || !((*lead >= '0' && *lead <= '9') || *lead == '.'))
+        return false;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last)
+        return false;
+    const void* point = std::memchr(lead, '.', std::size_t(last - lead));
+    if (point != nullptr)
+    {
+        const char* after = static_cast<const char*>(point) + 1;
+        if (after == last || *after < '0' || *after > '9')
+            return false;
+    }
+    return true;
+}
+
+// The quoted line data of an alert, a piece at a time: the text is cut after the byte limit (not
+// inside a UTF-8 character) and a NUL, which no alert text can carry, is shown by name.
+class quoted_data
+{
+  public:
+    explicit quoted_data(std::size_t limit) : limit(limit) {}
+    // False when the limit left some of the text out.
+    bool add(std::string_view text)
+    {
+        for (const char c : text)
+        {
+            if (out.size() >= limit)
+                return false;
+            if (c == '\0')
+                out += "<NUL>";
+            else
+                out += c;
+        }
+        return true;
+    }
+    // The quoted text, marked as cut when some was left out.
+    std::string text(bool cut) const
+    {
+        if (!cut)
+            return "\"" + out + "\"";
+        std::size_t end = std::min(out.size(), limit);
+        while (end > 0 && end < out.size() && (std::uint8_t(out[end]) & 0xC0) == 0x80)
+            --end;
+        return "\"" + out.substr(0, end) + "...\"";
+    }
+
+  private:
+    std::size_t limit;
+    std::string out;
+};
+
+void show_unread_encoding(const char* name)
+{
+    show_error(std::string("The import file is written in a text encoding (") + name +
+               ") that the import does not read. Save it as UTF-8 or UTF-16 text and import it "
+               "again.");
+}
+
 } // namespace
 
 bool xyz_is_digits(const std::string& text, bool allow_sign)
@@ -116,12 +186,12 @@ bool xyz_is_number(const std::string& text, bool integer_only, bool allow_expone
     return is_number(text, integer_only, allow_exponent);
 }
 
-xyz_file_parser::xyz_file_parser(IO::File* file) : file(file) {}
+xyz_file_parser::xyz_file_parser(IO::File* file) : file(file), source(file) {}
 
 xyz_file_parser::xyz_file_parser(IO::File* file, std::vector<std::int32_t> columns, char delimiter,
                                  bool merge_delimiters, std::int32_t start_row, double multiplier)
     : file(file), columns(std::move(columns)), delimiter(delimiter),
-      merge_delimiters(merge_delimiters), start_row(start_row), multiplier(multiplier)
+      merge_delimiters(merge_delimiters), start_row(start_row), multiplier(multiplier), source(file)
 {
     for (const std::int32_t column : this->columns)
         max_column = std::max(max_column, column);
@@ -151,86 +221,97 @@ bool xyz_file_parser::open()
     pending.clear();
     head = 0;
     scan = 0;
+    exhausted = false;
+    cancelled = false;
+    delivered_lines = 0;
+    next_report = 0;
+    source.restart(digesting);
     return true;
 }
 
-bool xyz_file_parser::take_line(std::string& line)
+bool xyz_file_parser::take_line(std::string_view& line)
 {
-    const std::size_t feed = pending.find('\n', scan);
-    if (feed == std::string::npos)
+    const void* found = scan < pending.size()
+                            ? std::memchr(pending.data() + scan, '\n', pending.size() - scan)
+                            : nullptr;
+    if (found == nullptr)
     {
         scan = pending.size();
         return false;
     }
+    const auto feed = std::size_t(static_cast<const char*>(found) - pending.data());
     std::size_t end = feed;
     if (end > head && pending[end - 1] == '\r')
         --end;
-    line.assign(pending, head, end - head);
+    line = std::string_view(pending.data() + head, end - head);
     head = feed + 1;
     scan = head;
     return true;
 }
 
-std::int32_t xyz_file_parser::read_line(std::string& line)
+std::int32_t xyz_file_parser::next_line(std::string_view& line)
 {
-    line.clear();
+    line = std::string_view();
     // Lines already read are delivered without asking the file anything.
     if (take_line(line))
         return xyz_line_read;
-    std::uint64_t length = 0;
-    std::uint64_t position = 0;
-    if (file == nullptr || file->GetDataLength(&length) != 0 || file->GetPosition(&position) != 0)
+    while (!exhausted)
     {
-        show_read_error();
-        return xyz_error;
-    }
-    while (!take_line(line))
-    {
-        if (position >= length)
-        {
-            // The last line needs no line end.
-            line.assign(pending, head);
-            pending.clear();
-            head = 0;
-            scan = 0;
-            return line.empty() ? xyz_file_exhausted : xyz_line_read;
-        }
         // Only the delivered text is dropped, so the search for the line end goes on where
         // it stopped and a long line is read in linear time.
         pending.erase(0, head);
         scan -= head;
         head = 0;
-        const std::uint32_t count =
-            std::uint32_t(std::min<std::uint64_t>(chunk_size, length - position));
-        const std::size_t before = pending.size();
-        pending.resize(before + count);
-        std::uint32_t got = 0;
-        // Appended by count: a NUL byte stays in its field rather than cutting off its chunk.
-        if (file->ReadBin(pending.data() + before, count, &got) != 0 || got != count)
+        switch (source.fill(pending))
         {
-            pending.resize(before);
+        case xyz_text_source::fill_status::appended:
+            if (take_line(line))
+                return xyz_line_read;
+            continue;
+        case xyz_text_source::fill_status::exhausted:
+            exhausted = true;
+            break;
+        case xyz_text_source::fill_status::refused:
+            show_unread_encoding(source.refused_name());
+            return xyz_error;
+        case xyz_text_source::fill_status::failed:
             show_read_error();
             return xyz_error;
         }
-        position += count;
     }
-    return xyz_line_read;
+    // The last line needs no line end.
+    line = std::string_view(pending.data() + head, pending.size() - head);
+    head = pending.size();
+    scan = head;
+    return line.empty() ? xyz_file_exhausted : xyz_line_read;
 }
 
-void xyz_file_parser::split_views(std::string_view line,
-                                  std::vector<std::string_view>& fields) const
+std::int32_t xyz_file_parser::read_line(std::string& line)
+{
+    std::string_view view;
+    const std::int32_t status = next_line(view);
+    line.assign(view);
+    return status;
+}
+
+void xyz_file_parser::split_views(std::string_view line, std::vector<std::string_view>& fields,
+                                  std::size_t limit) const
 {
     fields.clear();
     std::size_t start = 0;
-    for (std::size_t cut = line.find(delimiter); cut != std::string_view::npos;
-         cut = line.find(delimiter, start))
+    while (fields.size() < limit)
     {
+        const std::size_t cut = line.find(delimiter, start);
+        if (cut == std::string_view::npos)
+        {
+            if (start < line.size())
+                fields.push_back(line.substr(start));
+            return;
+        }
         if (!(merge_delimiters && cut == start))
             fields.push_back(line.substr(start, cut - start));
         start = cut + 1;
     }
-    if (start < line.size())
-        fields.push_back(line.substr(start));
 }
 
 Archi_frame::Archi_string_list xyz_file_parser::split_fields(const std::string& line) const
@@ -243,23 +324,48 @@ Archi_frame::Archi_string_list xyz_file_parser::split_fields(const std::string& 
     return fields;
 }
 
-std::string xyz_file_parser::join(const Archi_frame::Archi_string_list& fields) const
+std::string xyz_file_parser::quote(const Archi_frame::Archi_string_list& fields) const
 {
-    std::string joined;
+    quoted_data quoted(quoted_bytes);
     for (std::int32_t i = 0; i < fields.count(); ++i)
+        if ((i > 0 && !quoted.add(std::string_view(&delimiter, 1))) || !quoted.add(fields.at(i)))
+            return quoted.text(true);
+    return quoted.text(false);
+}
+
+std::string xyz_file_parser::quote(std::string_view line) const
+{
+    // The fields as split_fields cuts them, joined again, taken only as far as they are shown.
+    quoted_data quoted(quoted_bytes);
+    std::size_t start = 0;
+    bool first = true;
+    while (true)
     {
-        if (i > 0)
-            joined += delimiter;
-        joined += fields.at(i);
+        const std::size_t cut = line.find(delimiter, start);
+        const bool last = cut == std::string_view::npos;
+        const std::string_view field = last ? line.substr(start) : line.substr(start, cut - start);
+        const bool kept = last ? !field.empty() : !(merge_delimiters && field.empty());
+        if (kept)
+        {
+            if ((!first && !quoted.add(std::string_view(&delimiter, 1))) || !quoted.add(field))
+                return quoted.text(true);
+            first = false;
+        }
+        if (last)
+            return quoted.text(false);
+        start = cut + 1;
     }
-    return joined;
 }
 
 bool xyz_file_parser::coordinate(std::string_view field, double& value) const
 {
-    if (is_blank(field) || !is_number(field, false, true))
-        return false;
-    value = read_number(field) * multiplier;
+    if (!quick_number(field, value))
+    {
+        if (is_blank(field) || !is_number(field, false, true))
+            return false;
+        value = read_number(field);
+    }
+    value *= multiplier;
     // A coordinate that overflows, alone or multiplied, is no coordinate either.
     return std::isfinite(value);
 }
@@ -271,7 +377,7 @@ bool xyz_file_parser::check_columns(const Archi_frame::Archi_string_list& fields
         return true;
     if (report)
         show_error("Insufficient columns at line " + std::to_string(line_number) +
-                   " of the import file.\r\n\r\nLine Data: \"" + join(fields) + "\"");
+                   " of the import file.\r\n\r\nLine Data: " + quote(fields));
     return false;
 }
 
@@ -285,8 +391,7 @@ bool xyz_file_parser::check_numbers(const Archi_frame::Archi_string_list& fields
             continue;
         if (report)
             show_error("Line " + std::to_string(line_number) +
-                       " contains invalid coordinate data.\r\n\r\nLine Data: \"" + join(fields) +
-                       "\"");
+                       " contains invalid coordinate data.\r\n\r\nLine Data: " + quote(fields));
         return false;
     }
     return true;
@@ -309,45 +414,146 @@ std::int32_t xyz_file_parser::parse_line(const Archi_frame::Archi_string_list& f
     return xyz_point_added;
 }
 
+bool xyz_file_parser::read_point(std::string_view line, double (&xyz)[3]) const
+{
+    // Only the fields up to the last coordinate column are cut out.
+    std::string_view fields[3];
+    std::int32_t index = 0;
+    std::size_t start = 0;
+    while (index <= max_column)
+    {
+        const std::size_t cut = line.find(delimiter, start);
+        std::string_view field;
+        if (cut == std::string_view::npos)
+        {
+            if (start >= line.size())
+                return false;
+            field = line.substr(start);
+            start = line.size();
+        }
+        else
+        {
+            field = line.substr(start, cut - start);
+            start = cut + 1;
+            if (merge_delimiters && field.empty())
+                continue;
+        }
+        for (std::size_t k = 0; k < 3; ++k)
+            if (columns[k] == index)
+                fields[k] = field;
+        ++index;
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!coordinate(fields[k], xyz[k]))
+            return false;
+    return true;
+}
+
+void xyz_file_parser::report_line(std::string_view line, std::int64_t line_number,
+                                  bool report) const
+{
+    if (!report)
+        return;
+    std::vector<std::string_view> fields;
+    split_views(line, fields, std::size_t(std::max(max_column, 0)) + 1);
+    if (!(columns.size() == 3 && std::size_t(max_column) < fields.size()))
+    {
+        show_error("Insufficient columns at line " + std::to_string(line_number) +
+                   " of the import file.\r\n\r\nLine Data: " + quote(line));
+        return;
+    }
+    show_error("Line " + std::to_string(line_number) +
+               " contains invalid coordinate data.\r\n\r\nLine Data: " + quote(line));
+}
+
+void xyz_file_parser::reserve_points()
+{
+    // The lines delivered so far over the bytes they took, scaled to the whole file, with a
+    // little over for lines longer than the average: the points then grow in place.
+    const std::uint64_t read = source.bytes_read() - (pending.size() - head);
+    const std::uint64_t lines = delivered_lines;
+    if (read == 0 || lines < 64)
+    {
+        points.reserve(std::max<std::size_t>(64, points.size() * 2));
+        return;
+    }
+    const auto expected =
+        std::uint64_t((long double)(lines) * (long double)(source.length()) / (long double)(read));
+    const std::uint64_t wanted = std::max<std::uint64_t>(expected + expected / 64 + 64,
+                                                         points.size() + points.size() / 2 + 16);
+    points.reserve(std::size_t(std::min<std::uint64_t>(wanted, source.length() / 2 + 16)));
+}
+
+bool xyz_file_parser::moving_on()
+{
+    const std::uint64_t length = source.length();
+    // The place in the file: exact for a file read byte for byte, by the blocks read else.
+    const std::uint64_t position =
+        source.verbatim() ? source.bytes_read() - (pending.size() - head) : source.bytes_read();
+    if (position < next_report)
+        return true;
+    next_report = position + std::max<std::uint64_t>(length / 100, 1);
+    if (progress(position, length))
+        return true;
+    cancelled = true;
+    return false;
+}
+
 bool xyz_file_parser::parse(bool preview_only, bool report)
 {
     if (!open())
         return false;
+    const bool three_columns =
+        columns.size() == 3 && columns[0] >= 0 && columns[1] >= 0 && columns[2] >= 0;
     std::int64_t line_number = 0;
     std::int64_t stored = 0;
     std::int32_t status = xyz_line_read;
-    std::string line;
+    std::string_view line;
     std::vector<std::string_view> views;
-    while ((status = read_line(line)) == xyz_line_read)
+    while ((status = next_line(line)) == xyz_line_read)
     {
         ++line_number;
-        if (line_number < start_row || is_blank(line))
-            continue;
-        // A good data line is read from views of its fields; any other takes the checks'
-        // road with their alerts.
-        if (!preview_only && columns.size() == 3 && columns[0] >= 0 && columns[1] >= 0 &&
-            columns[2] >= 0)
+        delivered_lines = std::uint64_t(line_number);
+        if (progress && !moving_on())
         {
-            split_views(line, views);
-            double xyz[3] = {};
-            if (std::size_t(max_column) < views.size() && coordinate(views[columns[0]], xyz[0]) &&
-                coordinate(views[columns[1]], xyz[1]) && coordinate(views[columns[2]], xyz[2]))
+            status = xyz_error;
+            break;
+        }
+        if (line_number < start_row)
+            continue;
+        if (!preview_only && three_columns)
+        {
+            double xyz[3];
+            if (read_point(line, xyz))
             {
+                if (points.size() == points.capacity())
+                    reserve_points();
                 points.emplace_back(xyz[0], xyz[1], xyz[2]);
                 continue;
             }
         }
-        const Archi_frame::Archi_string_list fields = split_fields(line);
+        if (is_blank(line))
+            continue;
         if (preview_only)
         {
-            // The import keeps no fields, so its memory does not grow with the file's text.
-            rows.push_back(fields);
+            // The table shows at most preview_fields columns; the rest of a line is not kept.
+            split_views(line, views, std::size_t(preview_fields));
+            Archi_frame::Archi_string_list fields;
+            for (const std::string_view field : views)
+                fields.add(std::string(field));
+            rows.push_back(std::move(fields));
             if (++stored >= preview_lines)
                 break;
         }
-        else if ((status = parse_line(fields, line_number, report)) == xyz_error)
+        else
+        {
+            report_line(line, line_number, report);
+            status = xyz_error;
             break;
+        }
     }
+    if (status == xyz_file_exhausted && progress && !cancelled)
+        progress(source.length(), source.length());
     file->Close();
     return status != xyz_error;
 }
@@ -359,14 +565,19 @@ std::int32_t xyz_file_parser::detect_delimiter()
     std::int64_t tabs = 0;
     std::int64_t commas = 0;
     std::int64_t semicolons = 0;
-    std::string line;
-    for (std::int64_t number = 1; number <= preview_lines && read_line(line) == xyz_line_read;
+    std::string_view line;
+    for (std::int64_t number = 1; number <= preview_lines && next_line(line) == xyz_line_read;
          ++number)
     {
-        const std::string trimmed = Archi_frame::trim(line);
-        tabs += std::count(trimmed.begin(), trimmed.end(), '\t');
-        commas += std::count(trimmed.begin(), trimmed.end(), ',');
-        semicolons += std::count(trimmed.begin(), trimmed.end(), ';');
+        // Trimmed as Archi_frame::trim does, without a copy of the line.
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\0' || c == '\r'; };
+        while (!line.empty() && blank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && blank(line.back()))
+            line.remove_suffix(1);
+        tabs += std::count(line.begin(), line.end(), '\t');
+        commas += std::count(line.begin(), line.end(), ',');
+        semicolons += std::count(line.begin(), line.end(), ';');
     }
     file->Close();
     const std::int64_t most = std::max({tabs, commas, semicolons});
@@ -377,4 +588,25 @@ std::int32_t xyz_file_parser::detect_delimiter()
     if (commas == most)
         return xyz_delimiter_comma;
     return xyz_delimiter_tab;
+}
+
+bool xyz_file_parser::read_digest(std::uint64_t& digest)
+{
+    digesting = true;
+    if (!open())
+        return false;
+    xyz_text_source::fill_status status = xyz_text_source::fill_status::appended;
+    while (status == xyz_text_source::fill_status::appended)
+    {
+        pending.clear();
+        status = source.fill(pending);
+    }
+    pending.clear();
+    file->Close();
+    if (status == xyz_text_source::fill_status::failed)
+        show_read_error();
+    else if (status == xyz_text_source::fill_status::refused)
+        show_unread_encoding(source.refused_name());
+    digest = source.digest();
+    return status == xyz_text_source::fill_status::exhausted;
 }

@@ -2,15 +2,18 @@
 
 // The reader of an XYZ survey file: one point a line, its coordinates in delimited columns.
 // The import wizard makes one parser per pass (delimiter guess, preview, offset, import); a pass
-// opens the file, reads it from the start in chunks of at most 1,024 bytes and closes it. The
-// parser never owns the file object and knows nothing of dialogs: failures are alerts titled
-// "Import XYZ File".
+// opens the file, reads it from the start in growing blocks (xyz_text_source) and closes it.
+// Lines are cut out of the text read in place and only the coordinate fields of a data line are
+// looked at. The parser never owns the file object and knows nothing of dialogs: failures are
+// alerts titled "Import XYZ File".
 
 #include "framework/base/string_list.h"
 #include "framework/files/file.h"
 #include "framework/geometry/point.h"
+#include "tools/boundary/xyz_text_source.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +44,30 @@ class xyz_file_parser
   public:
     // The largest number of lines the preview stores and the delimiter guess counts.
     static constexpr std::int64_t preview_lines = 1001;
-    static constexpr std::uint32_t chunk_size = 1024;
+    // The preview keeps at most this many fields of a line: the table shows no more columns.
+    static constexpr std::int32_t preview_fields = 300;
+    // An alert quotes at most this many bytes of a line's data, then "...".
+    static constexpr std::size_t quoted_bytes = 200;
+
+    // Told how far a pass has read (bytes of the file, and its length) whenever it has gone
+    // another hundredth of the file; answers false to stop the pass.
+    using progress_call = std::function<bool(std::uint64_t position, std::uint64_t length)>;
+
+    // What a pass reads the file by.
+    struct settings
+    {
+        std::vector<std::int32_t> columns;
+        char delimiter = ' ';
+        bool merge_delimiters = false;
+        std::int32_t start_row = 1;
+        double multiplier = 1.0;
+        bool operator==(const settings& other) const
+        {
+            return columns == other.columns && delimiter == other.delimiter &&
+                   merge_delimiters == other.merge_delimiters && start_row == other.start_row &&
+                   multiplier == other.multiplier;
+        }
+    };
 
     // Space delimiter, start row 1, no columns: for the delimiter guess.
     explicit xyz_file_parser(IO::File* file);
@@ -60,7 +86,8 @@ class xyz_file_parser
     // are kept as they are.
     std::int32_t read_line(std::string& line);
     // The fields between delimiters, untrimmed; empty ones dropped when merging, and no empty
-    // field after a trailing delimiter.
+    // field after a trailing delimiter. The alerts quote them joined by the delimiter, cut
+    // after quoted_bytes and with a NUL shown as "<NUL>".
     Archi_frame::Archi_string_list split_fields(const std::string& line) const;
     // Three columns, all within the fields; else, when reporting, the "Insufficient columns"
     // alert naming the line.
@@ -73,10 +100,25 @@ class xyz_file_parser
     // Both checks, then the point appended: xyz_point_added or xyz_error.
     std::int32_t parse_line(const Archi_frame::Archi_string_list& fields, std::int64_t line_number,
                             bool report);
-    // One pass over the file. The preview stores the fields of the first 1,001 data lines and
-    // checks nothing; the import stores the points and no fields. False when the file did not
-    // open, a read failed or a data line was bad (the points before it stay).
+    // One pass over the file. The preview stores the fields of the first 1,001 data lines (at
+    // most preview_fields of each) and checks nothing; the import stores the points and no
+    // fields. False when the file did not open, a read failed, a data line was bad (the points
+    // before it stay) or the progress call stopped the pass.
     bool parse(bool preview_only, bool report);
+    void set_progress(progress_call call) { progress = std::move(call); }
+    // The last pass was stopped by its progress call.
+    bool was_cancelled() const { return cancelled; }
+    // The digest of the bytes the last pass read (kept by the passes after keep_digest only).
+    void keep_digest() { digesting = true; }
+    std::uint64_t digest() const { return source.digest(); }
+    settings get_settings() const
+    {
+        return {columns, delimiter, merge_delimiters, start_row, multiplier};
+    }
+    // Reads the whole file for its digest only; false (after the alert) when it cannot.
+    bool read_digest(std::uint64_t& digest);
+    // Hands the points over, leaving none.
+    std::vector<Archi_frame::Archi_point> take_points() { return std::move(points); }
     // Counts tabs, commas and semicolons in the first 1,001 lines (each trimmed) and answers
     // the most frequent (ties: semicolon, comma, tab), or none.
     std::int32_t detect_delimiter();
@@ -86,13 +128,26 @@ class xyz_file_parser
     std::int32_t get_max_column() const { return max_column; }
 
   private:
-    // Delivers the line ending at the first LF at or after `scan` in `pending`, if any.
-    bool take_line(std::string& line);
-    std::string join(const Archi_frame::Archi_string_list& fields) const;
+    // Delivers the line ending at the first LF at or after `scan` in `pending`, if any; the
+    // view holds until the next read.
+    bool take_line(std::string_view& line);
+    std::int32_t next_line(std::string_view& line);
+    std::string quote(const Archi_frame::Archi_string_list& fields) const;
+    std::string quote(std::string_view line) const;
     // The field as a coordinate: a number of the grammar, not blank, finite once multiplied.
     bool coordinate(std::string_view field, double& value) const;
-    // The fields of the line as split_fields cuts them, as views into the line.
-    void split_views(std::string_view line, std::vector<std::string_view>& fields) const;
+    // The fields of the line as split_fields cuts them, as views into the line, at most
+    // `limit` of them.
+    void split_views(std::string_view line, std::vector<std::string_view>& fields,
+                     std::size_t limit = std::size_t(-1)) const;
+    // The point of a good data line; false for any other line.
+    bool read_point(std::string_view line, double (&xyz)[3]) const;
+    // The alert of a data line read_point refused (when reporting).
+    void report_line(std::string_view line, std::int64_t line_number, bool report) const;
+    // Room for the points of the rest of the file, by the lines read so far.
+    void reserve_points();
+    // Whether the pass may go on: asks the progress call once another hundredth is read.
+    bool moving_on();
 
     IO::File* file;
     std::vector<std::int32_t> columns;
@@ -102,9 +157,16 @@ class xyz_file_parser
     std::int32_t start_row = 1;
     double multiplier = 1.0;
     // Text read and not yet delivered starts at `head`; no LF lies in [head, scan).
+    xyz_text_source source;
     std::string pending;
     std::size_t head = 0;
     std::size_t scan = 0;
+    bool exhausted = false;
+    bool cancelled = false;
+    bool digesting = false;
+    std::uint64_t delivered_lines = 0;
+    progress_call progress;
+    std::uint64_t next_report = 0;
     std::vector<Archi_frame::Archi_string_list> rows;
     std::vector<Archi_frame::Archi_point> points;
 };

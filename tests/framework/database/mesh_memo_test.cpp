@@ -74,7 +74,11 @@ TEST_F(MeshMemo, LevelLinesAreWrittenWithRunningIdsAndEnds)
         Mesh_level_counts counts;
         std::vector<std::uint32_t> ends;
     };
-    for (const Case& c : {Case{{1, 1, 1}, {3, 3}, {1, 2, 3}}, Case{{4, 2}, {6, 2}, {4, 6}}})
+    // Single points are held as a flat block until a longer line comes; the order of the lines
+    // is kept either way.
+    for (const Case& c :
+         {Case{{1, 1, 1}, {3, 3}, {1, 2, 3}}, Case{{4, 2}, {6, 2}, {4, 6}},
+          Case{{1, 1, 3, 1}, {6, 4}, {1, 2, 5, 6}}, Case{{2, 1, 1}, {4, 3}, {2, 3, 4}}})
     {
         Level_lines lines;
         for (std::int32_t count : c.lines)
@@ -92,8 +96,15 @@ TEST_F(MeshMemo, LevelLinesAreWrittenWithRunningIdsAndEnds)
         EXPECT_EQ(entries<std::uint32_t>(memo.mesh_level_ends), c.ends);
         const auto points = entries<element::Mesh_level_point>(memo.mesh_levels);
         ASSERT_EQ(points.size(), std::size_t(c.counts.points));
+        std::vector<double> xs;
+        for (std::int32_t count : c.lines)
+            for (std::int32_t i = 0; i < count; ++i)
+                xs.push_back(count == 1 ? 1.0 : 10.0 + i);
         for (std::size_t i = 0; i < points.size(); ++i)
+        {
             EXPECT_EQ(points[i].id, i + 1);
+            EXPECT_EQ(points[i].x, xs[i]) << i;
+        }
         // And back: the same lines.
         Level_lines read;
         ASSERT_TRUE(read.read_level_lines(counts, memo));
@@ -102,6 +113,48 @@ TEST_F(MeshMemo, LevelLinesAreWrittenWithRunningIdsAndEnds)
             EXPECT_EQ(read.get_level_line(std::int32_t(l))->vertex_count(), c.lines[l]);
         EXPECT_EQ(read.get_level_line(0)->get_vertex(0).get_z(), points[0].z);
     }
+}
+
+// A survey's points moved in as one block give the memo of as many one-point lines, and the
+// lines read one by one are theirs.
+TEST_F(MeshMemo, PointsMovedInAsABlockAreOneLevelLineEach)
+{
+    std::vector<Archi_point> block;
+    for (int i = 0; i < 5; ++i)
+        block.emplace_back(double(i), 2.0 * i, 0.25 * i);
+    Level_lines moved;
+    moved.add_level_points(block);
+    Level_lines one_by_one;
+    for (const Archi_point& point : block)
+        one_by_one.add_level_point(point);
+    Mesh_level_counts counts;
+    ASSERT_TRUE(moved.write_level_lines(counts, memo));
+    const auto points = entries<element::Mesh_level_point>(memo.mesh_levels);
+    const auto ends = entries<std::uint32_t>(memo.mesh_level_ends);
+    Memo_record other;
+    Mesh_level_counts other_counts;
+    ASSERT_TRUE(one_by_one.write_level_lines(other_counts, other));
+    EXPECT_EQ(counts.points, 5);
+    EXPECT_EQ(counts.lines, 5);
+    EXPECT_EQ(BMGetHandleSize(other.mesh_levels), BMGetHandleSize(memo.mesh_levels));
+    EXPECT_EQ(std::memcmp(*other.mesh_levels, *memo.mesh_levels, points.size() * sizeof points[0]),
+              0);
+    EXPECT_EQ(entries<std::uint32_t>(other.mesh_level_ends), ends);
+    Archi_frame::host_dispose_memo(other);
+    // A copy keeps the block; a line added after it comes last.
+    Level_lines copy = moved;
+    copy.add_level_line(line_of(2, 10.0));
+    ASSERT_EQ(copy.get_level_line_count(), 6);
+    EXPECT_EQ(copy.get_level_line(3)->get_vertex(0).get_z(), 0.75);
+    EXPECT_EQ(copy.get_level_line(5)->vertex_count(), 2);
+    EXPECT_EQ(moved.get_level_line_count(), 5);
+    // Taken over, the block leaves its memo empty.
+    Level_lines taken;
+    taken.take_level_lines(moved);
+    EXPECT_EQ(taken.get_level_line_count(), 5);
+    EXPECT_EQ(moved.get_level_line_count(), 0);
+    taken.clear_level_lines();
+    EXPECT_EQ(taken.get_level_line_count(), 0);
 }
 
 TEST_F(MeshMemo, EmptyPathsAndIndicesPastTheEndGiveNothing)

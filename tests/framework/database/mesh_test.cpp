@@ -149,35 +149,43 @@ TEST_F(Mesh, LevelLinesGoIntoTheMemoWithTheirCountsIdsAndEnds)
         std::int32_t points;
         std::vector<std::uint32_t> ends;
     };
-    for (const Case& c : {Case{{1, 1, 1}, 3, {1, 2, 3}}, Case{{4, 2}, 6, {4, 6}}})
-    {
-        Archi_mesh mesh;
-        mesh.set_polygon(square(20));
-        double x = 1;
-        for (std::int32_t count : c.lines)
+    // Handed over, the level lines leave the mesh once written, and come back from the host.
+    for (const bool hand_over : {false, true})
+        for (const Case& c : {Case{{1, 1, 1}, 3, {1, 2, 3}}, Case{{4, 2}, 6, {4, 6}}})
         {
-            if (count == 1)
+            SCOPED_TRACE(hand_over);
+            Archi_mesh mesh;
+            mesh.set_polygon(square(20));
+            double x = 1;
+            for (std::int32_t count : c.lines)
             {
-                mesh.add_level_point(Archi_point(x, 1, 0.5));
-                x += 1;
-                continue;
+                if (count == 1)
+                {
+                    mesh.add_level_point(Archi_point(x, 1, 0.5));
+                    x += 1;
+                    continue;
+                }
+                Archi_path line;
+                for (std::int32_t i = 0; i < count; ++i, x += 1)
+                    line.add_vertex(Archi_path_point(x, 2, 0.25 * i, 0.0));
+                mesh.add_level_line(line);
             }
-            Archi_path line;
-            for (std::int32_t i = 0; i < count; ++i, x += 1)
-                line.add_vertex(Archi_path_point(x, 2, 0.25 * i, 0.0));
-            mesh.add_level_line(line);
+            ASSERT_TRUE(hand_over ? mesh.create_handing_over(plan.get()) : mesh.create(plan.get()));
+            EXPECT_EQ(mesh.get_level_line_count(), hand_over ? 0 : std::int32_t(c.lines.size()));
+            const el::Element_record record = stored(mesh.get_guid());
+            EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_points)), c.points);
+            EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_lines)),
+                      std::int32_t(c.lines.size()));
+            const auto points =
+                entries<el::Mesh_level_point>(stored_memo(mesh.get_guid()).fields[8]);
+            ASSERT_EQ(points.size(), std::size_t(c.points));
+            for (std::size_t i = 0; i < points.size(); ++i)
+                EXPECT_EQ(points[i].id, i + 1);
+            EXPECT_EQ(entries<std::uint32_t>(stored_memo(mesh.get_guid()).fields[9]), c.ends);
+            ASSERT_TRUE(mesh.read());
+            ASSERT_NE(mesh.get_level_line(0), nullptr);
+            EXPECT_EQ(mesh.get_level_line_count(), std::int32_t(c.lines.size()));
         }
-        ASSERT_TRUE(mesh.create(plan.get()));
-        const el::Element_record record = stored(mesh.get_guid());
-        EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_points)), c.points);
-        EXPECT_EQ(get<std::int32_t>(record, offsetof(el::Mesh_record, level_lines)),
-                  std::int32_t(c.lines.size()));
-        const auto points = entries<el::Mesh_level_point>(stored_memo(mesh.get_guid()).fields[8]);
-        ASSERT_EQ(points.size(), std::size_t(c.points));
-        for (std::size_t i = 0; i < points.size(); ++i)
-            EXPECT_EQ(points[i].id, i + 1);
-        EXPECT_EQ(entries<std::uint32_t>(stored_memo(mesh.get_guid()).fields[9]), c.ends);
-    }
 }
 
 TEST_F(Mesh, AnOutlineVertexTakesTheHeightOfTheFirstLevelPointWithinAMillionth)
