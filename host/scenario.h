@@ -195,6 +195,11 @@ bool read_scenario_text(std::string_view text, const std::string& folder, Scenar
 bool read_scenario(const nlohmann::json& document, const std::string& folder, Scenario& scenario,
                    std::string& error);
 
+// Sets the scenario's project up in the host, as the run does before the module loads: the
+// place and reason of the first part the host refused ("" when all of it is set up, which it
+// is for every scenario the reader takes).
+std::string set_up_project(Host& host, const Scenario_project& project);
+
 // Starts the module in a fresh host, plays the scenario, releases and unloads the module, and
 // writes what happened and the resulting project into `result`. False when the module could
 // not be started (the result then says how far it got, and error why).

@@ -83,8 +83,9 @@ bool read_undo_step(const nlohmann::json& value, const std::string& place,
                     Scenario_reading& reading);
 
 // Places the fixture's elements, defaults and selection in the host (the attributes and the
-// library already set up).
-void set_up_elements(Host& host, const Element_fixture& fixture);
+// library already set up). The reader refuses what the host would; should the host still refuse
+// an element, the answer names the first such element with its place ("" when all are set up).
+std::string set_up_elements(Host& host, const Element_fixture& fixture);
 // Plays a "select" or "undo" step into `out`; its answer (0, or err_not_found for an undo with
 // nothing to undo).
 Host_result play_element_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);

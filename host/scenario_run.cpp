@@ -127,25 +127,6 @@ class Drive_scope
     std::optional<std::string> previous;
 };
 
-void set_up_project(Host& host, const Scenario_project& project)
-{
-    Project_store& store = project_store(host);
-    if (!project.stories.empty())
-        store.set_stories(project.stories, project.current_story);
-    set_up_attributes(store, project.attributes);
-    set_up_layer_combination(host, project);
-    for (const Project_part& part : project.library)
-        add_library_part(host, part);
-    if (project.file)
-        environment_store(host).open_project(*project.file);
-    set_up_elements(host, project.elements);
-    set_up_site(host, project.site);
-    set_notify_own_placements(host, project.notify_own_placements);
-    if (project.story_insertions_allowed)
-        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
-    element_services_store(host).own_stores = project.own_store_notices;
-}
-
 json project_json(Host& host)
 {
     Project_store& store = project_store(host);
@@ -555,6 +536,26 @@ json call_counts(const Host& host)
 
 } // namespace
 
+std::string set_up_project(Host& host, const Scenario_project& project)
+{
+    Project_store& store = project_store(host);
+    if (!project.stories.empty())
+        store.set_stories(project.stories, project.current_story);
+    set_up_attributes(store, project.attributes);
+    set_up_layer_combination(host, project);
+    for (const Project_part& part : project.library)
+        add_library_part(host, part);
+    if (project.file)
+        environment_store(host).open_project(*project.file);
+    const std::string refused = set_up_elements(host, project.elements);
+    set_up_site(host, project.site);
+    set_notify_own_placements(host, project.notify_own_placements);
+    if (project.story_insertions_allowed)
+        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
+    element_services_store(host).own_stores = project.own_store_notices;
+    return refused;
+}
+
 bool run_scenario(const Scenario& scenario, const std::string& module_path, json& result,
                   std::string& error)
 {
@@ -585,7 +586,12 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path, json
         result["error"] = error;
         return false;
     }
-    set_up_project(host, scenario.project);
+    error = set_up_project(host, scenario.project);
+    if (!error.empty())
+    {
+        result["error"] = error;
+        return false;
+    }
 
     Loader loader(host);
     json addon = {{"module", module_path}};

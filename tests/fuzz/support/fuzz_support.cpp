@@ -70,9 +70,15 @@ void Host_environment::fresh_host()
 {
     Archi_frame::reset_function_table_for_tests();
     simulated = std::make_unique<host::Host>();
-    Archi_frame::set_imported_function_table(&simulated->table());
+    hand_over();
     DG_clear_alert_log();
     win_clear_debug_output();
+}
+
+void Host_environment::hand_over()
+{
+    Archi_frame::reset_function_table_for_tests();
+    Archi_frame::set_imported_function_table(&simulated->table());
 }
 
 Host_environment::~Host_environment()

@@ -110,6 +110,9 @@ class Host_environment
     // the environment for the run calls it first thing, so nothing piles up from input to input
     // (which libFuzzer would take for a leak and check at every input).
     void fresh_host();
+    // Hands the host's function table to the framework again: after a target replaced slots
+    // of the host, so that the framework calls the replacements.
+    void hand_over();
     // The POSIX path of drive C: ("" without a sandbox).
     std::string root() const;
     // The add-on's folder of the user's copies of its files, below drive C:.
