@@ -32,8 +32,10 @@
 // Types by name (as the element type table gives them) or number. A layer, zone category or part
 // is named as the project's "attributes" and "library" give it (layer 1 without one); the story
 // is one of the project's stories. An unknown type, layer, category or part, a duplicate id or
-// GUID, a contour of fewer than three points, a number that is not finite or a key the type does
-// not take is refused with its place before the module loads.
+// GUID, a contour of fewer than three points, a number that is not finite, a key the type does
+// not take, or a mesh the host would not take (without an outline, an outline crossing or
+// touching itself, a coordinate or height beyond 10^15) is refused with its place before the
+// module loads.
 
 #include "host/element_store.h"
 #include "host/scenario_element_services.h"
