@@ -69,7 +69,8 @@ Host_environment::Host_environment(bool sandbox)
 void Host_environment::fresh_host()
 {
     Archi_frame::reset_function_table_for_tests();
-    simulated = std::make_unique<host::Host>();
+    simulated.reset();
+    simulated.emplace();
     hand_over();
     DG_clear_alert_log();
     win_clear_debug_output();
