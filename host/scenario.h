@@ -219,6 +219,11 @@ struct Scenario_output
     std::function<void(Host&)> project_done;
 };
 
+// Sets the scenario's project up in the host, as the run does before the module loads: the
+// place and reason of the first part the host refused ("" when all of it is set up, which it
+// is for every scenario the reader takes).
+std::string set_up_project(Host& host, const Scenario_project& project);
+
 // Starts the module in a fresh host, plays the scenario, releases and unloads the module, and
 // writes what happened and the resulting project (result_document.h). False when the module
 // could not be started or a step could not be played (the result then says how far it got,

@@ -8,6 +8,7 @@
 #include "platform/io/location.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -248,6 +249,9 @@ bool read_fixture_attributes(const json& value, const std::string& place, Scenar
                 return problem.fail(name_place, "a name has 1 to 255 characters");
             if (!names[kind->type].insert(attribute.name).second)
                 return problem.fail(name_place, "\"" + attribute.name + "\" comes twice");
+            // Attributes are numbered in 16 bits: one past the last could never be named.
+            if (names[kind->type].size() > std::size_t(std::numeric_limits<std::int16_t>::max()))
+                return problem.fail(at, "a project has at most 32767 of a kind");
             for (std::size_t s = 0; s < attribute.layer_states.size(); ++s)
                 state_places.emplace_back(read.size(), at_index(at + ".layers", s) + ".layer");
             read.push_back(std::move(attribute));

@@ -2,6 +2,7 @@
 
 #include "host/scenario_elements.h"
 
+#include "host/mesh_triangulation.h"
 #include "host/object_slots.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
@@ -701,6 +702,23 @@ void select_ids(Host& host, const std::vector<std::string>& chosen)
     }
 }
 
+bool host_takes(const json& value, const Stored_element& element, const std::string& at,
+                Scenario_problem& problem)
+{
+    if (element.record.header.type != type_mesh)
+        return true;
+    const Mesh_surface surface = triangulate_mesh(element.record, element.memo);
+    if (!surface.refused)
+        return true;
+    const bool of_levels = surface.why.find("level") != std::string::npos;
+    std::string place = at;
+    if (!of_levels && value.contains("outline"))
+        place += ".outline";
+    else if (!of_levels)
+        return problem.fail(at, "a mesh needs its \"outline\"");
+    return problem.fail(place, "the host refuses the mesh: " + surface.why);
+}
+
 } // namespace
 
 // ---- GUIDs.
@@ -745,6 +763,8 @@ bool read_scenario_elements(const json& value, const std::string& place, Scenari
         if (!reader.element(value[i], element.element, false, at))
             return false;
         if (!read_fixture_services(value[i], element.services, at, reading.problem))
+            return false;
+        if (!host_takes(value[i], element.element, at, reading.problem))
             return false;
         if (!value[i].contains("id"))
             return reading.problem.fail(at, "needs its \"id\"");
@@ -839,21 +859,30 @@ bool read_undo_step(const json& value, const std::string& place, Scenario_readin
 
 // ---- Playing.
 
-void set_up_elements(Host& host, const Element_fixture& fixture)
+std::string set_up_elements(Host& host, const Element_fixture& fixture)
 {
     Element_store& store = element_store(host);
     for (const Stored_element& element : fixture.defaults)
         store.set_default(element.record.header.type, 0, element.record, element.memo);
-    for (const Fixture_element& element : fixture.elements)
+    std::string refused;
+    for (std::size_t i = 0; i < fixture.elements.size(); ++i)
     {
+        const Fixture_element& element = fixture.elements[i];
         el::Element_record record = element.element.record;
         el::Memo_record memo;
         const bool made = element.element.memo.to(memo);
-        if (made && store.create(record, record.header.has_memo != 0 ? &memo : nullptr, false) ==
-                        api::err_ok)
+        const Host_result answer =
+            made ? store.create(record, record.header.has_memo != 0 ? &memo : nullptr, false)
+                 : api::err_memory;
+        if (answer == api::err_ok)
         {
             store.named[element.id] = record.header.guid;
             set_up_fixture_services(host, element.services, record.header);
+        }
+        else if (refused.empty())
+        {
+            refused = "project.elements[" + std::to_string(i) + "]: the host refuses \"" +
+                      element.id + "\" (answer " + std::to_string(answer) + ")";
         }
         if (made)
             dispose_memo_record(memo);
@@ -861,6 +890,7 @@ void set_up_elements(Host& host, const Element_fixture& fixture)
     select_ids(host, fixture.selection);
     // The fixture is the project as it was opened: nothing of it can be undone.
     store.forget_journal();
+    return refused;
 }
 
 Host_result play_element_step(Host& host, const Scenario_step& step, ojson& out)

@@ -32,8 +32,10 @@
 // Types by name (as the element type table gives them) or number. A layer, zone category or part
 // is named as the project's "attributes" and "library" give it (layer 1 without one); the story
 // is one of the project's stories. An unknown type, layer, category or part, a duplicate id or
-// GUID, a contour of fewer than three points, a number that is not finite or a key the type does
-// not take is refused with its place before the module loads.
+// GUID, a contour of fewer than three points, a number that is not finite, a key the type does
+// not take, or a mesh the host would not take (without an outline, an outline crossing or
+// touching itself, a coordinate or height beyond 10^15) is refused with its place before the
+// module loads.
 
 #include "host/element_document.h"
 #include "host/element_store.h"
@@ -84,8 +86,9 @@ bool read_undo_step(const nlohmann::json& value, const std::string& place,
                     Scenario_reading& reading);
 
 // Places the fixture's elements, defaults and selection in the host (the attributes and the
-// library already set up).
-void set_up_elements(Host& host, const Element_fixture& fixture);
+// library already set up). The reader refuses what the host would; should the host still refuse
+// an element, the answer names the first such element with its place ("" when all are set up).
+std::string set_up_elements(Host& host, const Element_fixture& fixture);
 // Plays a "select" or "undo" step into `out`; its answer (0, or err_not_found for an undo with
 // nothing to undo).
 Host_result play_element_step(Host& host, const Scenario_step& step, nlohmann::ordered_json& out);

@@ -185,26 +185,6 @@ class Drive_scope
     std::optional<std::string> previous;
 };
 
-void set_up_project(Host& host, const Scenario_project& project)
-{
-    Project_store& store = project_store(host);
-    if (!project.stories.empty())
-        store.set_stories(project.stories, project.current_story);
-    set_up_attributes(store, project.attributes);
-    set_up_layer_combination(host, project);
-    for (const Project_part& part : project.library)
-        add_library_part(host, part);
-    if (project.file)
-        environment_store(host).open_project(*project.file);
-    set_up_elements(host, project.elements);
-    store.addon_data = project.addon_data;
-    set_up_site(host, project.site);
-    set_notify_own_placements(host, project.notify_own_placements);
-    if (project.story_insertions_allowed)
-        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
-    element_services_store(host).own_stores = project.own_store_notices;
-}
-
 json project_json(Host& host)
 {
     Project_store& store = project_store(host);
@@ -652,6 +632,27 @@ json call_counts(const Host& host)
 
 } // namespace
 
+std::string set_up_project(Host& host, const Scenario_project& project)
+{
+    Project_store& store = project_store(host);
+    if (!project.stories.empty())
+        store.set_stories(project.stories, project.current_story);
+    set_up_attributes(store, project.attributes);
+    set_up_layer_combination(host, project);
+    for (const Project_part& part : project.library)
+        add_library_part(host, part);
+    if (project.file)
+        environment_store(host).open_project(*project.file);
+    const std::string refused = set_up_elements(host, project.elements);
+    store.addon_data = project.addon_data;
+    set_up_site(host, project.site);
+    set_notify_own_placements(host, project.notify_own_placements);
+    if (project.story_insertions_allowed)
+        refuse_story_insertions(host, api::err_bad_argument, *project.story_insertions_allowed);
+    element_services_store(host).own_stores = project.own_store_notices;
+    return refused;
+}
+
 bool run_scenario(const Scenario& scenario, const std::string& module_path,
                   const Scenario_output& output, std::string& error)
 {
@@ -705,7 +706,12 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path,
         result["error"] = error;
         return finish(false);
     }
-    set_up_project(host, scenario.project);
+    error = set_up_project(host, scenario.project);
+    if (!error.empty())
+    {
+        result["error"] = error;
+        return finish(false);
+    }
 
     Loader loader(host);
     json addon = {{"module", module_path}};

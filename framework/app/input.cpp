@@ -117,14 +117,15 @@ Archi_polygon input_polygon(std::string first_prompt, std::string polygon_prompt
         throw User_abort_err();
     }
 
-    const std::int32_t count = std::max(record.count, 0);
-    Archi_polygon polygon(false, std::uint32_t(count));
+    // Entry 0 is unused and the last entry repeats the first vertex; a handle shorter than the
+    // count gives the entries it holds, and only those are made room for.
+    const std::size_t room = record.coords == nullptr
+                                 ? 0
+                                 : BMGetHandleSize(record.coords) / sizeof(env::Plan_coord);
+    const std::size_t end = std::min(std::size_t(std::max(record.count, 0)), room);
+    Archi_polygon polygon(false, std::uint32_t(end));
     if (record.coords != nullptr)
     {
-        // Entry 0 is unused and the last entry repeats the first vertex; a handle shorter
-        // than the count gives the entries it holds.
-        const std::size_t room = BMGetHandleSize(record.coords) / sizeof(env::Plan_coord);
-        const std::size_t end = std::min(std::size_t(count), room);
         for (std::size_t i = 1; i < end; ++i)
         {
             env::Plan_coord coord;

@@ -124,7 +124,11 @@ bool Archi_drawing::database_list(std::uint32_t code, std::vector<std::uint64_t>
 {
     GSPtr block = nullptr;
     if (host_database_call(code, &block) != api::err_ok)
+    {
+        // A block the host left behind with its refusal is still ours to give back.
+        BMKillPtr(&block);
         return false;
+    }
     if (block != nullptr)
     {
         const std::size_t n = static_cast<std::size_t>(BMGetPtrSize(block)) / sizeof(std::uint64_t);

@@ -103,6 +103,21 @@ TEST(ScenarioElements, BadFixturesAreRefusedWithTheirPlace)
                          {"type", "Slab"},
                          {"outline", {{"contour", square}, {"arcs", {{4, 0.5}}}}}}}),
          "project.elements[0].outline.arcs[0][0]"},
+        // Meshes the host would not take: once they passed, and the run went on without them.
+        {with_elements({line,
+                        {{"id", "m"},
+                         {"type", "Mesh"},
+                         {"outline", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}}}}),
+         "project.elements[1].outline: the host refuses the mesh: the outline crosses itself"},
+        {with_elements({{{"id", "m"}, {"type", "Mesh"}, {"outline", {{0, 0}, {1e16, 0}, {0, 1}}}}}),
+         "project.elements[0].outline: the host refuses the mesh: an outline coordinate"},
+        {with_elements({{{"id", "m"},
+                         {"type", "Mesh"},
+                         {"outline", square},
+                         {"level_points", {{5, 5, 2e15}}}}}),
+         "project.elements[0]: the host refuses the mesh: a level point"},
+        {with_elements({{{"id", "m"}, {"type", "Mesh"}, {"level", 1.0}}}),
+         "project.elements[0]: a mesh needs its \"outline\""},
     };
     for (const Case& c : cases)
     {
@@ -137,6 +152,41 @@ TEST(ScenarioElements, BadFixturesAreRefusedWithTheirPlace)
     json undo_step = with_elements(json::array({line}));
     undo_step["steps"] = {{{"undo", false}}};
     EXPECT_EQ(refusal(undo_step).rfind("step 1.undo", 0), 0u);
+}
+
+TEST(ScenarioElements, AProjectHasAtMost32767AttributesOfAKind)
+{
+    json layers = json::array();
+    for (int i = 0; i < 32768; ++i)
+        layers.push_back("L" + std::to_string(i));
+    json document = {{"project", {{"attributes", {{"layers", layers}}}}}, {"steps", json::array()}};
+    EXPECT_EQ(refusal(document).rfind("project.attributes.layers[32767]: a project has at most", 0),
+              0u);
+    layers.erase(layers.size() - 1);
+    document["project"]["attributes"]["layers"] = layers;
+    host::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
+}
+
+TEST(ScenarioElements, AnElementTheHostRefusesIsNamedNotDropped)
+{
+    const json document = with_elements(
+        {{{"id", "a"}, {"type", "Line"}}, {{"id", "b"}, {"type", "Line"}, {"guid", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"}}},
+        {{"selection", {"a", "b"}}});
+    host::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(host::read_scenario(document, ".", scenario, error)) << error;
+    host::Host host;
+    EXPECT_EQ(host::set_up_project(host, scenario.project), "");
+    EXPECT_EQ(host::element_store(host).all().size(), 2u);
+    EXPECT_EQ(host::project_store(host).selection.size(), 2u);
+
+    // The GUID taken already, the host refuses the second element: the set-up says which.
+    host::Host taken;
+    platform::api::element::Element_record record = scenario.project.elements.elements[1].element.record;
+    ASSERT_EQ(host::element_store(taken).create(record, nullptr), 0u);
+    EXPECT_EQ(host::set_up_project(taken, scenario.project).rfind("project.elements[1]: the host refuses \"b\"", 0), 0u);
 }
 
 TEST(ScenarioElements, GuidsReadBackAsTheyAreWritten)

@@ -72,10 +72,17 @@ Host_environment::Host_environment(bool sandbox)
 void Host_environment::fresh_host()
 {
     Archi_frame::reset_function_table_for_tests();
-    simulated = std::make_unique<host::Host>();
-    Archi_frame::set_imported_function_table(&simulated->table());
+    simulated.reset();
+    simulated.emplace();
+    hand_over();
     DG_clear_alert_log();
     win_clear_debug_output();
+}
+
+void Host_environment::hand_over()
+{
+    Archi_frame::reset_function_table_for_tests();
+    Archi_frame::set_imported_function_table(&simulated->table());
 }
 
 Host_environment::~Host_environment()

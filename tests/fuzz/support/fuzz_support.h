@@ -7,20 +7,17 @@
 // A target is tests/fuzz/<name>.cpp defining LLVMFuzzerTestOneInput (and, when it needs to,
 // LLVMFuzzerInitialize); see tests/fuzz/README.md.
 
+#include "host/host.h"
 #include "platform/gsroot/memory.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-namespace host
-{
-class Host;
-}
 
 class Temporary_sandbox;
 
@@ -110,6 +107,9 @@ class Host_environment
     // the environment for the run calls it first thing, so nothing piles up from input to input
     // (which libFuzzer would take for a leak and check at every input).
     void fresh_host();
+    // Hands the host's function table to the framework again: after a target replaced slots
+    // of the host, so that the framework calls the replacements.
+    void hand_over();
     // The POSIX path of drive C: ("" without a sandbox).
     std::string root() const;
     // The add-on's folder of the user's copies of its files, below drive C:.
@@ -121,7 +121,10 @@ class Host_environment
     void remove_posix(const std::string& relative) const;
 
   private:
-    std::unique_ptr<host::Host> simulated;
+    // The host's stores are kept per host address and made afresh when a host is made there:
+    // every host of the run lives at this one place, so the old stores are replaced, not piled
+    // up (a new place per host kept each host's stores for good).
+    std::optional<host::Host> simulated;
     std::unique_ptr<Temporary_sandbox> drive;
 };
 
