@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -276,6 +277,34 @@ TEST_F(PolygonOffset, MovingAnEdgeIntoAHoleCutsItOpen)
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[1].nContours, 1);
     EXPECT_NEAR(region_area(results[1]), 4.0 * 2.5 - 0.5, 1e-9);
+}
+
+} // namespace
+
+namespace
+{
+
+// A neighbour 1e-11 off parallel to the moved edge sends the corner 1e11 along it (at survey
+// coordinates, where the tilt is a few ulps, some 1e8); the contour
+// then folds over itself. The move is refused, computed in a frame that holds the far corner
+// (Boost's integer grid would otherwise multiply coordinates of 1e11 and overflow, which the
+// sanitizer build stops on).
+TEST_F(PolygonOffset, EdgeOffsetWithANearlyParallelNeighbourFailsCleanly)
+{
+    for (const Coord2D origin : {Coord2D{0, 0}, Coord2D{2'600'000, 1'200'000}})
+    {
+        SCOPED_TRACE(origin.x);
+        const double x = origin.x;
+        const double y = origin.y;
+        const double tilt = std::max(1e-10, 4 * (std::nextafter(y + 10, 2 * y + 20) - (y + 10)));
+        Record record(
+            {Contour{{{x, y}, {x + 10, y}, {x + 20, y + tilt}, {x + 20, y + 10}, {x, y + 10}}}});
+        Results results;
+        for (const double distance : {1.0, -1.0})
+            EXPECT_EQ(Geometry::OffsetPolygon2DDataEdge(record.data, 1, distance, results.array),
+                      Geometry::ErrOperationFailed);
+        EXPECT_EQ(results.size(), 0);
+    }
 }
 
 } // namespace
