@@ -186,8 +186,8 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
                      std::vector<char>* boost_valid = nullptr);
 
 // The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
-// operand edges are given exactly (see polygon2d_overlay.cpp). ErrOperationFailed when the
-// result is not a valid region.
+// operand edges are given exactly (see polygon2d_overlay.cpp). `overlay` does not check its
+// result: the robust overlay checks every piece once, as the caller will read it back.
 enum class Overlay
 {
     unite,
