@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace Geometry::detail
 {
@@ -201,13 +200,23 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
         std::max(4.0 * hair, extent / std::sqrt(static_cast<double>(loose.size())) + hair);
     auto index = [&](double v, double origin)
     { return static_cast<std::int64_t>(std::floor((v - origin) / cell)); };
-    auto cell_key = [](std::int64_t ix, std::int64_t iy) { return ix * 0x100000007LL + iy; };
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
-    cells.reserve(loose.size());
-    for (std::size_t i = 0; i < loose.size(); ++i)
-        cells[cell_key(index(loose[i].point->x(), x0), index(loose[i].point->y(), y0))].push_back(
-            i);
-    const std::int64_t span = index(x1, x0) + 1;
+    // The cells in one table, the loose vertices sorted by cell (a counting sort).
+    const std::int64_t span_x = index(x1, x0) + 1;
+    const std::int64_t span_y = index(y1, y0) + 1;
+    std::vector<std::size_t> start(static_cast<std::size_t>(span_x * span_y) + 1, 0);
+    std::vector<std::size_t> order(loose.size());
+    auto cell_of = [&](const Loose& l) {
+        return static_cast<std::size_t>(index(l.point->x(), x0) * span_y + index(l.point->y(), y0));
+    };
+    for (const Loose& l : loose)
+        ++start[cell_of(l) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < loose.size(); ++i)
+            order[next[cell_of(loose[i])]++] = i;
+    }
 
     auto visit = [&](const Refinement_set::Edge& edge, std::size_t i)
     {
@@ -237,9 +246,9 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
             if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
                 return;
             const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
-            const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span);
+            const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span_x - 1);
             const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
-            const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span);
+            const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span_y - 1);
             // A long edge crossing many cells: looking at every loose vertex costs less.
             if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
             {
@@ -250,11 +259,9 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
             for (std::int64_t ix = ix0; ix <= ix1; ++ix)
                 for (std::int64_t iy = iy0; iy <= iy1; ++iy)
                 {
-                    const auto found = cells.find(cell_key(ix, iy));
-                    if (found == cells.end())
-                        continue;
-                    for (std::size_t i : found->second)
-                        visit(edge, i);
+                    const std::size_t c = static_cast<std::size_t>(ix * span_y + iy);
+                    for (std::size_t j = start[c]; j < start[c + 1]; ++j)
+                        visit(edge, order[j]);
                 }
         });
 }
