@@ -200,6 +200,19 @@ bool clean_ring(Ring& ring, double merge, double min_width)
 {
     if (ring.size() < 2)
         return false;
+    // Removals only follow from a first one: a ring with no vertex to merge or cut as it stands
+    // is left alone without a copy.
+    const std::size_t n = ring.size() - 1;
+    bool clean = n >= 3;
+    for (std::size_t i = 0; clean && i < n; ++i)
+    {
+        const Point& p = ring[(i + n - 1) % n];
+        const Point& v = ring[i];
+        const Point& q = ring[i + 1];
+        clean = !close(v, q, merge) && !needle_tip(p, v, q, min_width);
+    }
+    if (clean)
+        return false;
     std::vector<Point> points(ring.begin(), ring.end() - 1);
     if (!clean_points(points, merge, min_width))
         return false;
