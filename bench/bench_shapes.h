@@ -137,7 +137,9 @@ inline bool register_boolean_benchmarks(Boolean_driver driver)
         benchmark::RegisterBenchmark(name,
                                      [driver, op](benchmark::State& state) { driver(state, op); })
             ->Arg(1000)
+            ->Arg(10000)
             ->Arg(100000)
+            ->Arg(300000)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

@@ -271,15 +271,15 @@ class Archi_polygon
     // The union as one polygon into result, collinear vertices removed. False, with result left
     // as it was, when the union is empty or falls apart into several pieces (operands that are
     // disjoint or touch at points only): unify into a collection takes every piece.
-    bool unify(Archi_polygon other, Archi_polygon& result) const;
+    bool unify(const Archi_polygon& other, Archi_polygon& result) const;
     // Every piece of the union, in the library's order, into the emptied collection; false when
     // there is none.
-    bool unify(Archi_polygon other, Archi_poly_collection& results) const;
+    bool unify(const Archi_polygon& other, Archi_poly_collection& results) const;
     // The pieces common to both (the library drops pieces thinner than 1e-5), or the pieces of
     // this polygon outside the other, in the library's order, into the emptied collection;
     // false when there is none.
-    bool intersect(Archi_polygon other, Archi_poly_collection& results) const;
-    bool subtract(Archi_polygon other, Archi_poly_collection& results) const;
+    bool intersect(const Archi_polygon& other, Archi_poly_collection& results) const;
+    bool subtract(const Archi_polygon& other, Archi_poly_collection& results) const;
     // The outer contour moved outwards by the distance (inwards when it is negative) with mitred
     // corners; the holes stay and cut the result. The library's first (largest) piece goes into
     // result with its collinear vertices removed; when nothing remains, result becomes an empty

@@ -215,7 +215,7 @@ bool contour_is_simple(const Archi_path& path)
 
 } // namespace
 
-bool Archi_polygon::unify(Archi_polygon other, Archi_polygon& result) const
+bool Archi_polygon::unify(const Archi_polygon& other, Archi_polygon& result) const
 {
     const Host_record first(*this);
     const Host_record second(other);
@@ -231,7 +231,7 @@ bool Archi_polygon::unify(Archi_polygon other, Archi_polygon& result) const
     return true;
 }
 
-bool Archi_polygon::unify(Archi_polygon other, Archi_poly_collection& results) const
+bool Archi_polygon::unify(const Archi_polygon& other, Archi_poly_collection& results) const
 {
     const Host_record first(*this);
     const Host_record second(other);
@@ -242,7 +242,7 @@ bool Archi_polygon::unify(Archi_polygon other, Archi_poly_collection& results) c
     return !pieces.empty();
 }
 
-bool Archi_polygon::intersect(Archi_polygon other, Archi_poly_collection& results) const
+bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const
 {
     const Host_record first(*this);
     const Host_record second(other);
@@ -254,7 +254,7 @@ bool Archi_polygon::intersect(Archi_polygon other, Archi_poly_collection& result
     return !pieces.empty();
 }
 
-bool Archi_polygon::subtract(Archi_polygon other, Archi_poly_collection& results) const
+bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const
 {
     const Host_record first(*this);
     const Host_record second(other);

@@ -5,6 +5,7 @@
 // c is the index of contour c's closing coordinate; contour 1 is the outer contour, every
 // further one a hole; arc record {k, k + 1, angle} makes the edge from coordinate k an arc.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -32,20 +33,25 @@ const char* const reader_name = "Archi_polygon (host polygon record)";
     throw Archi_except_geo(reader_name);
 }
 
-// Copies `entries` table entries out of a handle after checking that it holds them.
-template <typename T> std::vector<T> read_table(GSHandle handle, std::int64_t entries)
+// The first `entries` table entries of a handle, read where they lie, after checking that it
+// holds them (nothing allocates handles while a record is read, so they stay put).
+template <typename T> struct Table
+{
+    const T* entries = nullptr;
+    std::size_t count = 0;
+    const T& operator[](std::size_t i) const { return entries[i]; }
+    std::size_t size() const { return count; }
+    const T& back() const { return entries[count - 1]; }
+};
+
+template <typename T> Table<T> read_table(GSHandle handle, std::int64_t entries)
 {
     if (entries < 0 || handle == nullptr || !BMIsValidHandle(handle) || *handle == nullptr ||
         BMGetHandleSize(handle) < entries * static_cast<std::int64_t>(sizeof(T)))
     {
         bad_record();
     }
-    std::vector<T> table(static_cast<std::size_t>(entries));
-    if (entries > 0)
-    {
-        std::memcpy(table.data(), *handle, static_cast<std::size_t>(entries) * sizeof(T));
-    }
-    return table;
+    return Table<T>{reinterpret_cast<const T*>(*handle), static_cast<std::size_t>(entries)};
 }
 
 // The contours that a record gets: the outer one and every hole with vertices. An empty outer
@@ -139,7 +145,7 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
     const auto coords = read_table<Geometry::Coord2D>(data.vertices, std::int64_t{ends.back()} + 1);
     const auto arcs =
         data.nArcs > 0 ? read_table<Geometry::PolyArcRec>(data.arcs, std::int64_t{data.nArcs} + 1)
-                       : std::vector<Geometry::PolyArcRec>{};
+                       : Table<Geometry::PolyArcRec>{};
     for (std::size_t k = 1; k < coords.size(); ++k)
     {
         if (!within_working_range(coords[k].x, coords[k].y))
@@ -178,7 +184,13 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
             }
             const Archi_path_point vertex(Archi_point(coords[k].x, coords[k].y, 0.0), angle, 0);
             const std::int32_t count = target.vertex_count();
-            if (count > 0 && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
+            // Coordinates further apart than two steps of the sixth decimal never round alike:
+            // the rounding compare runs only for the few that may.
+            const bool near_last =
+                count > 0 &&
+                !(std::fabs(coords[k].x - target.get_vertex(count - 1).get_x()) > 2e-6 ||
+                  std::fabs(coords[k].y - target.get_vertex(count - 1).get_y()) > 2e-6);
+            if (near_last && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
                                  static_cast<const Archi_point&>(vertex))
             {
                 // A repeat of the vertex just read: the edge that really leaves the point is the
@@ -242,22 +254,38 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
     GSHandle end_handle = guard.take((hole_total + 2) * 4);
 
-    std::vector<Geometry::Coord2D> coords(static_cast<std::size_t>(vertices + hole_total + 2),
-                                          Geometry::Coord2D{0.0, 0.0});
-    std::vector<Geometry::PolyArcRec> arcs(static_cast<std::size_t>(arc_edges + 1),
-                                           Geometry::PolyArcRec{0, 0, 0.0});
-    std::vector<std::uint32_t> ends(static_cast<std::size_t>(hole_total + 2), 0);
+    // One pass straight into the handles: entry 0 of every table zero, each contour closed by
+    // its first point; the box and each contour's signed area on the way.
+    auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coord_handle);
+    auto* arcs = reinterpret_cast<Geometry::PolyArcRec*>(*arc_handle);
+    auto* ends = reinterpret_cast<std::uint32_t*>(*end_handle);
+    coords[0] = Geometry::Coord2D{0.0, 0.0};
+    arcs[0] = Geometry::PolyArcRec{0, 0, 0.0};
+    ends[0] = 0;
+    Geometry::Box2DData box{coords[0].x, coords[0].y, coords[0].x, coords[0].y};
+    std::vector<double> twice_areas;
+    twice_areas.reserve(contours.size());
     std::uint32_t k = 0;
     std::size_t a = 0;
     std::size_t c = 0;
     for (const Archi_path* path : contours)
     {
         const std::int32_t count = path->vertex_count();
+        double twice = 0.0;
         for (std::int32_t v = 0; v <= count; ++v)
         {
             ++k;
             const Archi_path_point& vertex = path->get_vertex(v);
-            coords[k] = Geometry::Coord2D{vertex.get_x(), vertex.get_y()};
+            const Geometry::Coord2D p{vertex.get_x(), vertex.get_y()};
+            coords[k] = p;
+            if (k == 1)
+                box = Geometry::Box2DData{p.x, p.y, p.x, p.y};
+            box.xMin = std::min(box.xMin, p.x);
+            box.yMin = std::min(box.yMin, p.y);
+            box.xMax = std::max(box.xMax, p.x);
+            box.yMax = std::max(box.yMax, p.y);
+            if (v > 0)
+                twice += coords[k - 1].x * p.y - p.x * coords[k - 1].y;
             if (v < count && is_arc_angle(vertex.get_angle()))
             {
                 ++a;
@@ -266,10 +294,8 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
         }
         ++c;
         ends[c] = k;
+        twice_areas.push_back(twice);
     }
-    std::memcpy(*coord_handle, coords.data(), coords.size() * sizeof(Geometry::Coord2D));
-    std::memcpy(*arc_handle, arcs.data(), arcs.size() * sizeof(Geometry::PolyArcRec));
-    std::memcpy(*end_handle, ends.data(), ends.size() * sizeof(std::uint32_t));
 
     record.nVertices = static_cast<std::int32_t>(vertices + hole_total + 1);
     record.vertices = coord_handle;
@@ -279,9 +305,24 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     record.contourEnds = end_handle;
     guard.release();
 
-    Geometry::Box2DData box{};
-    Geometry::GetPolygon2DDataBoundBox(record, &box);
-    Geometry::OrientPolygon2DData(&record);
+    if (arc_edges == 0)
+    {
+        // The outer contour counter-clockwise, the holes clockwise, each run the other way from
+        // its first vertex where needed (a contour of no area stays as it is, as the library's
+        // orientation leaves it).
+        for (std::size_t i = 0; i < twice_areas.size(); ++i)
+        {
+            const bool reverse = i == 0 ? twice_areas[i] < 0.0 : twice_areas[i] > 0.0;
+            if (reverse)
+                std::reverse(coords + ends[i] + 2, coords + ends[i + 1]);
+        }
+    }
+    else
+    {
+        // Arcs bulge beyond their coordinates and turn with their contour: the library knows.
+        Geometry::GetPolygon2DDataBoundBox(record, &box);
+        Geometry::OrientPolygon2DData(&record);
+    }
     record.status =
         (record.status | Geometry::Polygon2DStatus_Region) & ~Geometry::Polygon2DStatus_Open;
     record.boundBox = box;

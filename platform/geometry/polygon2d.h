@@ -32,18 +32,24 @@
 // edges, carry exactly those coordinates. An empty record (no contour) is the empty region.
 //
 // Every result of a successful operation is a valid polygon (simple closed contours, holes
-// inside their outline and apart from each other), so it can be the operand of the next call;
-// pieces and holes narrower than half a micrometre (twice the area over the perimeter below
-// 5e-7) are not part of any result. Valid operands never make an operation fail: where the
-// plain computation fails, the operation is computed again in a robust form, and at last
-// exactly.
+// inside their outline and apart from each other), each piece on its own as the caller reads
+// it back, so it can be the operand of the next call; pieces and holes narrower than half a
+// micrometre (twice the area over the perimeter below 5e-7) are not part of any result, and no
+// contour of a result has fewer than three vertices that differ with six decimals. Valid
+// operands never make an operation fail: where the plain computation fails, the operation is
+// computed again exactly, and at last on the micrometre lattice.
+// Operands are cleaned before they are judged: neighbouring vertices closer than a micrometre
+// (in both coordinates) are merged and the tips of needles narrower than half a micrometre
+// removed. What is simple after cleaning is computed (exactly where Boost.Geometry's own
+// validity test refuses it); an outline that is nothing but such detail is the empty region.
 // Coordinates may be as large as survey coordinates: the operations compute near a local
 // origin.
 //
 // Result codes are 16-bit: `NoError` (0) or one of the errors below. A malformed record (short
 // handles, counts beyond the handle sizes, unclosed contours, arcs that do not match their
-// coordinates, coordinates that are not finite) or an invalid polygon (self-crossing contours,
-// holes outside the outer contour) is refused with an error and nothing is appended.
+// coordinates, coordinates that are not finite) or an invalid polygon (contours of no area as
+// read, contours that cross or touch themselves after cleaning, holes outside the outer
+// contour) is refused with an error and nothing is appended.
 //
 // The library holds no memory between calls, so it works without `Init`; `Init` and `Free` both
 // reset its state (the last tolerance), and `Free` may be called any number of times.

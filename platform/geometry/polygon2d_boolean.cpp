@@ -39,12 +39,14 @@ GeomErr overlay_records(detail::Overlay kind, const Polygon2DData& a, const Poly
         {
             detail::Frame frame;
             std::vector<MultiPolygon> regions;
-            if (const GeomErr err = detail::read_regions({&a, &b}, 0.0, frame, regions);
+            std::vector<char> by_boost;
+            if (const GeomErr err =
+                    detail::read_regions({&a, &b}, 0.0, frame, regions, nullptr, &by_boost);
                 err != NoError)
                 return err;
             MultiPolygon out;
-            if (const GeomErr err =
-                    detail::robust_overlay(kind, regions[0], regions[1], frame, out);
+            if (const GeomErr err = detail::robust_overlay(kind, regions[0], regions[1], frame, out,
+                                                           !(by_boost[0] && by_boost[1]));
                 err != NoError)
                 return err;
             const PolyRelation found =

@@ -152,20 +152,42 @@ constexpr double LatticeWidth = Lattice / 2;
 // The region of the contours: no polygon for no contour, else one valid polygon whose outer
 // ring is contour 1 (counter-clockwise) and whose inner rings are the holes in their order
 // (clockwise). Degenerate contours and invalid polygons are refused. Arcs are flattened within
-// `sagitta` (the contours' own length unit).
+// `sagitta` (the contours' own length unit). With a `lattice` pitch (same unit), the region is
+// cleaned first (`clean_region`): holes and outlines that were only sub-lattice detail vanish.
+// `boost_valid`, when given, receives whether Boost.Geometry takes the region for valid too (a
+// region only the exact test accepts must go to the exact overlay).
 GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region,
-                           double sagitta = ArcSagitta);
-// Whether the region is valid by Boost.Geometry's rules (which the operands must pass too).
+                           double sagitta = ArcSagitta, double lattice = 0.0,
+                           bool* boost_valid = nullptr);
+// Whether the region (or the one polygon) is valid by Boost.Geometry's rules.
 bool region_valid(const MultiPolygon& region);
+bool polygon_valid(const Polygon& polygon);
+// Whether the region is valid, decided exactly (CGAL's predicates): simple rings, holes inside
+// their outline and apart from each other but for single points.
+bool exact_valid(const MultiPolygon& region);
+// Vertices within `merge` of their neighbour (both coordinates) merged, and tips of needles
+// (the outline turning back with its far side within `min_width` of the longer edge's line)
+// removed, until none is left; a ring left with fewer than three vertices is emptied. Whether
+// anything changed.
+bool clean_ring(Ring& ring, double merge, double min_width);
+// Splits every ring that passes a vertex twice into its loops: counter-clockwise loops become
+// pieces, clockwise ones holes of the smallest piece holding them. False when a hole loop lies
+// in no piece.
+bool split_at_repeats(MultiPolygon& region);
+// Every ring cleaned, then pieces and holes narrower than `min_width` (or emptied) dropped.
+bool clean_region(MultiPolygon& region, double merge, double min_width);
 // Reads the records (nothing is computed unless all are sound), chooses the frame for their box
-// grown by `margin` (world units) and gives each record's region and contours in that frame.
+// grown by `margin` (world units) and gives each record's region, cleaned below the lattice,
+// and contours in that frame. `boost_valid` receives for each region whether Boost.Geometry
+// takes it for valid.
 GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double margin,
                      Frame& frame, std::vector<MultiPolygon>& regions,
-                     std::vector<std::vector<Contour>>* contours = nullptr);
+                     std::vector<std::vector<Contour>>* contours = nullptr,
+                     std::vector<char>* boost_valid = nullptr);
 
 // The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
-// operand edges are given exactly (see polygon2d_overlay.cpp). ErrOperationFailed when the
-// result is not a valid region.
+// operand edges are given exactly (see polygon2d_overlay.cpp). `overlay` does not check its
+// result: the robust overlay checks every piece once, as the caller will read it back.
 enum class Overlay
 {
     unite,
@@ -178,11 +200,16 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
 // at last the exact overlay. The result is valid in world coordinates, without pieces or holes
 // narrower than the lattice. ErrOperationFailed only when even the exact overlay gives nothing
 // valid.
+// `exact_only`: an operand Boost.Geometry does not take for valid; the exact overlay computes.
 GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
-                       const Frame& frame, MultiPolygon& out);
+                       const Frame& frame, MultiPolygon& out, bool exact_only = false);
 // The exact overlay (CGAL, exact constructions), rounded to the nearest doubles.
 GeomErr exact_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
                       MultiPolygon& out);
+// Snap-noding: every vertex within `reach` of an edge it is not an end of goes into that edge,
+// so that moving vertices by less than `reach` (the lattice snap) cannot make the edge cross the
+// part of the outline the vertex belongs to.
+void node_vertices(MultiPolygon& region, double reach);
 // The polygon grown (distance > 0) or shrunk with mitred corners: exact where every edge line
 // simply moves (no edge turns round, no mitre beyond `ResizeMiterLimit`), else Boost's buffer.
 GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out);

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/polygon2d_detail.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Geometry
@@ -191,6 +192,115 @@ GeomErr ResizePolygon2DDataContour(const Polygon2DData& poly, std::int32_t conto
         });
 }
 
+namespace
+{
+
+// How far (world units) the ring reaches beyond the box.
+double reach_beyond(const Ring& ring, const bg::model::box<Point>& box, const detail::Frame& frame)
+{
+    const auto moved = bg::return_envelope<bg::model::box<Point>>(ring);
+    const double beyond = std::max({box.min_corner().x() - moved.min_corner().x(),
+                                    box.min_corner().y() - moved.min_corner().y(),
+                                    moved.max_corner().x() - box.max_corner().x(),
+                                    moved.max_corner().y() - box.max_corner().y(), 0.0});
+    return beyond / frame.scale;
+}
+
+// The edge offset computed in the frame of the record's box grown by `margin`; `needed`
+// receives the margin the moved contour needs when it reaches beyond that box (the result is
+// then not computed).
+GeomErr offset_edge(const Polygon2DData& poly, std::int32_t edge, double offset, double margin,
+                    GS::VAArray<Polygon2DData>& results, double& needed)
+{
+    needed = 0.0;
+    detail::Frame frame;
+    std::vector<MultiPolygon> regions;
+    std::vector<std::vector<detail::Contour>> read;
+    if (const GeomErr err = detail::read_regions({&poly}, margin, frame, regions, &read);
+        err != NoError)
+        return err;
+    const std::vector<detail::Contour>& contours = read[0];
+    const MultiPolygon& region = regions[0];
+    // An outline that was nothing but detail below the lattice has no edge left to move.
+    if (region.empty())
+        return ErrBadArgument;
+
+    // The contour holding the edge; a closing coordinate starts no edge.
+    std::size_t index = contours.size();
+    for (std::size_t c = 0; c < contours.size(); ++c)
+    {
+        const std::int64_t first = contours[c].first_index;
+        if (edge >= first && edge < first + static_cast<std::int64_t>(contours[c].points.size()))
+            index = c;
+    }
+    if (index == contours.size())
+        return ErrBadArgument;
+    const detail::Contour& contour = contours[index];
+    const std::size_t n = contour.points.size();
+    const std::size_t v = static_cast<std::size_t>(edge) - contour.first_index;
+    // An arc has no single normal to move along.
+    if (detail::is_arc(contour.points[v], contour.points[(v + 1) % n], contour.angles[v]))
+        return ErrBadArgument;
+
+    std::vector<Point> points;
+    std::vector<std::size_t> position;
+    if (const GeomErr err =
+            detail::flatten_contour(contour, points, &position, ArcSagitta * frame.scale);
+        err != NoError)
+        return err;
+    const std::size_t m = points.size();
+    const std::size_t j = position[v];
+    if (position[(v + 1) % n] != (j + 1) % m || position[(v + 1) % n] == j)
+        return ErrBadArgument; // a zero-length edge has no direction
+
+    const double area = bg::area(detail::close_ring(points));
+    // The side of the region: left of a counter-clockwise outer contour, right of a
+    // counter-clockwise hole.
+    const bool region_left = (index == 0) == (area > 0.0);
+    const Point& a = points[j];
+    const Point& b = points[(j + 1) % m];
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    double nx = -(b.y() - a.y()) / length;
+    double ny = (b.x() - a.x()) / length;
+    if (!region_left)
+    {
+        nx = -nx;
+        ny = -ny;
+    }
+
+    Polygon changed_region;
+    changed_region.outer() = detail::close_ring(move_edge(points, j, nx, ny, offset * frame.scale));
+    // Where a neighbouring edge runs nearly parallel to the moved one, the corner moves far
+    // along it. The frame must hold the moved contour: beyond it Boost's integer grid
+    // coordinates grow until their products overflow.
+    if (const double beyond = reach_beyond(
+            changed_region.outer(),
+            bg::return_envelope<bg::model::box<Point>>(detail::close_ring(points)), frame);
+        beyond > margin)
+    {
+        needed = beyond;
+        return NoError;
+    }
+    const double moved_area = bg::area(changed_region.outer());
+    // The contour must keep its sense: moved too far it folds over itself.
+    if (changed_region.outer().size() < 4 || moved_area == 0.0 ||
+        (moved_area > 0.0) != (area > 0.0))
+        return ErrOperationFailed;
+    if (moved_area < 0.0)
+        bg::reverse(changed_region.outer());
+    bg::validity_failure_type failure = bg::no_failure;
+    if (!bg::is_valid(changed_region, failure))
+        return ErrOperationFailed;
+
+    MultiPolygon out;
+    if (const GeomErr err = compose(region[0], index, MultiPolygon{changed_region}, frame, out);
+        err != NoError)
+        return err;
+    return detail::store_results(std::move(out), results, 0.0, frame);
+}
+
+} // namespace
+
 GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, double offset,
                                 GS::VAArray<Polygon2DData>& results)
 {
@@ -199,82 +309,22 @@ GeomErr OffsetPolygon2DDataEdge(const Polygon2DData& poly, std::int32_t edge, do
     return detail::guarded(
         [&]
         {
-            const double reach = std::fabs(offset) * ResizeMiterLimit;
-            if (!std::isfinite(reach))
+            double margin = std::fabs(offset) * ResizeMiterLimit;
+            if (!std::isfinite(margin))
                 return ErrBadArgument;
-            detail::Frame frame;
-            std::vector<MultiPolygon> regions;
-            std::vector<std::vector<detail::Contour>> read;
-            if (const GeomErr err = detail::read_regions({&poly}, reach, frame, regions, &read);
-                err != NoError)
-                return err;
-            const std::vector<detail::Contour>& contours = read[0];
-            const MultiPolygon& region = regions[0];
-
-            // The contour holding the edge; a closing coordinate starts no edge.
-            std::size_t index = contours.size();
-            for (std::size_t c = 0; c < contours.size(); ++c)
+            // A second pass in a frame that holds the moved contour, when the first finds it
+            // reaching beyond.
+            for (int pass = 0; pass < 2; ++pass)
             {
-                const std::int64_t first = contours[c].first_index;
-                if (edge >= first &&
-                    edge < first + static_cast<std::int64_t>(contours[c].points.size()))
-                    index = c;
+                double needed = 0.0;
+                if (const GeomErr err = offset_edge(poly, edge, offset, margin, results, needed);
+                    err != NoError || needed == 0.0)
+                    return err;
+                margin = 2.0 * needed;
+                if (!std::isfinite(margin) || margin > 1e15)
+                    return ErrOperationFailed;
             }
-            if (index == contours.size())
-                return ErrBadArgument;
-            const detail::Contour& contour = contours[index];
-            const std::size_t n = contour.points.size();
-            const std::size_t v = static_cast<std::size_t>(edge) - contour.first_index;
-            // An arc has no single normal to move along.
-            if (detail::is_arc(contour.points[v], contour.points[(v + 1) % n], contour.angles[v]))
-                return ErrBadArgument;
-
-            std::vector<Point> points;
-            std::vector<std::size_t> position;
-            if (const GeomErr err =
-                    detail::flatten_contour(contour, points, &position, ArcSagitta * frame.scale);
-                err != NoError)
-                return err;
-            const std::size_t m = points.size();
-            const std::size_t j = position[v];
-            if (position[(v + 1) % n] != (j + 1) % m || position[(v + 1) % n] == j)
-                return ErrBadArgument; // a zero-length edge has no direction
-
-            const double area = bg::area(detail::close_ring(points));
-            // The side of the region: left of a counter-clockwise outer contour, right of a
-            // counter-clockwise hole.
-            const bool region_left = (index == 0) == (area > 0.0);
-            const Point& a = points[j];
-            const Point& b = points[(j + 1) % m];
-            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-            double nx = -(b.y() - a.y()) / length;
-            double ny = (b.x() - a.x()) / length;
-            if (!region_left)
-            {
-                nx = -nx;
-                ny = -ny;
-            }
-
-            Polygon changed_region;
-            changed_region.outer() =
-                detail::close_ring(move_edge(points, j, nx, ny, offset * frame.scale));
-            const double moved_area = bg::area(changed_region.outer());
-            // The contour must keep its sense: moved too far it folds over itself.
-            if (changed_region.outer().size() < 4 || moved_area == 0.0 ||
-                (moved_area > 0.0) != (area > 0.0))
-                return ErrOperationFailed;
-            if (moved_area < 0.0)
-                bg::reverse(changed_region.outer());
-            bg::validity_failure_type failure = bg::no_failure;
-            if (!bg::is_valid(changed_region, failure))
-                return ErrOperationFailed;
-
-            MultiPolygon out;
-            if (const GeomErr err =
-                    compose(region[0], index, MultiPolygon{changed_region}, frame, out);
-                err != NoError)
-                return err;
-            return detail::store_results(std::move(out), results, 0.0, frame);
+            return ErrOperationFailed;
         });
 }
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace Geometry::detail
 {
@@ -28,7 +27,8 @@ using Segment = bg::model::segment<Point>;
 constexpr double refine_distance = 1e-6;
 
 // The points and edges a computed vertex may stand for. Crossings of edges with different
-// owners are preferred: that is where an overlay puts its vertices.
+// owners are preferred: that is where an overlay puts its vertices. The edges of the operand
+// regions are visited where they lie, not copied.
 struct Refinement_set
 {
     struct Edge
@@ -36,34 +36,56 @@ struct Refinement_set
         Segment segment;
         std::size_t owner;
     };
-    std::vector<Point> vertices;
     std::vector<Edge> edges;
+    std::vector<std::pair<const MultiPolygon*, std::size_t>> regions;
 
     void add_region(const MultiPolygon& region, std::size_t owner)
     {
-        std::size_t count = 0;
-        for (const Polygon& polygon : region)
+        regions.emplace_back(&region, owner);
+    }
+
+    template <typename F> void for_each_ring(F&& f) const
+    {
+        for (const auto& [region, owner] : regions)
         {
-            count += polygon.outer().size();
-            for (const Ring& ring : polygon.inners())
-                count += ring.size();
-        }
-        vertices.reserve(vertices.size() + count);
-        edges.reserve(edges.size() + count);
-        auto add_ring = [&](const Ring& ring)
-        {
-            for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+            for (const Polygon& polygon : *region)
             {
-                vertices.push_back(ring[i]);
-                edges.push_back(Edge{Segment(ring[i], ring[i + 1]), owner});
+                f(polygon.outer(), owner);
+                for (const Ring& ring : polygon.inners())
+                    f(ring, owner);
             }
-        };
-        for (const Polygon& polygon : region)
-        {
-            add_ring(polygon.outer());
-            for (const Ring& ring : polygon.inners())
-                add_ring(ring);
         }
+    }
+
+    std::size_t vertex_count() const
+    {
+        std::size_t count = edges.size();
+        for_each_ring([&count](const Ring& ring, std::size_t) { count += ring.size(); });
+        return count;
+    }
+
+    template <typename F> void for_each_vertex(F&& f) const
+    {
+        for (const Edge& edge : edges)
+            f(edge.segment.first);
+        for_each_ring(
+            [&f](const Ring& ring, std::size_t)
+            {
+                for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+                    f(ring[i]);
+            });
+    }
+
+    template <typename F> void for_each_edge(F&& f) const
+    {
+        for (const Edge& edge : edges)
+            f(edge);
+        for_each_ring(
+            [&f](const Ring& ring, std::size_t owner)
+            {
+                for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+                    f(Edge{Segment(ring[i], ring[i + 1]), owner});
+            });
     }
 };
 
@@ -85,23 +107,24 @@ Key key(const Point& p)
 class Key_set
 {
   public:
-    explicit Key_set(const std::vector<Point>& points)
+    explicit Key_set(const Refinement_set& set)
     {
         std::size_t size = 16;
-        while (size < 2 * points.size())
+        while (size < 2 * set.vertex_count())
             size *= 2;
         mask = size - 1;
         slots.resize(size);
         used.assign(size, 0);
-        for (const Point& p : points)
-        {
-            const Key k = key(p);
-            std::size_t i = slot(k);
-            while (used[i] != 0 && slots[i] != k)
-                i = (i + 1) & mask;
-            slots[i] = k;
-            used[i] = 1;
-        }
+        set.for_each_vertex(
+            [this](const Point& p)
+            {
+                const Key k = key(p);
+                std::size_t i = slot(k);
+                while (used[i] != 0 && slots[i] != k)
+                    i = (i + 1) & mask;
+                slots[i] = k;
+                used[i] = 1;
+            });
     }
 
     bool contains(const Key& k) const
@@ -150,9 +173,10 @@ bool line_crossing(const Segment& s, const Segment& t, Point& crossing)
 struct Loose
 {
     Point* point;
-    const Point* vertex = nullptr; // the nearest operand vertex within the hair
+    Point vertex; // the nearest operand vertex within the hair, if any
+    bool has_vertex = false;
     double vertex_distance = 0.0;
-    std::vector<const Refinement_set::Edge*> edges; // the operand edges within the hair
+    std::vector<Refinement_set::Edge> edges; // the operand edges within the hair
 };
 
 // Finds, for every loose vertex, the operand vertices and edges within the hair: the loose
@@ -176,68 +200,78 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
         std::max(4.0 * hair, extent / std::sqrt(static_cast<double>(loose.size())) + hair);
     auto index = [&](double v, double origin)
     { return static_cast<std::int64_t>(std::floor((v - origin) / cell)); };
-    auto cell_key = [](std::int64_t ix, std::int64_t iy) { return ix * 0x100000007LL + iy; };
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
-    cells.reserve(loose.size());
-    for (std::size_t i = 0; i < loose.size(); ++i)
-        cells[cell_key(index(loose[i].point->x(), x0), index(loose[i].point->y(), y0))].push_back(
-            i);
-    const std::int64_t span = index(x1, x0) + 1;
+    // The cells in one table, the loose vertices sorted by cell (a counting sort).
+    const std::int64_t span_x = index(x1, x0) + 1;
+    const std::int64_t span_y = index(y1, y0) + 1;
+    std::vector<std::size_t> start(static_cast<std::size_t>(span_x * span_y) + 1, 0);
+    std::vector<std::size_t> order(loose.size());
+    auto cell_of = [&](const Loose& l) {
+        return static_cast<std::size_t>(index(l.point->x(), x0) * span_y + index(l.point->y(), y0));
+    };
+    for (const Loose& l : loose)
+        ++start[cell_of(l) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < loose.size(); ++i)
+            order[next[cell_of(loose[i])]++] = i;
+    }
 
     auto visit = [&](const Refinement_set::Edge& edge, std::size_t i)
     {
         Loose& l = loose[i];
         if (bg::distance(*l.point, edge.segment) > hair)
             return;
-        l.edges.push_back(&edge);
-        for (const Point* end : {&edge.segment.first, &edge.segment.second})
+        l.edges.push_back(edge);
+        for (const Point& end : {edge.segment.first, edge.segment.second})
         {
-            const double d = bg::distance(*l.point, *end);
-            if (d <= hair && (l.vertex == nullptr || d < l.vertex_distance))
+            const double d = bg::distance(*l.point, end);
+            if (d <= hair && (!l.has_vertex || d < l.vertex_distance))
             {
                 l.vertex = end;
+                l.has_vertex = true;
                 l.vertex_distance = d;
             }
         }
     };
-    for (const Refinement_set::Edge& edge : set.edges)
-    {
-        const Segment& s = edge.segment;
-        const double ex0 = std::min(s.first.x(), s.second.x()) - hair;
-        const double ex1 = std::max(s.first.x(), s.second.x()) + hair;
-        const double ey0 = std::min(s.first.y(), s.second.y()) - hair;
-        const double ey1 = std::max(s.first.y(), s.second.y()) + hair;
-        if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
-            continue;
-        const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
-        const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span);
-        const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
-        const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span);
-        // A long edge crossing many cells: looking at every loose vertex costs less.
-        if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
+    set.for_each_edge(
+        [&](const Refinement_set::Edge& edge)
         {
-            for (std::size_t i = 0; i < loose.size(); ++i)
-                visit(edge, i);
-            continue;
-        }
-        for (std::int64_t ix = ix0; ix <= ix1; ++ix)
-            for (std::int64_t iy = iy0; iy <= iy1; ++iy)
+            const Segment& s = edge.segment;
+            const double ex0 = std::min(s.first.x(), s.second.x()) - hair;
+            const double ex1 = std::max(s.first.x(), s.second.x()) + hair;
+            const double ey0 = std::min(s.first.y(), s.second.y()) - hair;
+            const double ey1 = std::max(s.first.y(), s.second.y()) + hair;
+            if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
+                return;
+            const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
+            const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span_x - 1);
+            const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
+            const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span_y - 1);
+            // A long edge crossing many cells: looking at every loose vertex costs less.
+            if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
             {
-                const auto found = cells.find(cell_key(ix, iy));
-                if (found == cells.end())
-                    continue;
-                for (std::size_t i : found->second)
+                for (std::size_t i = 0; i < loose.size(); ++i)
                     visit(edge, i);
+                return;
             }
-    }
+            for (std::int64_t ix = ix0; ix <= ix1; ++ix)
+                for (std::int64_t iy = iy0; iy <= iy1; ++iy)
+                {
+                    const std::size_t c = static_cast<std::size_t>(ix * span_y + iy);
+                    for (std::size_t j = start[c]; j < start[c + 1]; ++j)
+                        visit(edge, order[j]);
+                }
+        });
 }
 
 // The point a loose vertex stands for: the nearest operand vertex, else the crossing of two
 // close edges nearest to it (edges of different owners first), else the vertex itself.
 Point settle(const Loose& l, double hair)
 {
-    if (l.vertex != nullptr)
-        return *l.vertex;
+    if (l.has_vertex)
+        return l.vertex;
     const Point& p = *l.point;
     Point best = p;
     double best_distance = std::numeric_limits<double>::infinity();
@@ -247,10 +281,10 @@ Point settle(const Loose& l, double hair)
         for (std::size_t j = i + 1; j < l.edges.size(); ++j)
         {
             Point crossing;
-            if (!line_crossing(l.edges[i]->segment, l.edges[j]->segment, crossing))
+            if (!line_crossing(l.edges[i].segment, l.edges[j].segment, crossing))
                 continue;
             const double d = bg::distance(p, crossing);
-            const bool mixed = l.edges[i]->owner != l.edges[j]->owner;
+            const bool mixed = l.edges[i].owner != l.edges[j].owner;
             if (d > hair || (best_mixed && !mixed))
                 continue;
             if ((mixed && !best_mixed) || d < best_distance)
@@ -270,44 +304,45 @@ bool valid(const MultiPolygon& region)
     return bg::is_valid(region, failure);
 }
 
-// Refines every vertex of the result and answers whether the result is valid. The result is
-// kept as computed when the refined one is not a valid region (two refined vertices falling
-// together in a way the overlay did not foresee).
-bool refine(MultiPolygon& out, const Refinement_set& set)
+// Refines, in place, every vertex of the result that is no operand vertex (most are copied
+// unchanged), and drops what falls together. The caller checks the result.
+void refine(MultiPolygon& out, const Refinement_set& set)
 {
     if (out.empty())
-        return true;
-    const Key_set exact(set.vertices);
-
-    MultiPolygon refined = out;
+        return;
+    const Key_set exact(set);
     std::vector<Loose> loose;
-    bg::for_each_point(refined,
+    bg::for_each_point(out,
                        [&](Point& p)
                        {
-                           // Most result vertices are operand vertices, copied unchanged.
                            if (!exact.contains(key(p)))
-                               loose.push_back(Loose{&p, nullptr, 0.0, {}});
+                               loose.push_back(Loose{&p, Point(), false, 0.0, {}});
                        });
     if (loose.empty())
-        return valid(out);
+        return;
 
     double x0 = std::numeric_limits<double>::infinity();
     double y0 = x0;
     double x1 = -x0;
     double y1 = -x0;
+    set.for_each_vertex(
+        [&](const Point& p)
+        {
+            x0 = std::min(x0, p.x());
+            y0 = std::min(y0, p.y());
+            x1 = std::max(x1, p.x());
+            y1 = std::max(y1, p.y());
+        });
     for (const Refinement_set::Edge& edge : set.edges)
     {
-        for (const Point* p : {&edge.segment.first, &edge.segment.second})
-        {
-            x0 = std::min(x0, p->x());
-            y0 = std::min(y0, p->y());
-            x1 = std::max(x1, p->x());
-            y1 = std::max(y1, p->y());
-        }
+        x0 = std::min(x0, edge.segment.second.x());
+        y0 = std::min(y0, edge.segment.second.y());
+        x1 = std::max(x1, edge.segment.second.x());
+        y1 = std::max(y1, edge.segment.second.y());
     }
     const double hair = refine_distance * std::max(x1 - x0, y1 - y0);
     if (!(hair > 0.0))
-        return valid(out);
+        return;
     gather(loose, set, hair);
     std::vector<Point> settled;
     settled.reserve(loose.size());
@@ -316,17 +351,25 @@ bool refine(MultiPolygon& out, const Refinement_set& set)
     for (std::size_t i = 0; i < loose.size(); ++i)
         *loose[i].point = settled[i];
 
-    bg::unique(refined);
-    for (Polygon& polygon : refined)
+    bg::unique(out);
+    for (Polygon& polygon : out)
     {
         auto& holes = polygon.inners();
         holes.erase(std::remove_if(holes.begin(), holes.end(),
                                    [](const Ring& ring) { return ring.size() < 4; }),
                     holes.end());
     }
-    refined.erase(std::remove_if(refined.begin(), refined.end(),
-                                 [](const Polygon& polygon) { return polygon.outer().size() < 4; }),
-                  refined.end());
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Polygon& polygon) { return polygon.outer().size() < 4; }),
+              out.end());
+}
+
+// The refined result where that is valid, else the result as computed where that is; false
+// when neither is.
+bool refine_checked(MultiPolygon& out, const Refinement_set& set)
+{
+    MultiPolygon refined = out;
+    refine(refined, set);
     if (valid(refined))
     {
         out.swap(refined);
@@ -456,11 +499,7 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
     Refinement_set set;
     set.add_region(a, 0);
     set.add_region(b, 1);
-    if (!refine(out, set))
-    {
-        out.clear();
-        return ErrOperationFailed;
-    }
+    refine(out, set);
     return NoError;
 }
 
@@ -481,7 +520,7 @@ GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out)
     namespace buf = bg::strategy::buffer;
     bg::buffer(polygon, out, buf::distance_symmetric<double>(distance), buf::side_straight(),
                buf::join_miter(ResizeMiterLimit), buf::end_flat(), buf::point_square());
-    if (!refine(out, offset_lines(polygon, distance)))
+    if (!refine_checked(out, offset_lines(polygon, distance)))
     {
         out.clear();
         return ErrOperationFailed;

@@ -277,9 +277,11 @@ Ring close_ring(const std::vector<Point>& points)
 }
 
 GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region,
-                           double sagitta)
+                           double sagitta, double lattice, bool* boost_valid)
 {
     region.clear();
+    if (boost_valid != nullptr)
+        *boost_valid = true;
     if (contours.empty())
         return NoError;
     Polygon polygon;
@@ -304,32 +306,52 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
             polygon.inners().push_back(std::move(ring));
     }
     region.push_back(std::move(polygon));
-    if (!region_valid(region))
+    // What lies below the lattice goes before the verdict; an outline that is nothing but such
+    // detail leaves the empty region.
+    if (lattice > 0.0)
+        clean_region(region, lattice, lattice / 2);
+    if (region_valid(region))
+        return NoError;
+    // Boost's grid test refuses simple outlines whose vertices lie a hair from other edges; the
+    // exact test decides, and such an operand goes to the exact overlay.
+    if (exact_valid(region))
     {
-        region.clear();
-        return ErrInvalidPolygon;
+        if (boost_valid != nullptr)
+            *boost_valid = false;
+        return NoError;
     }
-    return NoError;
+    region.clear();
+    return ErrInvalidPolygon;
+}
+
+bool polygon_valid(const Polygon& polygon)
+{
+    // Boost sizes its integer grid by the box of the outer ring alone; a hole reaching beyond
+    // that box (it cannot lie inside its outline then) would land outside the grid, where the
+    // products of grid coordinates overflow. Such a polygon is refused before Boost sees it.
+    using Box = bg::model::box<Point>;
+    const Box outline = bg::return_envelope<Box>(polygon.outer());
+    for (const Ring& hole : polygon.inners())
+    {
+        const Box box = bg::return_envelope<Box>(hole);
+        if (box.min_corner().x() < outline.min_corner().x() ||
+            box.min_corner().y() < outline.min_corner().y() ||
+            box.max_corner().x() > outline.max_corner().x() ||
+            box.max_corner().y() > outline.max_corner().y())
+            return false;
+    }
+    bg::validity_failure_type failure = bg::no_failure;
+    return bg::is_valid(polygon, failure);
 }
 
 bool region_valid(const MultiPolygon& region)
 {
-    // Boost sizes its integer grid by the box of the outer rings alone; a hole reaching beyond
-    // that box (it cannot lie inside its outline then) would land outside the grid, where the
-    // products of grid coordinates overflow. Such a polygon is refused before Boost sees it.
-    using Box = bg::model::box<Point>;
+    if (region.size() == 1)
+        return polygon_valid(region[0]);
     for (const Polygon& polygon : region)
     {
-        const Box outline = bg::return_envelope<Box>(polygon.outer());
-        for (const Ring& hole : polygon.inners())
-        {
-            const Box box = bg::return_envelope<Box>(hole);
-            if (box.min_corner().x() < outline.min_corner().x() ||
-                box.min_corner().y() < outline.min_corner().y() ||
-                box.max_corner().x() > outline.max_corner().x() ||
-                box.max_corner().y() > outline.max_corner().y())
-                return false;
-        }
+        if (!polygon_valid(polygon))
+            return false;
     }
     bg::validity_failure_type failure = bg::no_failure;
     return bg::is_valid(region, failure);
@@ -337,7 +359,7 @@ bool region_valid(const MultiPolygon& region)
 
 GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double margin,
                      Frame& frame, std::vector<MultiPolygon>& regions,
-                     std::vector<std::vector<Contour>>* contours)
+                     std::vector<std::vector<Contour>>* contours, std::vector<char>* boost_valid)
 {
     std::vector<std::vector<Contour>> read(records.size());
     Box2DData box{};
@@ -367,12 +389,18 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
     else
         frame = Frame{};
     regions.assign(read.size(), MultiPolygon{});
+    if (boost_valid != nullptr)
+        boost_valid->assign(read.size(), 1);
     for (i = 0; i < read.size(); ++i)
     {
         contours_to_frame(read[i], frame);
-        if (const GeomErr err = contours_to_region(read[i], regions[i], ArcSagitta * frame.scale);
+        bool by_boost = true;
+        if (const GeomErr err = contours_to_region(read[i], regions[i], ArcSagitta * frame.scale,
+                                                   Lattice * frame.scale, &by_boost);
             err != NoError)
             return err;
+        if (boost_valid != nullptr)
+            (*boost_valid)[i] = by_boost ? 1 : 0;
     }
     if (contours != nullptr)
         contours->swap(read);

@@ -3,10 +3,11 @@
 // Boost.Geometry's overlay works on an integer grid and can fail on valid but nearly
 // degenerate operands (edges nearly on each other, vertices within 1e-9 of the other's edges,
 // needles, slivers): it answers an invalid region, or loses pieces, or nothing at all. Every
-// result is therefore checked (valid once written back in world coordinates, an area the
-// operands allow, not empty where the operands share area). A result that fails is computed
-// again from the operands snapped to the lattice, and at last exactly. The checks cost little
-// beside the overlay, and the retries run only when a check fails.
+// result is therefore checked as the caller will read it back (each piece on its own, written
+// in world coordinates and cleaned below the lattice, an area the operands allow, not empty
+// where the operands share area). A result that fails is computed again from the operands
+// snapped to the lattice, and at last exactly. The checks cost little beside the overlay, and
+// the retries run only when a check fails.
 
 #include "platform/geometry/polygon2d_detail.h"
 
@@ -19,6 +20,10 @@ namespace Geometry::detail
 {
 namespace
 {
+
+// Relative to a region's extent, how close a vertex may come to an edge before Boost's integer
+// grid (10^6 to 10^7 steps across the extent) may put it onto the edge.
+constexpr double boost_grid_hair = 4e-7;
 
 double perimeter(const MultiPolygon& region)
 {
@@ -61,106 +66,69 @@ void tidy(MultiPolygon& region, double min_width)
     drop_thin(region, min_width);
 }
 
-// Drops the tips of needles: vertices where the outline turns back so sharply that the far
-// side comes within `min_width` of the near side's line. Such a spike (an operand poking out of
-// the other by less than the lattice's width) is not part of any result.
-bool remove_needles(Ring& ring, double min_width)
+// Whether the ring has three vertices that stay apart with six decimals, as the framework keeps
+// coordinates (world units).
+bool three_apart(const Ring& ring, const Frame& frame)
 {
-    if (ring.size() < 5)
-        return false;
-    auto tip = [min_width](const Point& p, const Point& v, const Point& n)
-    {
-        const double ux = v.x() - p.x();
-        const double uy = v.y() - p.y();
-        const double wx = n.x() - v.x();
-        const double wy = n.y() - v.y();
-        if (ux * wx + uy * wy >= 0.0)
-            return false;
-        const double length = std::hypot(ux, uy);
-        const double across = std::fabs(ux * (n.y() - p.y()) - uy * (n.x() - p.x()));
-        return length > 0.0 && across < min_width * length;
-    };
-    // One walk with the kept points as a stack (removing a tip may make its neighbour one),
-    // then the seam between the last point and the first.
-    std::vector<Point> kept;
-    kept.reserve(ring.size());
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-    {
-        kept.push_back(ring[i]);
-        while (kept.size() >= 3 &&
-               tip(kept[kept.size() - 3], kept[kept.size() - 2], kept[kept.size() - 1]))
-            kept.erase(kept.end() - 2);
-    }
-    bool changed = true;
-    while (changed && kept.size() > 3)
-    {
-        changed = false;
-        const std::size_t n = kept.size();
-        if (tip(kept[n - 2], kept[n - 1], kept[0]))
-        {
-            kept.pop_back();
-            changed = true;
-        }
-        else if (tip(kept[n - 1], kept[0], kept[1]))
-        {
-            kept.erase(kept.begin());
-            changed = true;
-        }
-    }
-    if (kept.size() + 1 == ring.size())
-        return false;
-    ring.assign(kept.begin(), kept.end());
-    ring.push_back(kept.front());
-    return true;
-}
-
-// Whether a needle was removed.
-bool remove_needles(MultiPolygon& region, double min_width)
-{
-    bool removed = false;
-    for (Polygon& polygon : region)
-    {
-        removed = remove_needles(polygon.outer(), min_width) || removed;
-        for (Ring& ring : polygon.inners())
-            removed = remove_needles(ring, min_width) || removed;
-    }
-    return removed;
-}
-
-// Whether the region stays valid written back in world coordinates, as the caller will see it.
-// `known_valid`: the region itself has been found valid, so only a vertex that moves on the
-// way to world coordinates and back calls for the check again.
-bool valid_in_world(const MultiPolygon& region, const Frame& frame, bool known_valid = false)
-{
-    auto written = [&frame](const Point& p)
+    auto rounded = [&frame](const Point& p)
     {
         const Point w = frame.world(p);
-        return frame.local(w.x(), w.y());
+        return std::make_pair(std::round(w.x() / Lattice), std::round(w.y() / Lattice));
     };
-    bool moved = false;
-    bg::for_each_point(region,
-                       [&](const Point& p)
-                       {
-                           const Point back = written(p);
-                           moved = moved || back.x() != p.x() || back.y() != p.y();
-                       });
-    if (!moved)
+    if (ring.size() < 4)
+        return false;
+    const auto first = rounded(ring[0]);
+    std::size_t i = 1;
+    for (; i + 1 < ring.size() && rounded(ring[i]) == first; ++i)
     {
-        for (const Polygon& polygon : region)
-        {
-            if (bg::area(polygon.outer()) <= 0.0)
-                return false;
-        }
-        return known_valid || region_valid(region);
     }
-    MultiPolygon copy = region;
-    map_points(copy, written);
-    for (const Polygon& polygon : copy)
+    if (i + 1 >= ring.size())
+        return false;
+    const auto second = rounded(ring[i]);
+    for (++i; i + 1 < ring.size(); ++i)
     {
-        if (bg::area(polygon.outer()) <= 0.0)
+        const auto r = rounded(ring[i]);
+        if (r != first && r != second)
+            return true;
+    }
+    return false;
+}
+
+// Makes the result what the caller will read back and answers whether each piece is valid
+// there: every vertex as it comes back from world coordinates, the result cleaned as an operand
+// is (vertices closer than the lattice merged, needles removed, slivers dropped), no ring that
+// collapses with six decimals, and each piece valid on its own (the caller hands pieces back one
+// by one; by Boost's test, and with `exact_test` by the exact one where Boost refuses).
+bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, double min_width,
+                   bool exact_test)
+{
+    map_points(region,
+               [&frame](const Point& p)
+               {
+                   const Point w = frame.world(p);
+                   return frame.local(w.x(), w.y());
+               });
+    clean_region(region, merge, min_width);
+    for (Polygon& polygon : region)
+    {
+        auto& holes = polygon.inners();
+        holes.erase(std::remove_if(holes.begin(), holes.end(),
+                                   [&frame](const Ring& ring)
+                                   { return !three_apart(ring, frame); }),
+                    holes.end());
+    }
+    region.erase(std::remove_if(region.begin(), region.end(),
+                                [&frame](const Polygon& polygon)
+                                { return !three_apart(polygon.outer(), frame); }),
+                 region.end());
+    for (const Polygon& polygon : region)
+    {
+        if (!(bg::area(polygon.outer()) > 0.0))
+            return false;
+        if (!polygon_valid(polygon) && !(exact_test && exact_valid(MultiPolygon{polygon})))
             return false;
     }
-    return region_valid(copy);
+    return true;
 }
 
 // Whether the result of the operation can be right: its area within what the operands' areas
@@ -210,9 +178,17 @@ template <typename F> bool attempt(F&& compute)
 } // namespace
 
 GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
-                       const Frame& frame, MultiPolygon& out)
+                       const Frame& frame, MultiPolygon& out, bool exact_only)
 {
     const double min_width = LatticeWidth * frame.scale;
+    const double merge = Lattice * frame.scale;
+    // Every answer, the shortcut's too, is checked as the caller will read it back; the exact
+    // overlay's area needs no check.
+    auto accept = [&](MultiPolygon& result, bool exact = false, bool exact_test = false)
+    {
+        return settle_pieces(result, frame, merge, min_width, exact_test) &&
+               (exact || plausible(operation, a, b, result, min_width));
+    };
     // Operands whose boxes lie apart need no overlay; Boost would put both on one grid, which
     // can lose the detail of either when they lie far apart.
     if (!a.empty() && !b.empty() &&
@@ -227,54 +203,70 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
         }
         else if (operation == Overlay::subtract)
             out = a;
-        return NoError;
+        if (attempt([&] { return accept(out, false, true); }))
+            return NoError;
     }
-    // The overlay answers only valid regions; dropping pieces or holes keeps them valid.
-    auto accept = [&](MultiPolygon& result)
-    {
-        const bool needles = remove_needles(result, min_width);
-        drop_thin(result, min_width);
-        return valid_in_world(result, frame, !needles) &&
-               plausible(operation, a, b, result, min_width);
-    };
 
     // The plain overlay, with its vertices refined onto the operands'.
-    if (attempt([&] { return overlay(operation, a, b, out) == NoError && accept(out); }))
+    if (!exact_only &&
+        attempt([&] { return overlay(operation, a, b, out) == NoError && accept(out); }))
         return NoError;
 
-    // The operands on the lattice, repaired.
+    // Exactly, rounded back to doubles. Where Boost refuses that (a vertex of the result a hair
+    // from one of its edges, which Boost's grid puts onto the edge), such vertices go into the
+    // edge, so that the outline touches itself there, and the outline is split where it does;
+    // else the rounded result as it is, when the exact test finds it valid; at last the
+    // vertices near edges go into them at half the lattice's width, everything goes onto the
+    // lattice and what falls together is repaired.
     if (attempt(
             [&]
             {
-                MultiPolygon snapped_a = a;
-                MultiPolygon snapped_b = b;
-                for (MultiPolygon* region : {&snapped_a, &snapped_b})
-                {
-                    map_points(*region, [&frame](const Point& p) { return snap(frame, p); });
-                    tidy(*region, min_width);
-                    if (!region_valid(*region))
-                        return false;
-                }
-                return overlay(operation, snapped_a, snapped_b, out) == NoError && accept(out);
-            }))
-        return NoError;
-
-    // Exactly, rounded back to doubles; where rounding leaves an invalid region, the computed
-    // vertices go onto the lattice and what falls together is repaired.
-    if (attempt(
-            [&]
-            {
-                if (exact_overlay(operation, a, b, out) != NoError)
+                MultiPolygon exact;
+                if (exact_overlay(operation, a, b, exact) != NoError)
                     return false;
-                remove_needles(out, min_width);
-                drop_thin(out, min_width);
-                if (valid_in_world(out, frame))
+                out = exact;
+                if (accept(out, true))
                     return true;
+                if (!exact.empty())
+                {
+                    const auto box = bg::return_envelope<bg::model::box<Point>>(exact);
+                    const double extent = std::max(box.max_corner().x() - box.min_corner().x(),
+                                                   box.max_corner().y() - box.min_corner().y());
+                    out = exact;
+                    node_vertices(out, boost_grid_hair * extent);
+                    if (split_at_repeats(out) && accept(out, true))
+                        return true;
+                }
+                out = exact;
+                if (accept(out, true, true))
+                    return true;
+                out = std::move(exact);
+                node_vertices(out, merge / 2);
                 map_points(out, [&frame](const Point& p) { return snap(frame, p); });
                 tidy(out, min_width);
-                return valid_in_world(out, frame);
+                return split_at_repeats(out) && accept(out, true);
             }))
         return NoError;
+    // The operands on the lattice, repaired: the last resort, as snapping changes areas by up to
+    // half a lattice step along the outlines.
+    if (!exact_only)
+    {
+        if (attempt(
+                [&]
+                {
+                    MultiPolygon snapped_a = a;
+                    MultiPolygon snapped_b = b;
+                    for (MultiPolygon* region : {&snapped_a, &snapped_b})
+                    {
+                        map_points(*region, [&frame](const Point& p) { return snap(frame, p); });
+                        tidy(*region, min_width);
+                        if (!region_valid(*region))
+                            return false;
+                    }
+                    return overlay(operation, snapped_a, snapped_b, out) == NoError && accept(out);
+                }))
+            return NoError;
+    }
     out.clear();
     return ErrOperationFailed;
 }

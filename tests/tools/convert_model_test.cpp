@@ -11,6 +11,7 @@
 #include "framework/database/plan.h"
 #include "framework/database/slab.h"
 #include "framework/geometry/box.h"
+#include "framework/geometry/path.h"
 #include "host/dialog_user.h"
 #include "host/element_store.h"
 #include "host/project_store.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -248,12 +250,12 @@ class ConvertModel : public Host_fixture
     }
 
     // A mass slab on story 0 from 0 to `top`, selected.
-    void select_mass(double top)
+    void select_mass(double top, const Archi_polygon& outline = square(0, 0, 5))
     {
         Archi_frame::Archi_slab slab;
         slab.set_thickness(top);
         slab.get_record().level = top;
-        slab.set_polygon(square(0, 0, 5));
+        slab.set_polygon(outline);
         ASSERT_TRUE(slab.create(plan()));
         api::project::Part_reference reference;
         reference.kind = el::part_reference_kind_of(8);
@@ -310,6 +312,26 @@ TEST_F(ConvertModel, AFailureWhileTheSecondStoryIsMadeLeavesTheFirstCurrentAndTh
     EXPECT_EQ(walls, std::vector<std::int16_t>(4, 0)) << "story 0's walls, nothing after";
     // The mass, then the floor slabs of stories 0 and 1 (made before the failing walls).
     EXPECT_EQ(created_stories(8), (std::vector<std::int16_t>{0, 0, 1}));
+}
+
+// An outline the polygon operations refuse (it crosses itself) is named before anything is
+// built, instead of the internal-error dialog.
+TEST_F(ConvertModel, AMassWhoseOutlineCannotBeUsedIsNamedAndNothingIsBuilt)
+{
+    Archi_frame::Archi_path crossing(4, true);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 5.0}, {5.0, 0.0}, {0.0, 5.0}})
+        crossing.add_point(Archi_point(x, y, 0.0));
+    select_mass(8, Archi_polygon(crossing));
+
+    convert_model tool;
+    command(tool);
+    ASSERT_EQ(host().alerts().size(), 1u);
+    EXPECT_NE(host().alerts()[0].alert.message.find(
+                  "The outline of a slab on story 0 could not be used."),
+              std::string::npos)
+        << host().alerts()[0].alert.message;
+    EXPECT_TRUE(created_stories().empty());
+    EXPECT_EQ(created_stories(8), (std::vector<std::int16_t>{0})) << "the mass alone";
 }
 
 TEST_F(ConvertModel, TheStoryCurrentAtTheStartIsCurrentAgainAfterARun)

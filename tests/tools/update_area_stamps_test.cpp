@@ -150,3 +150,32 @@ TEST_F(UpdateAreaStamps, TheSelectionStaysAsItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+// A building zone whose outline crosses itself cannot be combined with the paving: the run
+// names the zone in an alert of its own and leaves the stamp as it was.
+TEST_F(UpdateAreaStamps, AZoneOutlineTheOperationsCannotUseIsNamedAndNoStampChanges)
+{
+    const std::int16_t site = category("Site Area", "Site");
+    const std::int16_t building = category("Main Building", "Building");
+    const std::int16_t paving = category("Paving", "Impermeable");
+    zone({"Plot", site, rectangle(0, 0, 40, 25)});
+    Zone_spec crossing{"Bow tie", building, {{5, 5}, {25, 15}, {25, 5}, {5, 15}}};
+    crossing.number = "B7";
+    zone(crossing);
+    zone({"Drive", paving, rectangle(23, 5, 33, 15)});
+    const Host_guid stamp_guid = stamp();
+    const double before = number(stamp_guid, "floorArea");
+    run_tool();
+
+    ASSERT_EQ(host().alerts().size(), 1u);
+    const std::string& message = host().alerts()[0].alert.message;
+    EXPECT_NE(message.find("The zone \"Bow tie\" (B7) has an outline that could not be used"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(number(stamp_guid, "floorArea"), before);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
 #include "framework/base/alert.h"
+#include "framework/base/exception.h"
 #include "framework/database/attribute.h"
 #include "framework/database/element_links.h"
 #include "framework/database/element_services.h"
@@ -19,6 +20,7 @@
 #include "framework/database/specification.h"
 
 #include <memory>
+#include <string>
 
 using Archi_frame::Archi_mesh;
 using Archi_frame::Archi_object;
@@ -144,10 +146,27 @@ void daylight_indicator::run()
     if (dialog.run_modal() != daylight_dialog::item_ok)
         return;
     wait.open_modeless(true);
+    // A mesh whose outline the polygon operations cannot use is the user's to correct: it is
+    // named once the run is over, and the other meshes still get their envelopes.
+    std::string unusable;
     try
     {
         for (std::int32_t i = 0; i < selection.size(); ++i)
-            process_mesh(selection.at(i)->get_element(), dialog.get_rolling_height());
+        {
+            Archi_frame::Archi_element* element = selection.at(i)->get_element();
+            try
+            {
+                process_mesh(element, dialog.get_rolling_height());
+            }
+            catch (const Archi_frame::Archi_except_geo&)
+            {
+                if (unusable.empty() && element != nullptr)
+                    unusable = "The outline of the mesh on story " +
+                               std::to_string(element->get_story()) +
+                               " could not be used.  Please correct its outline and run this "
+                               "tool again.";
+            }
+        }
     }
     catch (...)
     {
@@ -157,6 +176,9 @@ void daylight_indicator::run()
         throw;
     }
     wait.close_modeless();
+    if (!unusable.empty())
+        Archi_frame::Archi_notify::alert(Archi_frame::alert_error, tool_title, unusable, "OK", "",
+                                         "");
 }
 
 bool daylight_indicator::process_mesh(Archi_frame::Archi_element* element, double rolling_height)

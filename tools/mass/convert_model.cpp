@@ -96,6 +96,8 @@ void convert_model::run()
             return;
         }
     }
+    if (!outlines_usable(selection))
+        return;
     mass_items items;
     gather_mass_items(selection, items);
     convert_stories(items);

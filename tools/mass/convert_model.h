@@ -89,6 +89,10 @@ class convert_model : public Archi_frame::Archi_task
     void report_mixed_selection();
     // One mass item per slab or zone of the selection, in order; other elements are skipped.
     static void gather_mass_items(Archi_frame::Archi_select& selection, mass_items& items);
+    // Whether the polygon operations can use the outline of every slab or zone of the
+    // selection; else the user is told which element's outline cannot be used, before anything
+    // is built.
+    static bool outlines_usable(Archi_frame::Archi_select& selection);
     // Every story in turn made current and given its products; the story current at the start
     // is made current again on every way out, also when an exception leaves. Empties the items.
     void convert_stories(mass_items& items);

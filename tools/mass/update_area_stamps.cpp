@@ -2,13 +2,17 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project_context.h"
+#include "framework/base/alert.h"
+#include "framework/base/exception.h"
 #include "framework/database/layer_state.h"
 #include "framework/database/plan.h"
 #include "framework/database/select.h"
+#include "framework/geometry/poly_collection.h"
 #include "tools/tool_menu.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 const char* const update_area_stamps::stamp_part = "Vellacor Area Stamp";
 const char* const update_area_stamps::car_park_part = "Vellacor Car Parking";
@@ -53,6 +57,38 @@ bool update_area_stamps::menu_command(Archi_frame::Archi_menu_event& event)
     return run_menu_command(event, tool_menu_id, tool_item::update_area_stamps, [] { run(); });
 }
 
+namespace
+{
+
+// Tells the user which zone's outline the polygon operations could not use (the first one that
+// cannot even be united with a copy of itself), instead of the internal-error dialog.
+void report_unusable_outline(std::vector<Archi_frame::Archi_zone>& zones)
+{
+    std::string which = "One of the zones";
+    for (Archi_frame::Archi_zone& zone : zones)
+    {
+        try
+        {
+            Archi_frame::Archi_poly_collection outline;
+            zone.get_polygons(outline);
+            zone.get_polygons(outline);
+            outline.unify();
+        }
+        catch (const Archi_frame::Archi_except_geo&)
+        {
+            which = "The zone \"" + zone.get_name() + "\" (" + zone.get_number() + ")";
+            break;
+        }
+    }
+    Archi_frame::Archi_notify::alert(
+        Archi_frame::alert_error, "Update Area Stamps",
+        which + " has an outline that could not be used for the area totals.  Please correct "
+                "its outline and run Update Area Stamps again.",
+        "OK", "", "");
+}
+
+} // namespace
+
 void update_area_stamps::run()
 {
     Stamp_list stamps;
@@ -70,7 +106,17 @@ void update_area_stamps::run()
     // The layers as they are now come back when the run ends, by either road.
     const Archi_frame::Archi_layer_snapshot layers(true);
     area_totals totals;
-    const bool with_totals = role_totals(totals, zones);
+    bool with_totals = false;
+    try
+    {
+        with_totals = role_totals(totals, zones);
+    }
+    catch (const Archi_frame::Archi_except_geo&)
+    {
+        // No stamp is touched: they would carry totals that miss the zone.
+        report_unusable_outline(zones);
+        return;
+    }
     for (stamp_obj& stamp : stamps)
         update_stamp(stamp, records, floor, with_totals ? &totals : nullptr);
 }

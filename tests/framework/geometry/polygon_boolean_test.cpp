@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/base/exception.h"
@@ -384,6 +385,93 @@ TEST_F(PolygonBoolean, SimplicityWithHoles)
     // A hole that crosses itself.
     EXPECT_FALSE(
         with_hole(outer, polygon_of({{1, 1, 0}, {2, 2, 0}, {2, 1, 0}, {1, 2, 0}})).is_simple(true));
+}
+
+} // namespace
+
+namespace
+{
+
+// Outlines from parcel and isochrone data the library once refused, or whose results it refused
+// when they came back: a spike in its frame, vertices one ulp apart, its own result, a sliver of
+// operands whose boxes lie apart, a neck a hair from another edge. Every operation answers, and
+// every piece, kept with six decimals as polygons keep their points, is an operand again.
+TEST_F(PolygonBoolean, RealWorldOutlinesAndTheirResultsAreOperandsAgain)
+{
+    using Pair = std::pair<std::vector<Archi_point>, std::vector<Archi_point>>;
+    const std::vector<Pair> pairs = {
+        {{{-314775, 2708, 0},
+          {-332495.87987987988, -1667.0870870870874, 0},
+          {-348138, 17051, 0},
+          {-336712, -2708, 0}},
+         {{-321742.91436957236, -4737.7456185971696, 0},
+          {-324495.92871551402, 19374.77016942418, 0},
+          {-357251.62907800317, 17838.204022852125, 0}}},
+        {{{2.2151184000000002, 48.797149699999999, 0},
+          {2.2151184000000002, 48.795776400000001, 0},
+          {2.2151184000000006, 48.795776400000001, 0},
+          {2.2288513000000001, 48.768310499999998, 0}},
+         {{2.2264480999999998, 48.773460399999998, 0},
+          {2.2175216999999998, 48.800926199999999, 0},
+          {2.2168350000000001, 48.801612900000002, 0}}},
+        {{{2.4973296999999999, 48.969497699999998, 0},
+          {2.5347518999999998, 48.956794700000003, 0},
+          {2.5405883999999999, 48.959198000000001, 0},
+          {2.5217056000000002, 48.965034500000002, 0},
+          {2.5186156999999998, 48.968811000000002, 0}},
+         {{2.5024796000000014, 48.967094400000001, 0},
+          {2.5035094999999998, 48.967437699999998, 0},
+          {2.5223922999999999, 48.964347799999999, 0},
+          {2.5210189999999999, 48.965721100000003, 0},
+          {2.5079726999999998, 48.970527599999997, 0}}},
+        {{{-2.7620315999999998, 47.661781300000001, 0},
+          {-2.7616882, 47.662811300000001, 0},
+          {-2.7616882166674754, 47.662811349987869, 0}},
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+        {{{4466685.815915253, 5481541.0646639196, 0},
+          {4466692.25, 5481477.4100000001, 0},
+          {4466695.0690607876, 5481492.7409312334, 0},
+          {4466702.0150071327, 5481522.7928555114, 0},
+          {4466704.6237932947, 5481529.3215969848, 0},
+          {4466685.9278239598, 5481541.8480248684, 0}},
+         {{4466692.25, 5481477.4100000001, 0},
+          {4466708.3700000001, 5481424.1200000001, 0},
+          {4466707.6600000001, 5481536.9199999999, 0},
+          {4466699.96, 5481517.6500000004, 0},
+          {4466695.3300000001, 5481494.1600000001, 0}}},
+    };
+    enum class Op
+    {
+        unify,
+        intersect,
+        subtract
+    };
+    auto run = [](Op op, const Archi_polygon& a, const Archi_polygon& b, Archi_poly_collection& out)
+    {
+        if (op == Op::unify)
+            return a.unify(b, out);
+        if (op == Op::intersect)
+            return a.intersect(b, out);
+        return a.subtract(b, out);
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+    {
+        const Archi_polygon a = polygon_of(pairs[i].first);
+        const Archi_polygon b = polygon_of(pairs[i].second);
+        for (const Op op : {Op::unify, Op::intersect, Op::subtract})
+        {
+            SCOPED_TRACE("pair " + std::to_string(i + 1) + ", operation " +
+                         std::to_string(static_cast<int>(op)));
+            Archi_poly_collection pieces;
+            ASSERT_NO_THROW(run(op, a, b, pieces));
+            for (std::int32_t p = 0; p < pieces.size(); ++p)
+            {
+                EXPECT_GE(pieces.get_polygon(p)->vertex_count(0), 3);
+                Archi_poly_collection again;
+                EXPECT_NO_THROW(run(op, *pieces.get_polygon(p), b, again)) << "piece " << p;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -276,6 +277,37 @@ TEST_F(PolygonOffset, MovingAnEdgeIntoAHoleCutsItOpen)
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[1].nContours, 1);
     EXPECT_NEAR(region_area(results[1]), 4.0 * 2.5 - 0.5, 1e-9);
+}
+
+} // namespace
+
+namespace
+{
+
+// A neighbour a hair off parallel to the moved edge sends the corner some 1e11 along both axes
+// (at survey coordinates, where the tilt is a few ulps, some 1e8); the contour then folds over
+// itself. The move is refused with a clear error, both ways, and nothing is appended; it is
+// computed in a frame that holds the far corner, so Boost's integer grid never sees coordinates
+// of 1e11 (the sanitizer build stops on any overflow).
+TEST_F(PolygonOffset, EdgeOffsetWithANearlyParallelNeighbourFailsCleanly)
+{
+    for (const Coord2D origin : {Coord2D{0, 0}, Coord2D{2'600'000, 1'200'000}})
+    {
+        SCOPED_TRACE(origin.x);
+        const double x = origin.x;
+        const double y = origin.y;
+        const double tilt = std::max(1e-10, 4 * (std::nextafter(y + 20, 2 * y + 40) - (y + 20)));
+        Record record({Contour{{{x, y},
+                                {x + 10, y + 10},
+                                {x + 20, y + 20 + tilt},
+                                {x + 10, y + 30},
+                                {x - 10, y + 10}}}});
+        Results results;
+        for (const double distance : {1.0, -1.0})
+            EXPECT_EQ(Geometry::OffsetPolygon2DDataEdge(record.data, 1, distance, results.array),
+                      Geometry::ErrOperationFailed);
+        EXPECT_EQ(results.size(), 0);
+    }
 }
 
 } // namespace
