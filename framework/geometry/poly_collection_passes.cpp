@@ -1,5 +1,5 @@
-// The passes that reshape a polygon collection: uniting overlapping polygons, nesting polygons
-// into polygons with holes, and dropping polygons that lie inside others.
+// The passes that reshape a polygon collection: nesting polygons into polygons with holes, and
+// dropping polygons that lie inside others (uniting overlapping polygons has a file of its own).
 //
 // Each pass first decides with the polygon tests alone, on the collection as it stands, and only
 // then rearranges the list, so that a test that throws leaves the collection as it was.
@@ -26,15 +26,7 @@ constexpr double box_margin = 1e-5;
 // The plan boxes of the polygons come within the margin of each other.
 bool boxes_meet(const Archi_box& a, const Archi_box& b)
 {
-    for (std::uint32_t axis = 0; axis < 2; ++axis)
-    {
-        if (a.get_max(axis) + box_margin < b.get_min(axis) ||
-            b.get_max(axis) + box_margin < a.get_min(axis))
-        {
-            return false;
-        }
-    }
-    return true;
+    return a.meets_2d(b, box_margin);
 }
 
 // One contour of the collection in the nesting of make_holes: an outer contour of a polygon of
@@ -54,75 +46,6 @@ std::unique_ptr<Archi_polygon> plain_copy(const Archi_polygon& shape)
 }
 
 } // namespace
-
-void Archi_poly_collection::unify()
-{
-    if (polygons.size() < 2)
-    {
-        return;
-    }
-    // A union the library cannot compute throws; the collection is then put back as it was, not
-    // left half merged.
-    Archi_poly_collection before(*this);
-    try
-    {
-        merge_overlapping();
-    }
-    catch (...)
-    {
-        polygons = std::move(before.polygons);
-        throw;
-    }
-}
-
-void Archi_poly_collection::merge_overlapping()
-{
-    std::size_t quiet_passes = 0;
-    while (polygons.size() >= 2 && quiet_passes < polygons.size())
-    {
-        const std::size_t count = polygons.size();
-        const Archi_polygon& first = *polygons.front();
-        // The union so far; it replaces the first polygon at the end of the pass.
-        std::unique_ptr<Archi_polygon> grown;
-        Archi_box grown_box = first.get_bounds();
-        std::vector<bool> merged(count, false);
-        for (std::size_t i = 1; i < count; ++i)
-        {
-            const Archi_polygon& current = grown ? *grown : first;
-            const Archi_polygon& q = *polygons[i];
-            if (!boxes_meet(grown_box, q.get_bounds()) || !current.overlaps(q))
-            {
-                continue;
-            }
-            auto next = std::make_unique<Archi_polygon>();
-            if (current.unify(q, *next))
-            {
-                grown = std::move(next);
-                grown_box = grown->get_bounds();
-                merged[i] = true;
-            }
-        }
-        // The first polygon, merged or not, goes to the end behind the polygons it left alone.
-        owned_list rest;
-        rest.reserve(count);
-        for (std::size_t i = 1; i < count; ++i)
-        {
-            if (!merged[i])
-            {
-                rest.push_back(std::move(polygons[i]));
-            }
-        }
-        if (grown)
-        {
-            polygons.front() = std::move(grown);
-        }
-        rest.push_back(std::move(polygons.front()));
-        polygons = std::move(rest);
-        // A merge may make polygons overlap that did not before: a whole round of passes, one
-        // from every polygon, has to go by without a merge.
-        quiet_passes = polygons.size() < count ? 0 : quiet_passes + 1;
-    }
-}
 
 void Archi_poly_collection::make_holes()
 {
