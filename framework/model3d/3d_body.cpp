@@ -54,24 +54,20 @@ Archi_3d_edge* Archi_3d_body::add_edge(Index_maps& maps, const Archi_3d_edge& fi
 {
     edges.push_back(std::make_unique<Archi_3d_edge>(fields, without_links));
     Archi_3d_edge* edge = edges.back().get();
-    maps.edges.emplace(edge->get_index(), edge);
+    maps.edges.add(edge->get_index(), edge);
     return edge;
 }
 
 void Archi_3d_body::attach_vertex(Index_maps& maps, Archi_3d_edge& edge, std::uint32_t vertex_index,
-                                  const Archi_point& point)
+                                  const Archi_point& point, std::size_t edge_room)
 {
-    Archi_3d_vertex* vertex = nullptr;
-    const auto found = maps.vertices.find(vertex_index);
-    if (found != maps.vertices.end())
-    {
-        vertex = found->second;
-    }
-    else
+    Archi_3d_vertex* vertex = maps.vertices.find(vertex_index);
+    if (vertex == nullptr)
     {
         vertices.push_back(std::make_unique<Archi_3d_vertex>(vertex_index, point));
         vertex = vertices.back().get();
-        maps.vertices.emplace(vertex_index, vertex);
+        vertex->reserve_edges(edge_room);
+        maps.vertices.add(vertex_index, vertex);
     }
     vertex->add_edge(&edge);
     edge.add_vertex(vertex);
@@ -88,9 +84,7 @@ void Archi_3d_body::copy_from(const Archi_3d_body& other)
     min = other.min;
     max = other.max;
 
-    Index_maps maps;
-    maps.edges.reserve(other.edges.size());
-    maps.vertices.reserve(other.vertices.size());
+    Index_maps maps(other.edges.size(), other.vertices.size());
     polygons.reserve(other.polygons.size());
     edges.reserve(other.edges.size());
     vertices.reserve(other.vertices.size());
@@ -98,22 +92,21 @@ void Archi_3d_body::copy_from(const Archi_3d_body& other)
     {
         polygons.push_back(std::make_unique<Archi_3d_polygon>(*source, without_links));
         Archi_3d_polygon& polygon = *polygons.back();
+        polygon.reserve_handles(source->get_edges().size());
         for (const Archi_3d_edge_ptr& handle : source->get_edges())
         {
             const Archi_3d_edge* source_edge = handle.get_edge();
             if (source_edge == nullptr)
                 continue;
-            Archi_3d_edge* edge = nullptr;
-            const auto found = maps.edges.find(source_edge->get_index());
-            if (found != maps.edges.end())
-            {
-                edge = found->second;
-            }
-            else
+            Archi_3d_edge* edge = maps.edges.find(source_edge->get_index());
+            if (edge == nullptr)
             {
                 edge = add_edge(maps, *source_edge);
+                edge->reserve_links(source_edge->get_polygons().size(),
+                                    source_edge->get_vertices().size());
                 for (const Archi_3d_vertex* vertex : source_edge->get_vertices())
-                    attach_vertex(maps, *edge, vertex->get_index(), vertex->get_point());
+                    attach_vertex(maps, *edge, vertex->get_index(), vertex->get_point(),
+                                  vertex->edge_count());
             }
             edge->add_polygon(&polygon);
             polygon.add_edge(edge, handle.is_reversed());
