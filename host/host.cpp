@@ -108,6 +108,8 @@ void Host::clear_calls()
     call_log.clear();
     counts.clear();
     count_positions.clear();
+    last_count = 0;
+    last_wrapper = nullptr;
     recent.clear();
     recent_next = 0;
 }
@@ -144,15 +146,23 @@ void Host::record_call(std::size_t slot, const char* wrapper, std::uint32_t code
                        std::vector<std::string> texts)
 {
     const char* name = wrapper != nullptr ? wrapper : "";
-    std::vector<std::size_t>& positions = count_positions[{slot, code}];
-    std::size_t at = counts.size();
-    for (const std::size_t position : positions)
-        if (counts[position].wrapper == name)
-            at = position;
-    if (at == counts.size())
+    // A run of calls to one slot (a model read) finds its count without a search.
+    std::size_t at = last_count;
+    if (at >= counts.size() || counts[at].slot != slot || counts[at].code != code ||
+        last_wrapper != name)
     {
-        counts.push_back({slot, name, code, 0});
-        positions.push_back(at);
+        std::vector<std::size_t>& positions = count_positions[{slot, code}];
+        at = counts.size();
+        for (const std::size_t position : positions)
+            if (counts[position].wrapper == name)
+                at = position;
+        if (at == counts.size())
+        {
+            counts.push_back({slot, name, code, 0});
+            positions.push_back(at);
+        }
+        last_count = at;
+        last_wrapper = name;
     }
     ++counts[at].count;
 

@@ -267,6 +267,9 @@ class Host
     std::vector<Call_count> counts;
     // (slot, code) -> the positions in counts of its wrappers (nearly always one).
     std::map<std::pair<std::size_t, std::uint32_t>, std::vector<std::size_t>> count_positions;
+    // The count of the last call and the wrapper text it came with.
+    std::size_t last_count = 0;
+    const char* last_wrapper = nullptr;
     // A ring of positions in counts, the oldest at recent_next once it is full.
     std::vector<std::size_t> recent;
     std::size_t recent_next = 0;
