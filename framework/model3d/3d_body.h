@@ -2,8 +2,8 @@
 
 // One body of the host's 3D model of an element, rebuilt as a linked topology: the polygons,
 // the edges bounding them and the vertices at the edges' ends, each made once and shared by
-// pointer. The body owns all three sequences; edges and vertices are unique by their host index
-// within it.
+// pointer. The body owns every object of the three sequences; edges and vertices are unique by
+// their host index within it.
 //
 // build reads the body from the host's component records (slot 184), then cleans it up in four
 // passes: edges of at most 1e-8 go, polygons of two handles go (a neighbour across their first
@@ -25,7 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -59,9 +59,9 @@ class Archi_3d_body
     Archi_point get_min() const { return min; }
     Archi_point get_max() const { return max; }
 
-    const std::vector<std::unique_ptr<Archi_3d_edge>>& get_edges() const { return edges; }
-    const std::vector<std::unique_ptr<Archi_3d_vertex>>& get_vertices() const { return vertices; }
-    const std::vector<std::unique_ptr<Archi_3d_polygon>>& get_polygons() const { return polygons; }
+    const std::vector<Archi_3d_edge*>& get_edges() const { return edges; }
+    const std::vector<Archi_3d_vertex*>& get_vertices() const { return vertices; }
+    const std::vector<Archi_3d_polygon*>& get_polygons() const { return polygons; }
 
     // Every vertex moved or transformed (p = M p); bounds and normals stay.
     Archi_3d_body& operator+=(const Archi_point& offset);
@@ -72,6 +72,30 @@ class Archi_3d_body
     void dump(std::uint32_t level) const;
 
   private:
+    // Where the body's objects lie: in blocks that never move, in the order they were made, so
+    // that building, copying and destroying a body allocate a block per thousand objects and a
+    // walk over the sequences reads memory in order. The sequences point into the blocks; an
+    // object a clean-up pass drops leaves its sequence and stays in its block until clear.
+    template <class T> class Store
+    {
+      public:
+        template <class... Args> T* make(Args&&... args)
+        {
+            if (blocks.empty() || blocks.back().size() == blocks.back().capacity())
+            {
+                blocks.emplace_back();
+                blocks.back().reserve(block_size);
+            }
+            blocks.back().emplace_back(std::forward<Args>(args)...);
+            return &blocks.back().back();
+        }
+        void clear() { blocks.clear(); }
+
+      private:
+        static constexpr std::size_t block_size = 1024;
+        std::vector<std::vector<T>> blocks;
+    };
+
     // Host index -> the body's object, read by index: the host numbers a body's edges and
     // vertices from 1 up, so a table as long as the largest index holds them. The host's
     // numbers are not trusted, though: an index far beyond what a body of the expected size
@@ -144,9 +168,12 @@ class Archi_3d_body
     std::array<std::uint8_t, 96> block = {};
     Archi_point min;
     Archi_point max;
-    std::vector<std::unique_ptr<Archi_3d_edge>> edges;
-    std::vector<std::unique_ptr<Archi_3d_vertex>> vertices;
-    std::vector<std::unique_ptr<Archi_3d_polygon>> polygons;
+    Store<Archi_3d_edge> edge_store;
+    Store<Archi_3d_vertex> vertex_store;
+    Store<Archi_3d_polygon> polygon_store;
+    std::vector<Archi_3d_edge*> edges;
+    std::vector<Archi_3d_vertex*> vertices;
+    std::vector<Archi_3d_polygon*> polygons;
 };
 
 } // namespace Archi_frame

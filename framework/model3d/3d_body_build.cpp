@@ -85,9 +85,9 @@ bool Archi_3d_body::read_polygon(Index_maps& maps, std::uint32_t number)
         return false;
     const auto material_record = m3::component_as<m3::Material_component>(record);
 
-    polygons.push_back(std::make_unique<Archi_3d_polygon>(face.index, face.carried_16, material,
-                                                          normal, material_record.carried_20));
-    Archi_3d_polygon& polygon = *polygons.back();
+    Archi_3d_polygon& polygon = *polygon_store.make(face.index, face.carried_16, material, normal,
+                                                    material_record.carried_20);
+    polygons.push_back(&polygon);
     // The handle count bounds nothing the host says, so the room is capped.
     if (face.last_edge >= face.first_edge)
         polygon.reserve_handles(
