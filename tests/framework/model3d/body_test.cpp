@@ -248,6 +248,18 @@ const std::uint32_t edge_index[] = {2000000000u, 2u, 4294967294u, 9u, 2000000001
 const std::int32_t edge_ends[][2] = {{1, 2}, {2, 3}, {3, 1}, {2, 4}, {4, 3}};
 const std::int32_t polygon_edges[] = {1, 2, 3, 4, 5, -2};
 
+m3::Edge_component edge_record(std::uint32_t n)
+{
+    return {.index = edge_index[n - 1],
+            .first_vertex = edge_ends[n - 1][0],
+            .second_vertex = edge_ends[n - 1][1]};
+}
+
+m3::Point_component vertex_record(std::uint32_t n)
+{
+    return {.index = vertex_index[n - 1], .x = vertex_at[n - 1][0], .y = vertex_at[n - 1][1]};
+}
+
 platform::api::Host_result answer(m3::Component_record* record)
 {
     const std::uint32_t n = record->index;
@@ -271,23 +283,11 @@ platform::api::Host_result answer(m3::Component_record* record)
         return 0;
     }
     case m3::component_edge:
-    {
-        m3::Edge_component edge;
-        edge.index = edge_index[n - 1];
-        edge.first_vertex = edge_ends[n - 1][0];
-        edge.second_vertex = edge_ends[n - 1][1];
-        m3::component_from(*record, edge);
+        m3::component_from(*record, edge_record(n));
         return 0;
-    }
     case m3::component_vertex:
-    {
-        m3::Point_component vertex;
-        vertex.index = vertex_index[n - 1];
-        vertex.x = vertex_at[n - 1][0];
-        vertex.y = vertex_at[n - 1][1];
-        m3::component_from(*record, vertex);
+        m3::component_from(*record, vertex_record(n));
         return 0;
-    }
     case m3::component_vector:
     {
         m3::Point_component vector;
