@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/geometry/box.h"
+#include "framework/geometry/box_tree.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 
@@ -22,12 +23,6 @@ namespace
 
 // Boxes further apart than this cannot hold polygons that overlap or touch.
 constexpr double box_margin = 1e-5;
-
-// The plan boxes of the polygons come within the margin of each other.
-bool boxes_meet(const Archi_box& a, const Archi_box& b)
-{
-    return a.meets_2d(b, box_margin);
-}
 
 // One contour of the collection in the nesting of make_holes: an outer contour of a polygon of
 // the collection or one of its holes. Only its outer contour takes part in the tests.
@@ -75,12 +70,22 @@ void Archi_poly_collection::make_holes()
     }
     std::stable_sort(by_area.begin(), by_area.end(),
                      [&](std::size_t a, std::size_t b) { return nodes[a].area > nodes[b].area; });
+    // Only the larger nodes whose boxes meet the node's can contain it; the tree finds them,
+    // and they are tried in the order of their areas as before.
     std::vector<Archi_box> boxes;
     boxes.reserve(nodes.size());
     for (const Nest_node& n : nodes)
     {
         boxes.push_back(n.shape->get_bounds());
     }
+    std::vector<std::size_t> rank(nodes.size());
+    for (std::size_t s = 0; s < by_area.size(); ++s)
+    {
+        rank[by_area[s]] = s;
+    }
+    const Archi_box_tree tree(boxes, box_margin);
+    std::vector<std::size_t> near;
+    std::vector<std::size_t> larger;
     for (std::size_t s = 0; s < by_area.size(); ++s)
     {
         Nest_node& node = nodes[by_area[s]];
@@ -88,7 +93,17 @@ void Archi_poly_collection::make_holes()
         {
             continue;
         }
-        for (std::size_t t = 0; t < s; ++t)
+        tree.meeting(boxes[by_area[s]], near);
+        larger.clear();
+        for (const std::size_t c : near)
+        {
+            if (rank[c] < s)
+            {
+                larger.push_back(rank[c]);
+            }
+        }
+        std::sort(larger.begin(), larger.end());
+        for (const std::size_t t : larger)
         {
             const std::size_t c = by_area[t];
             const std::int32_t parent = node.parent;
@@ -96,8 +111,7 @@ void Archi_poly_collection::make_holes()
             {
                 continue;
             }
-            if (nodes[c].shape->is_valid() && boxes_meet(boxes[c], boxes[by_area[s]]) &&
-                nodes[c].shape->contains_polygon(*node.shape))
+            if (nodes[c].shape->is_valid() && nodes[c].shape->contains_polygon(*node.shape))
             {
                 node.parent = static_cast<std::int32_t>(c);
             }
@@ -164,15 +178,23 @@ void Archi_poly_collection::remove_contained()
     {
         boxes.push_back(p->get_bounds());
     }
+    // Only the later polygons whose boxes meet one can contain it or lie in it.
+    const Archi_box_tree tree(boxes, box_margin);
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (removed[i])
         {
             continue;
         }
-        for (std::size_t j = i + 1; j < count && !removed[i]; ++j)
+        tree.meeting_in_order(boxes[i], near);
+        for (const std::size_t j : near)
         {
-            if (removed[j] || !boxes_meet(boxes[i], boxes[j]))
+            if (removed[i])
+            {
+                break;
+            }
+            if (j <= i || removed[j])
             {
                 continue;
             }

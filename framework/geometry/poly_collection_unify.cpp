@@ -4,16 +4,13 @@
 // one that overlaps the union so far, and puts the result at the end. Seen as a ring, a pass
 // leaves every polygon where it was, its union in the first polygon's place, and moves the
 // start one place on. So the polygons stay at the places they entered at, and the walk keeps:
-// - each polygon's box, and an R-tree of the boxes, so that a pass looks only at the polygons
+// - each polygon's box in an R-tree (Archi_box_tree), so that a pass looks only at the polygons
 //   whose boxes meet its union's, taken in ring order behind the start;
 // - which polygons' passes still have to be played. A pass that merged nothing will merge
 //   nothing again until a new union appears near its polygon, so it is passed over in one step
 //   (counted as the quiet pass it is) with the live places counted in a Fenwick tree;
 // and so costs about k log k for k polygons instead of a round of k passes over all of them
 // after every merge, with the same unions in the same order.
-
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +23,7 @@
 #include <vector>
 
 #include "framework/geometry/box.h"
+#include "framework/geometry/box_tree.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 
@@ -35,31 +33,8 @@ namespace Archi_frame
 namespace
 {
 
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-
-using plan_point = bg::model::point<double, 2, bg::cs::cartesian>;
-using plan_box = bg::model::box<plan_point>;
-using box_entry = std::pair<plan_box, std::size_t>;
-using box_tree = bgi::rtree<box_entry, bgi::rstar<16>>;
-
 // Boxes further apart than this cannot hold polygons that overlap or touch.
 constexpr double box_margin = 1e-5;
-
-// The plan box, grown on every side by twice the margin: the R-tree's candidates then include
-// every box that meets it within the margin, whatever the rounding; the exact test follows.
-plan_box search_box(const Archi_box& box)
-{
-    const double grow = 2 * box_margin;
-    return plan_box(plan_point(box.get_min(0) - grow, box.get_min(1) - grow),
-                    plan_point(box.get_max(0) + grow, box.get_max(1) + grow));
-}
-
-plan_box tree_box(const Archi_box& box)
-{
-    return plan_box(plan_point(box.get_min(0), box.get_min(1)),
-                    plan_point(box.get_max(0), box.get_max(1)));
-}
 
 // Counts of live places, with the place of the n-th live one.
 class Live_places
@@ -144,18 +119,12 @@ class Merge_ring
 {
   public:
     explicit Merge_ring(std::vector<std::unique_ptr<Archi_polygon>>& polygons)
-        : shapes(std::move(polygons)), live(shapes.size())
+        : shapes(std::move(polygons)), tree(bounds_of(shapes), box_margin), live(shapes.size())
     {
-        std::vector<box_entry> entries;
-        entries.reserve(shapes.size());
-        boxes.reserve(shapes.size());
         for (std::size_t i = 0; i < shapes.size(); ++i)
         {
-            boxes.push_back(shapes[i]->get_bounds());
-            entries.emplace_back(tree_box(boxes[i]), i);
             pending.insert(pending.end(), i);
         }
-        tree = box_tree(entries.begin(), entries.end());
         seen.assign(shapes.size(), 0);
     }
 
@@ -199,6 +168,17 @@ class Merge_ring
     }
 
   private:
+    static std::vector<Archi_box> bounds_of(const std::vector<std::unique_ptr<Archi_polygon>>& list)
+    {
+        std::vector<Archi_box> bounds;
+        bounds.reserve(list.size());
+        for (const auto& p : list)
+        {
+            bounds.push_back(p->get_bounds());
+        }
+        return bounds;
+    }
+
     // Ring distance of a place behind the place of the pass.
     std::size_t behind(std::size_t from, std::size_t place) const
     {
@@ -213,14 +193,12 @@ class Merge_ring
         using candidate = std::pair<std::size_t, std::size_t>; // (distance, place)
         std::priority_queue<candidate, std::vector<candidate>, std::greater<candidate>> queue;
         std::size_t reached = 0;
-        std::vector<box_entry> hits;
+        std::vector<std::size_t> hits;
         auto gather = [&](const Archi_box& box)
         {
-            hits.clear();
-            tree.query(bgi::intersects(search_box(box)), std::back_inserter(hits));
-            for (const box_entry& hit : hits)
+            tree.meeting(box, hits);
+            for (const std::size_t place : hits)
             {
-                const std::size_t place = hit.second;
                 const std::size_t distance = behind(from, place);
                 if (seen[place] != stamp && distance > reached)
                 {
@@ -232,7 +210,7 @@ class Merge_ring
 
         const Archi_polygon& first = *shapes[from];
         std::unique_ptr<Archi_polygon> grown;
-        Archi_box grown_box = boxes[from];
+        Archi_box grown_box = tree.box_of(from);
         std::vector<std::size_t> merged;
         gather(grown_box);
         while (!queue.empty())
@@ -242,7 +220,7 @@ class Merge_ring
             reached = distance;
             const Archi_polygon& current = grown ? *grown : first;
             const Archi_polygon& q = *shapes[place];
-            if (!grown_box.meets_2d(boxes[place], box_margin) || !current.overlaps(q))
+            if (!grown_box.meets_2d(tree.box_of(place), box_margin) || !current.overlaps(q))
             {
                 continue;
             }
@@ -263,33 +241,22 @@ class Merge_ring
 
         for (const std::size_t place : merged)
         {
-            tree.remove(box_entry(tree_box(boxes[place]), place));
+            tree.remove(place);
             shapes[place].reset();
             pending.erase(place);
             live.remove(place);
         }
-        tree.remove(box_entry(tree_box(boxes[from]), from));
         shapes[from] = std::move(grown);
-        boxes[from] = grown_box;
-        tree.insert(box_entry(tree_box(grown_box), from));
+        tree.replace(from, grown_box);
         // The new union may merge with polygons whose passes merged nothing so far: their
-        // passes, and its own, are played again.
-        hits.clear();
-        tree.query(bgi::intersects(search_box(grown_box)), std::back_inserter(hits));
-        for (const box_entry& hit : hits)
-        {
-            if (grown_box.meets_2d(boxes[hit.second], box_margin))
-            {
-                pending.insert(hit.second);
-            }
-        }
-        pending.insert(from);
+        // passes, and its own (the tree gives it too), are played again.
+        tree.meeting(grown_box, hits);
+        pending.insert(hits.begin(), hits.end());
         return true;
     }
 
     std::vector<std::unique_ptr<Archi_polygon>> shapes; // null once merged into another
-    std::vector<Archi_box> boxes;
-    box_tree tree;
+    Archi_box_tree tree;
     Live_places live;
     // The places whose pass may merge something.
     std::set<std::size_t> pending;
