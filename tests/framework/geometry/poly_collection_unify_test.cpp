@@ -301,14 +301,28 @@ template <class Pass, class Reference> void expect_same(Pass pass, Reference ref
             for (int i = 0; i < layout.count; ++i)
                 shapes.push_back(random_shape(random, layout.extent, layout.largest));
 
+            const std::string where = std::string(layout.name) + " seed " + std::to_string(seed);
             Owned expected;
             for (const Archi_polygon& shape : shapes)
                 expected.push_back(std::make_unique<Archi_polygon>(shape));
-            reference(expected);
-
             Archi_poly_collection collection(shapes);
+            // Where the polygon library refuses a union (its checks are stricter in some
+            // builds), the pass meets the same union and refuses too.
+            bool refused = false;
+            try
+            {
+                reference(expected);
+            }
+            catch (...)
+            {
+                refused = true;
+            }
+            if (refused)
+            {
+                EXPECT_ANY_THROW(pass(collection)) << where;
+                continue;
+            }
             pass(collection);
-            const std::string where = std::string(layout.name) + " seed " + std::to_string(seed);
             ASSERT_EQ(std::size_t(collection.size()), expected.size()) << where;
             for (std::size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(describe(*collection.get_polygon(std::int32_t(i))),
