@@ -9,11 +9,13 @@
 // iteration and reports their ratio as the counter "engine/read" (from the thread's CPU time,
 // so that a loaded machine does not skew it). `ground_height` reports the time of one query on
 // terrains of 1 000, 10 000 and 100 000 points as "ns/query", which grows with the logarithm of
-// the size, not with the size.
+// the size, not with the size. `growth` fits the growth exponents of the read and the engine
+// over terrains of 10^3, 10^4 and 10^5 points (bench/growth.h).
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_terrain.h"
+#include "bench/growth.h"
 
 #include "framework/app/application.h"
 #include "framework/base/host_api.h"
@@ -211,6 +213,46 @@ void ground_height_bench(benchmark::State& state)
     state.counters["faces"] = double(builder.get_top_face_count());
 }
 
+// The growth of the model read and of the engine (50 sides) over terrains of 10^3, 10^4 and
+// 10^5 points, each the best of a few runs, as "k read" and "k engine", and the engine over
+// the read on the largest as "engine/read".
+void growth_bench(benchmark::State& state)
+{
+    bench::Growth growth;
+    double read_largest = 0.0;
+    double engine_largest = 0.0;
+    for (auto _ : state)
+    {
+        for (const std::int64_t n : {1000, 10000, 100000})
+        {
+            Terrain terrain(n);
+            const Archi_frame::Archi_polygon boundary = terrain.boundary(50);
+            const int runs = n >= 100000 ? 3 : 7;
+            const double read = bench::best_seconds(runs, [&] {
+                Archi_frame::Archi_3d_description description;
+                benchmark::DoNotOptimize(read_model(terrain, description));
+            });
+            double engine = 0.0;
+            for (int i = 0; i < runs; ++i)
+            {
+                std::unique_ptr<Archi_frame::Archi_mesh> mesh = terrain.fresh_mesh();
+                Archi_frame::Archi_mesh envelope;
+                const double seconds = bench::best_seconds(1, [&] {
+                    benchmark::DoNotOptimize(run_engine(*mesh, boundary, envelope));
+                });
+                engine = i == 0 ? seconds : std::min(engine, seconds);
+            }
+            growth.add("read", double(n), read);
+            growth.add("engine", double(n), engine);
+            read_largest = read;
+            engine_largest = engine;
+        }
+    }
+    growth.report(state);
+    state.counters["engine/read"] = read_largest > 0.0 ? engine_largest / read_largest : 0.0;
+}
+
+BENCHMARK(growth_bench)->Name("growth")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_model_bench)->Name("read_model")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(engine_bench)
     ->Name("engine")

@@ -6,11 +6,13 @@
 //
 // `plain_read` and `build_and_copy` time each on its own; `build_over_read` times both in every
 // iteration and reports their ratio as the counter "build/read", and the time per edge as
-// "ns/edge", which stays flat when the growth is linear.
+// "ns/edge", which stays flat when the growth is linear. `growth` fits the growth exponents of
+// the read, the build and the copy over the three sizes (bench/growth.h).
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_terrain.h"
+#include "bench/growth.h"
 
 #include "framework/base/host_api.h"
 #include "framework/model3d/3d_body.h"
@@ -174,6 +176,35 @@ void build_over_read(benchmark::State& state)
     state.counters["edges"] = double(terrain.edges);
 }
 
+// The growth of the plain read, the build and the copy over 10^3, 10^4 and 10^5 points, each
+// the best of a few runs, as "k read", "k build" and "k copy".
+void growth_bench(benchmark::State& state)
+{
+    bench::Growth growth;
+    for (auto _ : state)
+    {
+        for (const std::int64_t n : {1000, 10000, 100000})
+        {
+            Terrain terrain(n);
+            const int runs = n >= 100000 ? 3 : 7;
+            const double size = double(n);
+            growth.add("read", size, bench::best_seconds(runs, [&] {
+                benchmark::DoNotOptimize(plain_read(terrain));
+            }));
+            Archi_frame::Archi_3d_body body;
+            growth.add("build", size, bench::best_seconds(runs, [&] {
+                body.build(terrain.body_record());
+            }));
+            growth.add("copy", size, bench::best_seconds(runs, [&] {
+                const Archi_frame::Archi_3d_body copy(body);
+                benchmark::DoNotOptimize(copy.get_edges().size());
+            }));
+        }
+    }
+    growth.report(state);
+}
+
+BENCHMARK(growth_bench)->Name("growth")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(plain_read_bench)
     ->Name("plain_read")
     ->Arg(1000)

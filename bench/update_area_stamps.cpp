@@ -6,8 +6,11 @@
 // `overlap_vs_boost` times update_area_stamps::overlap_area against Boost.Geometry on the same
 // outlines in the same run (each side united, the two intersected, the areas summed), and
 // reports the counter "ratio", the tool's time over Boost's; the goal is at most 2 at 10^3 zones.
+// `overlap_growth` fits the overlap phase's growth exponent over the three sizes
+// (bench/growth.h).
 
 #include "bench/bench_shapes.h"
+#include "bench/growth.h"
 
 #include "framework/app/application.h"
 #include "framework/base/host_api.h"
@@ -318,33 +321,47 @@ void stamp_writes(benchmark::State& state)
 }
 
 // The building and paving zones of the first story, for both sides of the comparison.
-void overlap_vs_boost(benchmark::State& state)
+struct Overlap_input
 {
-    Project project(state.range(0));
+    explicit Overlap_input(std::int64_t n) : project(n)
+    {
+        Tool::collect_zones(zones);
+        for (Archi_frame::Archi_zone& zone : zones)
+        {
+            const std::string name = zone.get_name();
+            const std::int64_t i = std::stoll(name.substr(5));
+            const std::int64_t k = i / stories;
+            if (zone.get_story() != 0 || k == 0 || k % 7 == 0)
+                continue;
+            const Archi_frame::Archi_polygon* outline = zone.get_polygon(); // loaded before timing
+            if (outline == nullptr)
+                continue;
+            std::vector<bench::Xy> points;
+            for (std::int32_t v = 0; v < outline->vertex_count(0); ++v)
+                points.push_back({outline->get_vertex(v).get_x(), outline->get_vertex(v).get_y()});
+            bench::Polygon polygon = bench::boost_polygon(points);
+            bench::bg::correct(polygon);
+            (k % 2 == 1 ? buildings : paving).push_back(&zone);
+            (k % 2 == 1 ? boost_buildings_input : boost_paving_input).push_back(polygon);
+        }
+    }
+
+    Project project;
     Tool::Zone_list zones;
-    Tool::collect_zones(zones);
     Tool::Zone_refs buildings;
     Tool::Zone_refs paving;
     bench::Multi_polygon boost_buildings_input;
     bench::Multi_polygon boost_paving_input;
-    for (Archi_frame::Archi_zone& zone : zones)
-    {
-        const std::string name = zone.get_name();
-        const std::int64_t i = std::stoll(name.substr(5));
-        const std::int64_t k = i / stories;
-        if (zone.get_story() != 0 || k == 0 || k % 7 == 0)
-            continue;
-        const Archi_frame::Archi_polygon* outline = zone.get_polygon(); // loaded before timing
-        if (outline == nullptr)
-            continue;
-        std::vector<bench::Xy> points;
-        for (std::int32_t v = 0; v < outline->vertex_count(0); ++v)
-            points.push_back({outline->get_vertex(v).get_x(), outline->get_vertex(v).get_y()});
-        bench::Polygon polygon = bench::boost_polygon(points);
-        bench::bg::correct(polygon);
-        (k % 2 == 1 ? buildings : paving).push_back(&zone);
-        (k % 2 == 1 ? boost_buildings_input : boost_paving_input).push_back(polygon);
-    }
+};
+
+void overlap_vs_boost(benchmark::State& state)
+{
+    Overlap_input input(state.range(0));
+    Project& project = input.project;
+    const Tool::Zone_refs& buildings = input.buildings;
+    const Tool::Zone_refs& paving = input.paving;
+    const bench::Multi_polygon& boost_buildings_input = input.boost_buildings_input;
+    const bench::Multi_polygon& boost_paving_input = input.boost_paving_input;
     const auto unite_all = [](const bench::Multi_polygon& input)
     {
         bench::Multi_polygon united;
@@ -382,8 +399,34 @@ void overlap_vs_boost(benchmark::State& state)
     state.counters["zones_on_story"] = double(buildings.size() + paving.size());
 }
 
+// The growth of the overlap phase over 10^2, 10^3 and 10^4 zones, each the best of a few runs,
+// as "k overlap".
+void overlap_growth(benchmark::State& state)
+{
+    bench::Growth growth;
+    for (auto _ : state)
+    {
+        for (const std::int64_t n : {100, 1000, 10000})
+        {
+            Overlap_input input(n);
+            double best = 0.0;
+            for (int run = 0; run < 5; ++run)
+            {
+                const auto start = Clock::now();
+                benchmark::DoNotOptimize(Tool::overlap_area(input.buildings, input.paving, 0));
+                const double seconds = seconds_between(start, Clock::now());
+                best = run == 0 ? seconds : std::min(best, seconds);
+                input.project.forget();
+            }
+            growth.add("overlap", double(n), best);
+        }
+    }
+    growth.report(state);
+}
+
 } // namespace
 
+BENCHMARK(overlap_growth)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(collect)
     ->RangeMultiplier(10)
     ->Range(100, 10000)

@@ -68,6 +68,10 @@ void print_tree(benchmark::State& state, bool deep)
     state.counters["ratio"] = reference > 0 ? printing / reference : 0;
 }
 
+// The chain's time grows about as depth^2.5 and that is expected, not a fault of the printer:
+// element i of the chain is indented by i levels, so the output itself holds about depth^2 / 2
+// indentation characters, and the larger outputs leave the caches as well. The "ratio" counter,
+// against a reference writing the same characters, is the figure to watch; it stays flat.
 void BM_print_chain(benchmark::State& state)
 {
     print_tree(state, true);

@@ -1,4 +1,5 @@
-// The host core: the table, the current host, the call log and the scripted alert user.
+// The host core: the table, the current host, the call counts and log, and the scripted alert
+// user.
 
 #include "host/host.h"
 
@@ -33,10 +34,11 @@ namespace
 {
 
 Host* current_host = nullptr;
+bool full_call_logs_by_default = false;
 
 } // namespace
 
-Host::Host() : alert_user(*this)
+Host::Host() : full_call_log(full_call_logs_by_default), alert_user(*this)
 {
     install_registration_slots(function_table);
     install_handler_slots(function_table);
@@ -101,22 +103,92 @@ void Host::set_slot(std::size_t slot, Host_function fn)
         function_table.slots[slot] = fn;
 }
 
+void Host::clear_calls()
+{
+    call_log.clear();
+    counts.clear();
+    count_positions.clear();
+    last_count = 0;
+    last_wrapper = nullptr;
+    recent.clear();
+    recent_next = 0;
+}
+
+void Host::keep_full_call_logs_by_default(bool keep)
+{
+    full_call_logs_by_default = keep;
+}
+
+void Host::keep_full_call_log(bool keep)
+{
+    full_call_log = keep;
+}
+
 std::size_t Host::count_calls(std::size_t slot) const
 {
     std::size_t n = 0;
-    for (const Slot_call& call : call_log)
-        if (call.slot == slot)
-            ++n;
+    for (const Call_count& entry : counts)
+        if (entry.slot == slot)
+            n += entry.count;
     return n;
 }
 
 std::size_t Host::count_calls(std::size_t slot, std::uint32_t code) const
 {
     std::size_t n = 0;
-    for (const Slot_call& call : call_log)
-        if (call.slot == slot && call.code == code)
-            ++n;
+    for (const Call_count& entry : counts)
+        if (entry.slot == slot && entry.code == code)
+            n += entry.count;
     return n;
+}
+
+void Host::record_call(std::size_t slot, const char* wrapper, std::uint32_t code,
+                       std::vector<std::string> texts)
+{
+    const char* name = wrapper != nullptr ? wrapper : "";
+    // A run of calls to one slot (a model read) finds its count without a search.
+    std::size_t at = last_count;
+    if (at >= counts.size() || counts[at].slot != slot || counts[at].code != code ||
+        last_wrapper != name)
+    {
+        std::vector<std::size_t>& positions = count_positions[{slot, code}];
+        at = counts.size();
+        for (const std::size_t position : positions)
+            if (counts[position].wrapper == name)
+                at = position;
+        if (at == counts.size())
+        {
+            counts.push_back({slot, name, code, 0});
+            positions.push_back(at);
+        }
+        last_count = at;
+        last_wrapper = name;
+    }
+    ++counts[at].count;
+
+    if (recent.size() < recent_call_limit)
+    {
+        recent.push_back(at);
+    }
+    else
+    {
+        recent[recent_next] = at;
+        recent_next = (recent_next + 1) % recent_call_limit;
+    }
+
+    if (full_call_log)
+        call_log.push_back({slot, name, code, std::move(texts)});
+}
+
+std::vector<Slot_call> Host::recent_calls() const
+{
+    std::vector<Slot_call> out;
+    for (std::size_t i = 0; i < recent.size(); ++i)
+    {
+        const Call_count& entry = counts[recent[(recent_next + i) % recent.size()]];
+        out.push_back({entry.slot, entry.wrapper, entry.code, {}});
+    }
+    return out;
 }
 
 std::int16_t Host::Alert_user::answer(const DG_alert& alert)
@@ -141,12 +213,7 @@ Host* record_slot_call(std::size_t slot, const char* wrapper, std::uint32_t code
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    Slot_call call;
-    call.slot = slot;
-    call.wrapper = wrapper;
-    call.code = code;
-    call.texts = std::move(texts);
-    host->record_call(std::move(call));
+    host->record_call(slot, wrapper, code, std::move(texts));
     return host;
 }
 

@@ -46,6 +46,15 @@ struct Slot_call
     std::vector<std::string> texts; // the texts passed (undo step names, report lines, ...)
 };
 
+// How often the add-on called one wrapper of a slot (with one dispatcher code).
+struct Call_count
+{
+    std::size_t slot = 0;
+    std::string wrapper;
+    std::uint32_t code = 0;
+    std::size_t count = 0;
+};
+
 // A dispatcher code the add-on asked for that no handler answers.
 struct Unhandled_code
 {
@@ -137,12 +146,24 @@ class Host
         set_slot(Slot, platform::api::slot_from(fn));
     }
 
-    // ---- The call log (host.cpp).
+    // ---- The call log (host.cpp). The host counts the calls per slot, code and wrapper and
+    // keeps the last few; every call with its texts only while the full log is kept (a test
+    // inspecting the calls, or a scenario run for debugging), since a model read alone makes
+    // millions of calls.
     const std::vector<Slot_call>& calls() const { return call_log; }
-    void clear_calls() { call_log.clear(); }
+    void clear_calls();
     std::size_t count_calls(std::size_t slot) const;
     std::size_t count_calls(std::size_t slot, std::uint32_t code) const;
-    void record_call(Slot_call call) { call_log.push_back(std::move(call)); }
+    const std::vector<Call_count>& call_counts() const { return counts; }
+    // The last calls, oldest first (at most recent_call_limit).
+    std::vector<Slot_call> recent_calls() const;
+    static constexpr std::size_t recent_call_limit = 8;
+    void record_call(std::size_t slot, const char* wrapper, std::uint32_t code,
+                     std::vector<std::string> texts);
+    void keep_full_call_log(bool keep);
+    bool keeps_full_call_log() const { return full_call_log; }
+    // Whether hosts constructed from now on keep the full log (off unless a test switches it on).
+    static void keep_full_call_logs_by_default(bool keep);
 
     // ---- Registration (slots 6, 7, 9, 13; slots_registration.cpp).
     Host_result register_start(std::uint32_t value);
@@ -242,6 +263,16 @@ class Host
 
     platform::api::Host_function_table function_table;
     std::vector<Slot_call> call_log;
+    bool full_call_log = false;
+    std::vector<Call_count> counts;
+    // (slot, code) -> the positions in counts of its wrappers (nearly always one).
+    std::map<std::pair<std::size_t, std::uint32_t>, std::vector<std::size_t>> count_positions;
+    // The count of the last call and the wrapper text it came with.
+    std::size_t last_count = 0;
+    const char* last_wrapper = nullptr;
+    // A ring of positions in counts, the oldest at recent_next once it is full.
+    std::vector<std::size_t> recent;
+    std::size_t recent_next = 0;
 
     std::size_t register_starts = 0;
     std::vector<platform::api::Menu_registration> menus;

@@ -390,6 +390,14 @@ bool read_description(const json& value, const std::string& place, Scenario_read
     return scenario_text(value, reading.scenario.description, place, reading.problem);
 }
 
+bool read_call_log(const json& value, const std::string& place, Scenario_reading& reading)
+{
+    if (!value.is_boolean())
+        return reading.problem.fail(place, "\"call_log\" is true or false");
+    reading.scenario.call_log = value.get<bool>();
+    return true;
+}
+
 // The keys of the scenario document.
 const Scenario_key document_keys[] = {
     {"title", read_title},
@@ -397,6 +405,7 @@ const Scenario_key document_keys[] = {
     {"project", read_project},
     {"files", read_scenario_files},
     {"steps", read_steps},
+    {"call_log", read_call_log},
 };
 
 std::string depth_message()

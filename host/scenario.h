@@ -177,6 +177,8 @@ struct Scenario
     // The files the run's folder starts with, and the faults it injects (scenario_sandbox.h).
     Scenario_files files;
     std::vector<Scenario_step> steps;
+    // Whether the result lists every host call (for debugging; otherwise only their counts).
+    bool call_log = false;
 };
 
 // What a key's reader works on: the scenario being read (the caller's scenario is replaced only

@@ -622,11 +622,32 @@ bool play(Run& run, const Scenario_step& step, std::size_t number, json& out, St
 json call_counts(const Host& host)
 {
     std::map<std::string, std::size_t> counts;
-    for (const Slot_call& call : host.calls())
-        ++counts[call.code != 0 ? call.wrapper + " " + fourcc_text(call.code) : call.wrapper];
+    for (const Call_count& call : host.call_counts())
+        counts[call.code != 0 ? call.wrapper + " " + fourcc_text(call.code) : call.wrapper] +=
+            call.count;
     json out = json::object();
     for (const auto& [name, count] : counts)
         out[name] = count;
+    return out;
+}
+
+json call_list(const std::vector<Slot_call>& calls)
+{
+    json out = json::array();
+    for (const Slot_call& call : calls)
+    {
+        json entry = {{"slot", call.slot}, {"wrapper", call.wrapper}};
+        if (call.code != 0)
+            entry["code"] = fourcc_text(call.code);
+        if (!call.texts.empty())
+        {
+            json texts = json::array();
+            for (const std::string& text : call.texts)
+                texts.push_back(utf8(text));
+            entry["texts"] = texts;
+        }
+        out.push_back(entry);
+    }
     return out;
 }
 
@@ -669,6 +690,7 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path,
     Dialog_user user;
     user.install();
     Host host;
+    host.keep_full_call_log(scenario.call_log);
     Alert_answers alerts;
     User_scope<DG_alert_user, DG_alert_user* (*)(DG_alert_user*)> alert_scope(&alerts,
                                                                               &DG_set_alert_user);
@@ -778,10 +800,15 @@ bool run_scenario(const Scenario& scenario, const std::string& module_path,
         report.push_back({{"text", utf8(line.text)}, {"flag", line.flag}});
     result["report"] = report;
     result["host_calls"] = call_counts(host);
+    if (scenario.call_log)
+        result["host_call_log"] = call_list(host.calls());
     result["project"] = project_json(host);
     result["files"] = sandbox.files_result();
     if (!played)
+    {
         result["error"] = error;
+        result["last_host_calls"] = call_list(host.recent_calls());
+    }
     return finish(played);
 }
 

@@ -23,6 +23,19 @@ void Archi_box::normalise()
     }
 }
 
+bool Archi_box::meets_2d(const Archi_box& other, double margin) const
+{
+    for (std::uint32_t axis = 0; axis < 2; ++axis)
+    {
+        if (get_max(axis) + margin < other.get_min(axis) ||
+            other.get_max(axis) + margin < get_min(axis))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 double Archi_box::get_min(std::uint32_t axis) const
 {
     return axis < 3 ? std::min(first[axis], second[axis]) : 0.0;

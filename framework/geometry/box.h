@@ -44,6 +44,9 @@ class Archi_box
     bool contains_2d(const Archi_point& point) const;
     bool contains_2d(const Archi_segment& segment) const;
 
+    // The boxes come within the margin of each other in plan (bounds included).
+    bool meets_2d(const Archi_box& other, double margin) const;
+
     // Normalises the box, then widens it to take in the point.
     void extend(const Archi_point& point);
     void extend(const Archi_box& other);

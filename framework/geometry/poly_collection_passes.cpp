@@ -1,5 +1,5 @@
-// The passes that reshape a polygon collection: uniting overlapping polygons, nesting polygons
-// into polygons with holes, and dropping polygons that lie inside others.
+// The passes that reshape a polygon collection: nesting polygons into polygons with holes, and
+// dropping polygons that lie inside others (uniting overlapping polygons has a file of its own).
 //
 // Each pass first decides with the polygon tests alone, on the collection as it stands, and only
 // then rearranges the list, so that a test that throws leaves the collection as it was.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/geometry/box.h"
+#include "framework/geometry/box_tree.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 
@@ -22,20 +23,6 @@ namespace
 
 // Boxes further apart than this cannot hold polygons that overlap or touch.
 constexpr double box_margin = 1e-5;
-
-// The plan boxes of the polygons come within the margin of each other.
-bool boxes_meet(const Archi_box& a, const Archi_box& b)
-{
-    for (std::uint32_t axis = 0; axis < 2; ++axis)
-    {
-        if (a.get_max(axis) + box_margin < b.get_min(axis) ||
-            b.get_max(axis) + box_margin < a.get_min(axis))
-        {
-            return false;
-        }
-    }
-    return true;
-}
 
 // One contour of the collection in the nesting of make_holes: an outer contour of a polygon of
 // the collection or one of its holes. Only its outer contour takes part in the tests.
@@ -54,75 +41,6 @@ std::unique_ptr<Archi_polygon> plain_copy(const Archi_polygon& shape)
 }
 
 } // namespace
-
-void Archi_poly_collection::unify()
-{
-    if (polygons.size() < 2)
-    {
-        return;
-    }
-    // A union the library cannot compute throws; the collection is then put back as it was, not
-    // left half merged.
-    Archi_poly_collection before(*this);
-    try
-    {
-        merge_overlapping();
-    }
-    catch (...)
-    {
-        polygons = std::move(before.polygons);
-        throw;
-    }
-}
-
-void Archi_poly_collection::merge_overlapping()
-{
-    std::size_t quiet_passes = 0;
-    while (polygons.size() >= 2 && quiet_passes < polygons.size())
-    {
-        const std::size_t count = polygons.size();
-        const Archi_polygon& first = *polygons.front();
-        // The union so far; it replaces the first polygon at the end of the pass.
-        std::unique_ptr<Archi_polygon> grown;
-        Archi_box grown_box = first.get_bounds();
-        std::vector<bool> merged(count, false);
-        for (std::size_t i = 1; i < count; ++i)
-        {
-            const Archi_polygon& current = grown ? *grown : first;
-            const Archi_polygon& q = *polygons[i];
-            if (!boxes_meet(grown_box, q.get_bounds()) || !current.overlaps(q))
-            {
-                continue;
-            }
-            auto next = std::make_unique<Archi_polygon>();
-            if (current.unify(q, *next))
-            {
-                grown = std::move(next);
-                grown_box = grown->get_bounds();
-                merged[i] = true;
-            }
-        }
-        // The first polygon, merged or not, goes to the end behind the polygons it left alone.
-        owned_list rest;
-        rest.reserve(count);
-        for (std::size_t i = 1; i < count; ++i)
-        {
-            if (!merged[i])
-            {
-                rest.push_back(std::move(polygons[i]));
-            }
-        }
-        if (grown)
-        {
-            polygons.front() = std::move(grown);
-        }
-        rest.push_back(std::move(polygons.front()));
-        polygons = std::move(rest);
-        // A merge may make polygons overlap that did not before: a whole round of passes, one
-        // from every polygon, has to go by without a merge.
-        quiet_passes = polygons.size() < count ? 0 : quiet_passes + 1;
-    }
-}
 
 void Archi_poly_collection::make_holes()
 {
@@ -152,12 +70,22 @@ void Archi_poly_collection::make_holes()
     }
     std::stable_sort(by_area.begin(), by_area.end(),
                      [&](std::size_t a, std::size_t b) { return nodes[a].area > nodes[b].area; });
+    // Only the larger nodes whose boxes meet the node's can contain it; the tree finds them,
+    // and they are tried in the order of their areas as before.
     std::vector<Archi_box> boxes;
     boxes.reserve(nodes.size());
     for (const Nest_node& n : nodes)
     {
         boxes.push_back(n.shape->get_bounds());
     }
+    std::vector<std::size_t> rank(nodes.size());
+    for (std::size_t s = 0; s < by_area.size(); ++s)
+    {
+        rank[by_area[s]] = s;
+    }
+    const Archi_box_tree tree(boxes, box_margin);
+    std::vector<std::size_t> near;
+    std::vector<std::size_t> larger;
     for (std::size_t s = 0; s < by_area.size(); ++s)
     {
         Nest_node& node = nodes[by_area[s]];
@@ -165,7 +93,17 @@ void Archi_poly_collection::make_holes()
         {
             continue;
         }
-        for (std::size_t t = 0; t < s; ++t)
+        tree.meeting(boxes[by_area[s]], near);
+        larger.clear();
+        for (const std::size_t c : near)
+        {
+            if (rank[c] < s)
+            {
+                larger.push_back(rank[c]);
+            }
+        }
+        std::sort(larger.begin(), larger.end());
+        for (const std::size_t t : larger)
         {
             const std::size_t c = by_area[t];
             const std::int32_t parent = node.parent;
@@ -173,8 +111,7 @@ void Archi_poly_collection::make_holes()
             {
                 continue;
             }
-            if (nodes[c].shape->is_valid() && boxes_meet(boxes[c], boxes[by_area[s]]) &&
-                nodes[c].shape->contains_polygon(*node.shape))
+            if (nodes[c].shape->is_valid() && nodes[c].shape->contains_polygon(*node.shape))
             {
                 node.parent = static_cast<std::int32_t>(c);
             }
@@ -241,15 +178,23 @@ void Archi_poly_collection::remove_contained()
     {
         boxes.push_back(p->get_bounds());
     }
+    // Only the later polygons whose boxes meet one can contain it or lie in it.
+    const Archi_box_tree tree(boxes, box_margin);
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < count; ++i)
     {
         if (removed[i])
         {
             continue;
         }
-        for (std::size_t j = i + 1; j < count && !removed[i]; ++j)
+        tree.meeting_in_order(boxes[i], near);
+        for (const std::size_t j : near)
         {
-            if (removed[j] || !boxes_meet(boxes[i], boxes[j]))
+            if (removed[i])
+            {
+                break;
+            }
+            if (j <= i || removed[j])
             {
                 continue;
             }

@@ -17,10 +17,10 @@ namespace
 
 // Removes the marked objects in one sweep, keeping the order of the others.
 template <class T, class Marked>
-void erase_marked(std::vector<std::unique_ptr<T>>& list, Marked marked)
+void erase_marked(std::vector<T*>& list, Marked marked)
 {
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&marked](const std::unique_ptr<T>& item) { return marked(*item); }),
+                              [&marked](const T* item) { return marked(*item); }),
                list.end());
 }
 
@@ -48,30 +48,29 @@ void Archi_3d_body::clear()
     polygons.clear();
     edges.clear();
     vertices.clear();
+    polygon_store.clear();
+    edge_store.clear();
+    vertex_store.clear();
 }
 
 Archi_3d_edge* Archi_3d_body::add_edge(Index_maps& maps, const Archi_3d_edge& fields)
 {
-    edges.push_back(std::make_unique<Archi_3d_edge>(fields, without_links));
-    Archi_3d_edge* edge = edges.back().get();
-    maps.edges.emplace(edge->get_index(), edge);
+    Archi_3d_edge* edge = edge_store.make(fields, without_links);
+    edges.push_back(edge);
+    maps.edges.add(edge->get_index(), edge);
     return edge;
 }
 
 void Archi_3d_body::attach_vertex(Index_maps& maps, Archi_3d_edge& edge, std::uint32_t vertex_index,
-                                  const Archi_point& point)
+                                  const Archi_point& point, std::size_t edge_room)
 {
-    Archi_3d_vertex* vertex = nullptr;
-    const auto found = maps.vertices.find(vertex_index);
-    if (found != maps.vertices.end())
+    Archi_3d_vertex* vertex = maps.vertices.find(vertex_index);
+    if (vertex == nullptr)
     {
-        vertex = found->second;
-    }
-    else
-    {
-        vertices.push_back(std::make_unique<Archi_3d_vertex>(vertex_index, point));
-        vertex = vertices.back().get();
-        maps.vertices.emplace(vertex_index, vertex);
+        vertex = vertex_store.make(vertex_index, point);
+        vertices.push_back(vertex);
+        vertex->reserve_edges(edge_room);
+        maps.vertices.add(vertex_index, vertex);
     }
     vertex->add_edge(&edge);
     edge.add_vertex(vertex);
@@ -88,32 +87,29 @@ void Archi_3d_body::copy_from(const Archi_3d_body& other)
     min = other.min;
     max = other.max;
 
-    Index_maps maps;
-    maps.edges.reserve(other.edges.size());
-    maps.vertices.reserve(other.vertices.size());
+    Index_maps maps(other.edges.size(), other.vertices.size());
     polygons.reserve(other.polygons.size());
     edges.reserve(other.edges.size());
     vertices.reserve(other.vertices.size());
     for (const auto& source : other.polygons)
     {
-        polygons.push_back(std::make_unique<Archi_3d_polygon>(*source, without_links));
-        Archi_3d_polygon& polygon = *polygons.back();
+        Archi_3d_polygon& polygon = *polygon_store.make(*source, without_links);
+        polygons.push_back(&polygon);
+        polygon.reserve_handles(source->get_edges().size());
         for (const Archi_3d_edge_ptr& handle : source->get_edges())
         {
             const Archi_3d_edge* source_edge = handle.get_edge();
             if (source_edge == nullptr)
                 continue;
-            Archi_3d_edge* edge = nullptr;
-            const auto found = maps.edges.find(source_edge->get_index());
-            if (found != maps.edges.end())
-            {
-                edge = found->second;
-            }
-            else
+            Archi_3d_edge* edge = maps.edges.find(source_edge->get_index());
+            if (edge == nullptr)
             {
                 edge = add_edge(maps, *source_edge);
+                edge->reserve_links(source_edge->get_polygons().size(),
+                                    source_edge->get_vertices().size());
                 for (const Archi_3d_vertex* vertex : source_edge->get_vertices())
-                    attach_vertex(maps, *edge, vertex->get_index(), vertex->get_point());
+                    attach_vertex(maps, *edge, vertex->get_index(), vertex->get_point(),
+                                  vertex->edge_count());
             }
             edge->add_polygon(&polygon);
             polygon.add_edge(edge, handle.is_reversed());
@@ -150,10 +146,10 @@ void Archi_3d_body::drop_short_edges()
         if (!(edge->get_length() <= 1e-8))
             continue;
         for (Archi_3d_vertex* vertex : edge->get_vertices())
-            vertex->remove_edge(edge.get());
+            vertex->remove_edge(edge);
         for (Archi_3d_polygon* polygon : edge->get_polygons())
-            polygon->remove_edge(edge.get());
-        gone.insert(edge.get());
+            polygon->remove_edge(edge);
+        gone.insert(edge);
     }
     if (!gone.empty())
         erase_marked(edges, [&gone](const Archi_3d_edge& edge) { return gone.count(&edge) != 0; });
@@ -168,13 +164,13 @@ void Archi_3d_body::drop_two_edge_polygons()
     // does, so no handle is left pointing at an edge the lone-edge pass destroys.
     std::unordered_map<const Archi_3d_polygon*, std::size_t> position;
     for (std::size_t i = 0; i < polygons.size(); ++i)
-        position.emplace(polygons[i].get(), i);
+        position.emplace(polygons[i], i);
     std::vector<bool> removed(polygons.size(), false);
     bool any = false;
 
     for (std::size_t i = 0; i < polygons.size(); ++i)
     {
-        Archi_3d_polygon* polygon = polygons[i].get();
+        Archi_3d_polygon* polygon = polygons[i];
         if (polygon->get_edges().size() != 2)
             continue;
         const Archi_3d_edge_ptr h0 = polygon->get_edges()[0];
@@ -224,7 +220,7 @@ void Archi_3d_body::drop_two_edge_polygons()
     std::unordered_set<const Archi_3d_polygon*> gone;
     for (std::size_t i = 0; i < polygons.size(); ++i)
         if (removed[i])
-            gone.insert(polygons[i].get());
+            gone.insert(polygons[i]);
     erase_marked(polygons,
                  [&gone](const Archi_3d_polygon& polygon) { return gone.count(&polygon) != 0; });
 }
@@ -237,7 +233,7 @@ void Archi_3d_body::drop_lone_edges()
         if (!edge->get_polygons().empty())
             continue;
         for (Archi_3d_vertex* vertex : std::vector<Archi_3d_vertex*>(edge->get_vertices()))
-            vertex->remove_edge(edge.get());
+            vertex->remove_edge(edge);
         any = true;
     }
     if (any)

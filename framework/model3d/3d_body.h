@@ -2,17 +2,17 @@
 
 // One body of the host's 3D model of an element, rebuilt as a linked topology: the polygons,
 // the edges bounding them and the vertices at the edges' ends, each made once and shared by
-// pointer. The body owns all three sequences; edges and vertices are unique by their host index
-// within it.
+// pointer. The body owns every object of the three sequences; edges and vertices are unique by
+// their host index within it.
 //
 // build reads the body from the host's component records (slot 184), then cleans it up in four
 // passes: edges of at most 1e-8 go, polygons of two handles go (a neighbour across their first
 // edge takes their second), edges no polygon bounds go, vertices no edge meets go. A refused
 // request ends the build at once with false and keeps what was built, without the clean-up.
 //
-// Edges and vertices are found by host index through hash maps, which give the same match as a
-// search in body order would, since the indices are unique; each clean-up pass removes what it
-// drops in one sweep. A copy is deep: it rebuilds the topology from the source's polygons, so
+// Edges and vertices are found by host index through tables indexed by it, which give the same
+// match as a search in body order would, since the indices are unique; each clean-up pass
+// removes what it drops in one sweep. A copy is deep: it rebuilds the topology from the source's polygons, so
 // the two bodies share nothing.
 
 #include "framework/geometry/point.h"
@@ -21,9 +21,11 @@
 #include "framework/model3d/3d_vertex.h"
 #include "platform/api/model3d_records.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -57,9 +59,9 @@ class Archi_3d_body
     Archi_point get_min() const { return min; }
     Archi_point get_max() const { return max; }
 
-    const std::vector<std::unique_ptr<Archi_3d_edge>>& get_edges() const { return edges; }
-    const std::vector<std::unique_ptr<Archi_3d_vertex>>& get_vertices() const { return vertices; }
-    const std::vector<std::unique_ptr<Archi_3d_polygon>>& get_polygons() const { return polygons; }
+    const std::vector<Archi_3d_edge*>& get_edges() const { return edges; }
+    const std::vector<Archi_3d_vertex*>& get_vertices() const { return vertices; }
+    const std::vector<Archi_3d_polygon*>& get_polygons() const { return polygons; }
 
     // Every vertex moved or transformed (p = M p); bounds and normals stay.
     Archi_3d_body& operator+=(const Archi_point& offset);
@@ -70,20 +72,88 @@ class Archi_3d_body
     void dump(std::uint32_t level) const;
 
   private:
-    // The look-ups of one build or copy: host index -> the body's object.
+    // Where the body's objects lie: in blocks that never move, in the order they were made, so
+    // that building, copying and destroying a body allocate a block per thousand objects and a
+    // walk over the sequences reads memory in order. The sequences point into the blocks; an
+    // object a clean-up pass drops leaves its sequence and stays in its block until clear.
+    template <class T> class Store
+    {
+      public:
+        template <class... Args> T* make(Args&&... args)
+        {
+            if (blocks.empty() || blocks.back().size() == blocks.back().capacity())
+            {
+                blocks.emplace_back();
+                blocks.back().reserve(block_size);
+            }
+            blocks.back().emplace_back(std::forward<Args>(args)...);
+            return &blocks.back().back();
+        }
+        void clear() { blocks.clear(); }
+
+      private:
+        static constexpr std::size_t block_size = 1024;
+        std::vector<std::vector<T>> blocks;
+    };
+
+    // Host index -> the body's object, read by index: the host numbers a body's edges and
+    // vertices from 1 up, so a table as long as the largest index holds them. The host's
+    // numbers are not trusted, though: an index far beyond what a body of the expected size
+    // uses goes to a hash map instead of growing the table.
+    template <class T> class Index_table
+    {
+      public:
+        explicit Index_table(std::size_t expected)
+            : limit(std::max<std::size_t>(expected * 4, std::size_t(1) << 16))
+        {
+            direct.reserve(std::min(limit, expected + 1));
+        }
+        T* find(std::uint32_t index) const
+        {
+            if (index < direct.size())
+                return direct[index];
+            if (index < limit)
+                return nullptr;
+            const auto found = far.find(index);
+            return found != far.end() ? found->second : nullptr;
+        }
+        void add(std::uint32_t index, T* object)
+        {
+            if (index >= limit)
+            {
+                far.emplace(index, object);
+                return;
+            }
+            if (index >= direct.size())
+                direct.resize(std::min(limit, std::max<std::size_t>(index + 1, direct.size() * 2)),
+                              nullptr);
+            direct[index] = object;
+        }
+
+      private:
+        std::size_t limit;
+        std::vector<T*> direct;
+        std::unordered_map<std::uint32_t, T*> far;
+    };
+
+    // The look-ups of one build or copy.
     struct Index_maps
     {
-        std::unordered_map<std::uint32_t, Archi_3d_edge*> edges;
-        std::unordered_map<std::uint32_t, Archi_3d_vertex*> vertices;
+        Index_maps(std::size_t edge_count, std::size_t vertex_count)
+            : edges(edge_count), vertices(vertex_count)
+        {
+        }
+        Index_table<Archi_3d_edge> edges;
+        Index_table<Archi_3d_vertex> vertices;
     };
 
     void copy_from(const Archi_3d_body& other);
     // A new edge appended to the body and to the map.
     Archi_3d_edge* add_edge(Index_maps& maps, const Archi_3d_edge& fields);
-    // Links the edge and the body's vertex of the host index, made at the point when the body
-    // has none yet.
+    // Links the edge and the body's vertex of the host index, made at the point (with room for
+    // the edges expected to meet it) when the body has none yet.
     void attach_vertex(Index_maps& maps, Archi_3d_edge& edge, std::uint32_t vertex_index,
-                       const Archi_point& point);
+                       const Archi_point& point, std::size_t edge_room);
     bool read_polygon(Index_maps& maps, std::uint32_t number);
 
     void drop_short_edges();
@@ -98,9 +168,12 @@ class Archi_3d_body
     std::array<std::uint8_t, 96> block = {};
     Archi_point min;
     Archi_point max;
-    std::vector<std::unique_ptr<Archi_3d_edge>> edges;
-    std::vector<std::unique_ptr<Archi_3d_vertex>> vertices;
-    std::vector<std::unique_ptr<Archi_3d_polygon>> polygons;
+    Store<Archi_3d_edge> edge_store;
+    Store<Archi_3d_vertex> vertex_store;
+    Store<Archi_3d_polygon> polygon_store;
+    std::vector<Archi_3d_edge*> edges;
+    std::vector<Archi_3d_vertex*> vertices;
+    std::vector<Archi_3d_polygon*> polygons;
 };
 
 } // namespace Archi_frame

@@ -23,6 +23,9 @@ Host_result request(m3::Component_record& record, std::uint32_t type, std::uint3
     return host_call<platform::api::slot_host_3d_call_184>(&record);
 }
 
+// The edges a vertex of a triangulated surface meets on average.
+constexpr std::size_t vertex_edge_room = 6;
+
 // |value| as the host's unsigned index (the most negative value included).
 std::uint32_t magnitude(std::int32_t value)
 {
@@ -43,16 +46,14 @@ bool Archi_3d_body::build(const Body_record& record)
     min = Archi_point(body.min_x, body.min_y, body.min_z);
     max = Archi_point(body.max_x, body.max_y, body.max_z);
 
-    Index_maps maps;
     // Room for a closed surface of triangles (the host's count bounds nothing, so the
     // reservation is capped).
     const std::size_t expected =
         std::size_t(std::clamp<std::int64_t>(body.polygon_count, 0, 1 << 20));
+    Index_maps maps(expected * 3 / 2, expected / 2);
     polygons.reserve(expected);
     edges.reserve(expected * 3 / 2);
-    maps.edges.reserve(expected * 3 / 2);
     vertices.reserve(expected / 2);
-    maps.vertices.reserve(expected / 2);
     // A negative count reads as no polygon.
     for (std::int64_t n = 1; n <= body.polygon_count; ++n)
         if (!read_polygon(maps, static_cast<std::uint32_t>(n)))
@@ -84,9 +85,13 @@ bool Archi_3d_body::read_polygon(Index_maps& maps, std::uint32_t number)
         return false;
     const auto material_record = m3::component_as<m3::Material_component>(record);
 
-    polygons.push_back(std::make_unique<Archi_3d_polygon>(face.index, face.carried_16, material,
-                                                          normal, material_record.carried_20));
-    Archi_3d_polygon& polygon = *polygons.back();
+    Archi_3d_polygon& polygon = *polygon_store.make(face.index, face.carried_16, material, normal,
+                                                    material_record.carried_20);
+    polygons.push_back(&polygon);
+    // The handle count bounds nothing the host says, so the room is capped.
+    if (face.last_edge >= face.first_edge)
+        polygon.reserve_handles(
+            std::size_t(std::min<std::int64_t>(std::int64_t(face.last_edge) - face.first_edge + 1, 64)));
 
     // A first index past the last gives no handles.
     for (std::int64_t m = face.first_edge; m <= face.last_edge; ++m)
@@ -100,15 +105,15 @@ bool Archi_3d_body::read_polygon(Index_maps& maps, std::uint32_t number)
             return false;
         const auto edge_record = m3::component_as<m3::Edge_component>(record);
 
-        const auto found = maps.edges.find(edge_record.index);
-        if (found != maps.edges.end())
+        if (Archi_3d_edge* found = maps.edges.find(edge_record.index))
         {
-            found->second->add_polygon(&polygon);
-            polygon.add_edge(found->second, k < 0);
+            found->add_polygon(&polygon);
+            polygon.add_edge(found, k < 0);
             continue;
         }
         Archi_3d_edge* edge = add_edge(
             maps, Archi_3d_edge(edge_record.index, edge_record.carried_16, edge_record.carried_22));
+        edge->reserve_links(2, 2);
         edge->add_polygon(&polygon);
         polygon.add_edge(edge, k < 0);
         for (const std::int32_t vertex_index :
@@ -118,7 +123,8 @@ bool Archi_3d_body::read_polygon(Index_maps& maps, std::uint32_t number)
                 0)
                 return false;
             const auto vertex = m3::component_as<m3::Point_component>(record);
-            attach_vertex(maps, *edge, vertex.index, Archi_point(vertex.x, vertex.y, vertex.z));
+            attach_vertex(maps, *edge, vertex.index, Archi_point(vertex.x, vertex.y, vertex.z),
+                          vertex_edge_room);
         }
     }
     return true;

@@ -181,7 +181,7 @@ std::vector<const Archi_3d_edge*> Archi_3d_description::slice::meeting_edges() c
     for (const Archi_3d_body& body : bodies)
         for (const auto& edge : body.get_edges())
             if (meets_plane(*edge))
-                found.push_back(edge.get());
+                found.push_back(edge);
     return found;
 }
 

@@ -20,6 +20,7 @@
 #include "framework/geometry/point.h"
 #include "framework/model3d/3d_vertex.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,13 @@ class Archi_3d_edge
     void add_polygon(Archi_3d_polygon* polygon) { polygons.push_back(polygon); }
     void remove_polygon(const Archi_3d_polygon* polygon);
     void add_vertex(Archi_3d_vertex* vertex) { vertices.push_back(vertex); }
+    // Room for the lists' entries, so that a body built or copied in one go links without
+    // growing them piece by piece.
+    void reserve_links(std::size_t polygon_count, std::size_t vertex_count)
+    {
+        polygons.reserve(polygon_count);
+        vertices.reserve(vertex_count);
+    }
     void remove_vertex(const Archi_3d_vertex* vertex);
     const std::vector<Archi_3d_polygon*>& get_polygons() const { return polygons; }
     const std::vector<Archi_3d_vertex*>& get_vertices() const { return vertices; }

@@ -12,6 +12,7 @@
 
 #include "framework/geometry/point.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ class Archi_3d_polygon
 
     void add_edge(Archi_3d_edge* edge, bool reversed) { handles.emplace_back(edge, reversed); }
     void add_handle(const Archi_3d_edge_ptr& handle) { handles.push_back(handle); }
+    // Room for the handles.
+    void reserve_handles(std::size_t count) { handles.reserve(count); }
     // Removes the first handle to the edge; nothing when none refers to it.
     void remove_edge(const Archi_3d_edge* edge);
     bool contains_edge(const Archi_3d_edge* edge) const;

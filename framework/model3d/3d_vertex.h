@@ -6,6 +6,7 @@
 
 #include "framework/geometry/point.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,8 @@ class Archi_3d_vertex
     Archi_point get_point() const { return point; }
 
     void add_edge(Archi_3d_edge* edge) { edges.push_back(edge); }
+    // Room for the edge list's entries.
+    void reserve_edges(std::size_t count) { edges.reserve(count); }
     // Removes the first entry equal to the pointer; nothing when there is none.
     void remove_edge(const Archi_3d_edge* edge);
     std::uint32_t edge_count() const { return static_cast<std::uint32_t>(edges.size()); }

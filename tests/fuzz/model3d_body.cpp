@@ -66,11 +66,11 @@ void check_owned(const Archi_frame::Archi_3d_body& body)
     std::set<const void*> edges;
     std::set<const void*> vertices;
     for (const auto& p : body.get_polygons())
-        polygons.insert(p.get());
+        polygons.insert(p);
     for (const auto& e : body.get_edges())
-        edges.insert(e.get());
+        edges.insert(e);
     for (const auto& v : body.get_vertices())
-        vertices.insert(v.get());
+        vertices.insert(v);
     for (const auto& p : body.get_polygons())
         for (const auto& handle : p->get_edges())
             FUZZ_CHECK(edges.count(handle.get_edge()) == 1);

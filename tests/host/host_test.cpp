@@ -101,6 +101,38 @@ TEST(Host, RegistrationSlotsKeepTheRecordsAndLogTheCalls)
     EXPECT_TRUE(h.calls().empty());
 }
 
+// Without the full log the host keeps only counts and the last few calls, so a long run costs
+// no memory per call; the counts and the recent calls match what the full log would say.
+TEST(Host, WithoutTheFullLogCallsAreCountedAndTheLastFewKept)
+{
+    host::Host h;
+    h.keep_full_call_log(false);
+    auto database = slot_of<api::host_dispatcher_fn>(h, api::slot_host_database_call);
+    auto start = slot_of<api::host_register_start_fn>(h, api::slot_host_register_start);
+    for (int i = 0; i < 1000; ++i)
+        database(1, fourcc(i % 2 == 0 ? "TST1" : "TST2"), nullptr, nullptr, nullptr);
+    start(0);
+    EXPECT_TRUE(h.calls().empty());
+    EXPECT_EQ(h.count_calls(api::slot_host_database_call), 1000u);
+    EXPECT_EQ(h.count_calls(api::slot_host_database_call, fourcc("TST2")), 500u);
+    EXPECT_EQ(h.count_calls(api::slot_host_register_start), 1u);
+    ASSERT_EQ(h.call_counts().size(), 3u);
+    EXPECT_EQ(h.call_counts()[0].wrapper, "host_database_call");
+    EXPECT_EQ(h.call_counts()[0].code, fourcc("TST1"));
+    EXPECT_EQ(h.call_counts()[0].count, 500u);
+
+    const std::vector<host::Slot_call> recent = h.recent_calls();
+    ASSERT_EQ(recent.size(), host::Host::recent_call_limit);
+    EXPECT_EQ(recent.back().wrapper, "host_register_start");
+    EXPECT_EQ(recent[recent.size() - 2].code, fourcc("TST2"));
+    EXPECT_EQ(recent[recent.size() - 3].code, fourcc("TST1"));
+
+    h.clear_calls();
+    EXPECT_EQ(h.count_calls(api::slot_host_database_call), 0u);
+    EXPECT_TRUE(h.recent_calls().empty());
+    EXPECT_TRUE(h.call_counts().empty());
+}
+
 TEST(Host, InstalledHandlersCanBeCalledWithTheirContext)
 {
     host::Host h;

@@ -1,6 +1,7 @@
 // Scenarios of the simulated host: reading and checking them, refusing malformed ones with a
 // message that names the place, and playing them through the module.
 
+#include "host/host.h"
 #include "host/scenario.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,49 @@ TEST_F(ScenarioFolder, AMenuTextTheModuleDoesNotHaveStopsThePlayAtItsStep)
     EXPECT_EQ(result["error"], error);
     EXPECT_EQ(result["steps"].size(), 1u);
     EXPECT_EQ(result["addon"]["unloaded"], true) << "the module is still released and unloaded";
+}
+
+// The result counts the host calls; "call_log" lists each of them as well, and a play that
+// stops names the last calls before it, which are the end of that list.
+TEST_F(ScenarioFolder, TheCallLogKeyListsEveryHostCallAndAStopNamesTheLastOnes)
+{
+    const char* steps = R"("steps": [ { "menu": 8 }, { "menu": "Make Coffee" } ])";
+    for (const bool logged : {false, true})
+    {
+        const std::string path =
+            write("logged.json", std::string("{") + (logged ? R"("call_log": true, )" : "") +
+                                     steps + "}");
+        host::Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(host::read_scenario_file(path, scenario, error)) << error;
+        EXPECT_EQ(scenario.call_log, logged);
+        nlohmann::ordered_json result;
+        EXPECT_FALSE(host::run_scenario(scenario, LANDOVAR_MODULE_PATH, result, error));
+        std::size_t counted = 0;
+        for (const auto& [name, count] : result["host_calls"].items())
+            counted += count.get<std::size_t>();
+        EXPECT_GT(counted, 0u);
+        const auto& last = result["last_host_calls"];
+        ASSERT_FALSE(last.empty());
+        EXPECT_LE(last.size(), host::Host::recent_call_limit);
+        if (!logged)
+        {
+            EXPECT_FALSE(result.contains("host_call_log"));
+            continue;
+        }
+        const auto& all = result["host_call_log"];
+        ASSERT_EQ(all.size(), counted) << "the list holds every call the counts count";
+        for (std::size_t i = 0; i < last.size(); ++i)
+        {
+            const auto& full = all[all.size() - last.size() + i];
+            EXPECT_EQ(last[i]["wrapper"], full["wrapper"]) << i;
+            EXPECT_EQ(last[i]["slot"], full["slot"]) << i;
+        }
+    }
+    host::Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(host::read_scenario_text(R"({"call_log": 1, "steps": []})", "", scenario, error));
+    EXPECT_NE(error.find("call_log"), std::string::npos) << error;
 }
 
 TEST_F(ScenarioFolder, AModuleThatCannotBeStartedIsReportedNotPlayed)

@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 using Archi_frame::Archi_arc_edge;
 using Archi_frame::Archi_mesh;
@@ -50,16 +53,40 @@ double story_level(std::int16_t story)
     return stories == nullptr ? 0.0 : stories->find_by_index(story).get_level();
 }
 
-bool sorted_contains(const std::vector<std::uint32_t>& sorted, std::uint32_t value)
+// A set of host indices, read by index: the host numbers from 1 up, so flags as many as the
+// largest index hold them, built and read in linear time. A set whose largest index lies far
+// beyond its size (the host's numbers are not trusted) is kept sorted instead.
+class Index_set
 {
-    return std::binary_search(sorted.begin(), sorted.end(), value);
-}
+  public:
+    explicit Index_set(std::vector<std::uint32_t> values)
+    {
+        std::uint32_t largest = 0;
+        for (const std::uint32_t value : values)
+            largest = std::max(largest, value);
+        if (std::size_t(largest) <= values.size() * 4 + 65536)
+        {
+            flags.assign(std::size_t(largest) + 1, 0);
+            for (const std::uint32_t value : values)
+                flags[value] = 1;
+            return;
+        }
+        sorted = std::move(values);
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    }
 
-void sort_unique(std::vector<std::uint32_t>& values)
-{
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-}
+    bool contains(std::uint32_t value) const
+    {
+        if (!flags.empty())
+            return value < flags.size() && flags[value] != 0;
+        return std::binary_search(sorted.begin(), sorted.end(), value);
+    }
+
+  private:
+    std::vector<std::uint8_t> flags;
+    std::vector<std::uint32_t> sorted;
+};
 
 } // namespace
 
@@ -110,8 +137,8 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
             }
             end_face();
         }
-    sort_unique(edge_indices);
-    sort_unique(vertex_indices);
+    const Index_set top_edges(std::move(edge_indices));
+    const Index_set top_vertices(std::move(vertex_indices));
 
     // Second pass: the terrain edges and the vertices, in the bodies' own order.
     std::vector<Archi_arc_edge> edges;
@@ -120,7 +147,7 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
     {
         for (const auto& edge : body.get_edges())
         {
-            if (!sorted_contains(edge_indices, edge->get_index()))
+            if (!top_edges.contains(edge->get_index()))
                 continue;
             const auto& ends = edge->get_vertices();
             if (ends.empty())
@@ -129,7 +156,7 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
                                0.0);
         }
         for (const auto& vertex : body.get_vertices())
-            if (sorted_contains(vertex_indices, vertex->get_index()))
+            if (top_vertices.contains(vertex->get_index()))
                 points.push_back(vertex->get_point() - base);
     }
 

@@ -87,8 +87,9 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
         const Archi_point& a = edges[i].start();
         const Archi_point& b = edges[i].end();
         if (finite_2d(a) && finite_2d(b))
-            edge_entries.emplace_back(box_around(a.get_x(), a.get_y(), b.get_x(), b.get_y(), 0.0),
-                                      std::uint32_t(i));
+            edge_entries.emplace_back(
+                box_around(a.get_x(), a.get_y(), b.get_x(), b.get_y(), edge_reach),
+                std::uint32_t(i));
     }
     index->edges = box_tree(edge_entries);
 }
@@ -130,8 +131,11 @@ void envelope_index::edges_near(const Archi_segment& segment, std::vector<std::u
     const Archi_point& b = segment.end();
     if (!finite_2d(a) || !finite_2d(b))
         return;
-    const plan_box reach = box_around(a.get_x(), a.get_y(), b.get_x(), b.get_y(), edge_reach);
-    for (auto it = index->edges.qbegin(bgi::intersects(reach)); it != index->edges.qend(); ++it)
+    // The edges' boxes are held grown by the reach, so the segment itself is the query: a long
+    // side across the terrain meets the edges along it, not every edge in its box.
+    const bg::model::segment<plan_point> side(plan_point(a.get_x(), a.get_y()),
+                                              plan_point(b.get_x(), b.get_y()));
+    for (auto it = index->edges.qbegin(bgi::intersects(side)); it != index->edges.qend(); ++it)
         out.push_back(it->second);
     std::sort(out.begin(), out.end());
 }

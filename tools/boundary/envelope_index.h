@@ -35,8 +35,8 @@ class envelope_index
     // The positions, ascending, of the faces whose box reaches the point (every face that can
     // contain it).
     void faces_near(const Archi_frame::Archi_point& point, std::vector<std::uint32_t>& out) const;
-    // The positions, ascending, of the edges whose box reaches the segment's (every edge that
-    // can touch or cross it).
+    // The positions, ascending, of the edges whose box comes within reach (1e-4) of the segment
+    // (every edge that can touch or cross it).
     void edges_near(const Archi_frame::Archi_segment& segment,
                     std::vector<std::uint32_t>& out) const;
 

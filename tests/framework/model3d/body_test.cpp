@@ -108,8 +108,8 @@ TEST_F(Body3d, AShortEdgeAndATwoEdgePolygonAreGoneAfterTheBuild)
     EXPECT_EQ(triangle.get_edges()[2].get_edge()->get_polygons().size(), 1u);
     for (const auto& edge : body.get_edges())
         for (const Archi_3d_polygon* polygon : edge->get_polygons())
-            EXPECT_TRUE(polygon == body.get_polygons()[0].get() ||
-                        polygon == body.get_polygons()[1].get());
+            EXPECT_TRUE(polygon == body.get_polygons()[0] ||
+                        polygon == body.get_polygons()[1]);
 }
 
 TEST_F(Body3d, ARefusedPolygonEndsTheBuildWithWhatWasBuilt)
@@ -196,14 +196,14 @@ TEST_F(Body3d, ACopySharesNothingAndMovesApart)
     ASSERT_EQ(copy.get_vertices().size(), body.get_vertices().size());
     std::set<const void*> source;
     for (const auto& p : body.get_polygons())
-        source.insert(p.get());
+        source.insert(p);
     for (const auto& e : body.get_edges())
-        source.insert(e.get());
+        source.insert(e);
     for (const auto& v : body.get_vertices())
-        source.insert(v.get());
+        source.insert(v);
     for (const auto& p : copy.get_polygons())
     {
-        EXPECT_EQ(source.count(p.get()), 0u);
+        EXPECT_EQ(source.count(p), 0u);
         for (const Archi_3d_edge_ptr& handle : p->get_edges())
         {
             EXPECT_EQ(source.count(handle.get_edge()), 0u);
@@ -232,6 +232,118 @@ TEST_F(Body3d, ACopySharesNothingAndMovesApart)
     moved.clear();
     EXPECT_TRUE(moved.get_edges().empty());
     EXPECT_EQ(moved.get_index(), body.get_index());
+}
+
+// Two triangles on a shared edge, the host's indices of their edges and vertices scattered up
+// to the largest a record holds: the body finds each again by its index however far beyond
+// the body's size it lies, and its copy does too.
+namespace far_indices
+{
+
+namespace m3 = platform::api::model3d;
+
+const std::uint32_t vertex_index[] = {3000000001u, 5u, 3000000002u, 4294967295u};
+const double vertex_at[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const std::uint32_t edge_index[] = {2000000000u, 2u, 4294967294u, 9u, 2000000001u};
+const std::int32_t edge_ends[][2] = {{1, 2}, {2, 3}, {3, 1}, {2, 4}, {4, 3}};
+const std::int32_t polygon_edges[] = {1, 2, 3, 4, 5, -2};
+
+m3::Edge_component edge_record(std::uint32_t n)
+{
+    return {.index = edge_index[n - 1],
+            .first_vertex = edge_ends[n - 1][0],
+            .second_vertex = edge_ends[n - 1][1]};
+}
+
+m3::Point_component vertex_record(std::uint32_t n)
+{
+    return {.index = vertex_index[n - 1], .x = vertex_at[n - 1][0], .y = vertex_at[n - 1][1]};
+}
+
+platform::api::Host_result answer(m3::Component_record* record)
+{
+    const std::uint32_t n = record->index;
+    switch (record->type)
+    {
+    case m3::component_polygon:
+    {
+        m3::Polygon_component face;
+        face.index = n;
+        face.vector = 1;
+        face.first_edge = std::int32_t(3 * n - 2);
+        face.last_edge = std::int32_t(3 * n);
+        m3::component_from(*record, face);
+        return 0;
+    }
+    case m3::component_polygon_edge:
+    {
+        m3::Polygon_edge_component entry;
+        entry.edge = polygon_edges[n - 1];
+        m3::component_from(*record, entry);
+        return 0;
+    }
+    case m3::component_edge:
+        m3::component_from(*record, edge_record(n));
+        return 0;
+    case m3::component_vertex:
+        m3::component_from(*record, vertex_record(n));
+        return 0;
+    case m3::component_vector:
+    {
+        m3::Point_component vector;
+        vector.type = m3::component_vector;
+        vector.z = 1;
+        m3::component_from(*record, vector);
+        return 0;
+    }
+    case m3::component_material:
+    {
+        m3::Material_component material;
+        m3::component_from(*record, material);
+        return 0;
+    }
+    default:
+        return platform::api::err_bad_argument;
+    }
+}
+
+void expect_linked(const Archi_3d_body& body)
+{
+    ASSERT_EQ(body.get_polygons().size(), 2u);
+    ASSERT_EQ(body.get_edges().size(), 5u);
+    ASSERT_EQ(body.get_vertices().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(body.get_vertices()[i]->get_index(), vertex_index[i]);
+    const Archi_3d_edge& shared = *body.get_edges()[1];
+    EXPECT_EQ(shared.get_index(), 2u);
+    EXPECT_EQ(shared.get_polygons().size(), 2u);
+    // Vertex 5 meets the edges 2000000000, 2 and 9; the others two each.
+    EXPECT_EQ(body.get_vertices()[1]->edge_count(), 3u);
+    EXPECT_EQ(body.get_vertices()[0]->edge_count(), 2u);
+    EXPECT_EQ(body.get_vertices()[3]->edge_count(), 2u);
+    const auto& second = body.get_polygons()[1]->get_edges();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[2].get_edge(), &shared);
+    EXPECT_TRUE(second[2].is_reversed());
+    EXPECT_EQ(second[1].get_end_vertex(), second[2].get_origin_vertex());
+}
+
+} // namespace far_indices
+
+TEST_F(Body3d, HostIndicesFarBeyondTheBodysSizeFindTheirObjectsAgain)
+{
+    set_slot(platform::api::slot_host_3d_call_184,
+             platform::api::slot_from(&far_indices::answer));
+    platform::api::model3d::Body_component record;
+    record.index = 1;
+    record.polygon_count = 2;
+    platform::api::model3d::Component_record body_record;
+    platform::api::model3d::component_from(body_record, record);
+    Archi_3d_body body;
+    ASSERT_TRUE(body.build(body_record));
+    far_indices::expect_linked(body);
+    const Archi_3d_body copy(body);
+    far_indices::expect_linked(copy);
 }
 
 } // namespace
