@@ -289,59 +289,67 @@ const Layout layouts[] = {
     {"crowd", 150, 40, 3},
 };
 
-// Runs the pass and the walk it replaces on every layout and seed and compares the results.
-template <class Pass, class Reference> void expect_same(Pass pass, Reference reference)
+// Runs the pass and the walk it replaces on every seed of a layout and compares the results.
+template <class Pass, class Reference>
+void expect_same(const Layout& layout, Pass pass, Reference reference)
 {
-    for (const Layout& layout : layouts)
+    for (unsigned seed = 1; seed <= 12; ++seed)
     {
-        for (unsigned seed = 1; seed <= 12; ++seed)
-        {
-            std::mt19937 random(seed);
-            std::vector<Archi_polygon> shapes;
-            for (int i = 0; i < layout.count; ++i)
-                shapes.push_back(random_shape(random, layout.extent, layout.largest));
+        std::mt19937 random(seed);
+        std::vector<Archi_polygon> shapes;
+        for (int i = 0; i < layout.count; ++i)
+            shapes.push_back(random_shape(random, layout.extent, layout.largest));
 
-            const std::string where = std::string(layout.name) + " seed " + std::to_string(seed);
-            Owned expected;
-            for (const Archi_polygon& shape : shapes)
-                expected.push_back(std::make_unique<Archi_polygon>(shape));
-            Archi_poly_collection collection(shapes);
-            // Where the polygon library refuses a union (its checks are stricter in some
-            // builds), the pass meets the same union and refuses too.
-            bool refused = false;
-            try
-            {
-                reference(expected);
-            }
-            catch (...)
-            {
-                refused = true;
-            }
-            if (refused)
-            {
-                EXPECT_ANY_THROW(pass(collection)) << where;
-                continue;
-            }
-            pass(collection);
-            ASSERT_EQ(std::size_t(collection.size()), expected.size()) << where;
-            for (std::size_t i = 0; i < expected.size(); ++i)
-                EXPECT_EQ(describe(*collection.get_polygon(std::int32_t(i))),
-                          describe(*expected[i]))
-                    << where << ", polygon " << i;
+        const std::string where = std::string(layout.name) + " seed " + std::to_string(seed);
+        Owned expected;
+        for (const Archi_polygon& shape : shapes)
+            expected.push_back(std::make_unique<Archi_polygon>(shape));
+        Archi_poly_collection collection(shapes);
+        // Where the polygon library refuses a union (its checks are stricter in some
+        // builds), the pass meets the same union and refuses too.
+        bool refused = false;
+        try
+        {
+            reference(expected);
         }
+        catch (...)
+        {
+            refused = true;
+        }
+        if (refused)
+        {
+            EXPECT_ANY_THROW(pass(collection)) << where;
+            continue;
+        }
+        pass(collection);
+        ASSERT_EQ(std::size_t(collection.size()), expected.size()) << where;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(describe(*collection.get_polygon(std::int32_t(i))),
+                      describe(*expected[i]))
+                << where << ", polygon " << i;
     }
 }
 
-TEST(PolyCollectionUnify, GivesWhatThePassByPassWalkGives)
+// One test per layout, so the sanitizer builds run them side by side.
+class PolyCollectionUnify : public testing::TestWithParam<Layout>
 {
-    expect_same([](Archi_poly_collection& c) { c.unify(); }, reference_unify);
+};
+
+TEST_P(PolyCollectionUnify, GivesWhatThePassByPassWalkGives)
+{
+    expect_same(GetParam(), [](Archi_poly_collection& c) { c.unify(); }, reference_unify);
 }
 
-TEST(PolyCollectionUnify, NestingAndContainmentGiveWhatTheWalkOverAllPairsGives)
+TEST_P(PolyCollectionUnify, NestingAndContainmentGiveWhatTheWalkOverAllPairsGives)
 {
-    expect_same([](Archi_poly_collection& c) { c.make_holes(); }, reference_make_holes);
-    expect_same([](Archi_poly_collection& c) { c.remove_contained(); },
+    expect_same(GetParam(), [](Archi_poly_collection& c) { c.make_holes(); },
+                reference_make_holes);
+    expect_same(GetParam(), [](Archi_poly_collection& c) { c.remove_contained(); },
                 reference_remove_contained);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PolyCollectionUnify, testing::ValuesIn(layouts),
+                         [](const testing::TestParamInfo<Layout>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace
