@@ -6,9 +6,12 @@
 #include "host/plan_shapes.h"
 
 #include "host/contour_lines.h"
+#include "host/plan_wall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace host
 {
@@ -425,6 +428,115 @@ std::string Plan_shapes::object(const ojson& element, Picture_kind kind)
     return out;
 }
 
+// The wall's band, less the holes its body has where the band can be read back; its thickness
+// as its label.
+std::string Plan_shapes::wall(const ojson& element, const std::string& d)
+{
+    std::string out;
+    Point a, b;
+    const bool ends = element.contains("begin") && element.contains("end") &&
+                      point_of(element["begin"], a) && point_of(element["end"], b);
+    const double thickness = picture_number(element, "thickness", 0.0);
+    const std::string fill = picture_kind_colour(Picture_kind::wall);
+    const std::optional<Plan_wall> band = Plan_wall::of(element);
+    const ojson* holes =
+        element.contains("body") && element["body"].is_object() && element["body"].contains("holes")
+            ? &element["body"]["holes"]
+            : nullptr;
+    if (band && holes != nullptr && holes->is_array() && !holes->empty())
+    {
+        std::vector<std::vector<Point>> pieces;
+        for (const auto& run : band->solid_runs(*holes))
+            pieces.push_back(band->piece(run[0], run[1]));
+        out += "      <path class=\"band\" fill=\"" + fill +
+               "\" stroke=\"none\" fill-rule=\"nonzero\" d=\"" + path_of(pieces) + "\"/>\n";
+    }
+    else if (!d.empty())
+        out += "      <path fill=\"" + fill + "\" stroke=\"none\" fill-rule=\"evenodd\" d=\"" + d +
+               "\"/>\n";
+    else if (ends)
+        out += "      <line x1=\"" + n(a.x) + "\" y1=\"" + n(-a.y) + "\" x2=\"" + n(b.x) +
+               "\" y2=\"" + n(-b.y) + "\" stroke=\"" + fill + "\" stroke-width=\"" +
+               n(std::max(thickness, 0.1 * unit)) + "\"/>\n";
+    if (ends)
+        label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2) + " m"}, element, 0.8);
+    return out;
+}
+
+// A door or window in its wall's gap: a window's frame across the band with its glass along the
+// middle, a door's leaf standing open from one jamb with its swing; its part and width as its
+// label. An opening whose wall is not drawn as a band, or that lies wholly outside its wall,
+// draws nothing.
+std::string Plan_shapes::opening(const ojson& element)
+{
+    std::string out;
+    const auto owner = walls.find(picture_text(element, "wall"));
+    if (owner == walls.end())
+        return out;
+    const std::optional<Plan_wall> band = Plan_wall::of(*owner->second);
+    const double position = picture_number(element, "position", std::nan(""));
+    const double width = picture_number(element, "width", std::nan(""));
+    if (!band || !std::isfinite(position) || !(width > 0.0))
+        return out;
+    const double x0 = std::clamp(position - width / 2.0, 0.0, band->length());
+    const double x1 = std::clamp(position + width / 2.0, 0.0, band->length());
+    if (!(x0 < x1))
+        return out;
+    const bool door = picture_text(element, "type") == "Door";
+    const std::string colour = "#1f3b57";
+    auto mid = [](const Point& p, const Point& q) {
+        return Point{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
+    };
+    const Point lo0 = band->lo_at(x0), lo1 = band->lo_at(x1);
+    const Point hi0 = band->hi_at(x0), hi1 = band->hi_at(x1);
+    for (const Point& p : {lo0, lo1, hi0, hi1})
+        bounds.add(p);
+    const std::string stroke = " stroke=\"" + colour + "\" stroke-width=\"" + n(0.06 * unit) + "\"";
+    // The jambs, where the band stops.
+    std::string jambs = "M" + n(lo0.x) + " " + n(-lo0.y) + " L" + n(hi0.x) + " " + n(-hi0.y) +
+                        " M" + n(lo1.x) + " " + n(-lo1.y) + " L" + n(hi1.x) + " " + n(-hi1.y);
+    if (door)
+    {
+        // The leaf turns on the lo face's first jamb, away from the band, as wide as the door.
+        const double ax = lo1.x - lo0.x, ay = lo1.y - lo0.y;
+        const double along = std::hypot(ax, ay);
+        double ox = lo0.x - hi0.x, oy = lo0.y - hi0.y;
+        const double across = std::hypot(ox, oy);
+        if (along > 0.0 && across > 0.0)
+        {
+            ox /= across;
+            oy /= across;
+            const Point tip{lo0.x + ox * along, lo0.y + oy * along};
+            bounds.add(tip);
+            // Counter-clockwise from the closed leaf to the open one when the outward side is
+            // the direction turned left.
+            const bool left = ax * oy - ay * ox > 0.0;
+            out += "      <path class=\"door-leaf\" fill=\"none\"" + stroke + " d=\"" + jambs +
+                   " M" + n(lo0.x) + " " + n(-lo0.y) + " L" + n(tip.x) + " " + n(-tip.y) + "\"/>\n";
+            out += "      <path class=\"door-swing\" fill=\"none\" stroke=\"" + colour +
+                   "\" stroke-width=\"" + n(0.04 * unit) + "\" stroke-dasharray=\"" +
+                   n(0.2 * unit) + " " + n(0.15 * unit) + "\" d=\"M" + n(tip.x) + " " + n(-tip.y) +
+                   " A" + n(along) + " " + n(along) + " 0 0 " + (left ? "1" : "0") + " " +
+                   n(lo1.x) + " " + n(-lo1.y) + "\"/>\n";
+        }
+    }
+    else
+    {
+        // The frame's faces along the band and the glass between them.
+        std::string d = jambs;
+        const Point m0 = mid(lo0, hi0), m1 = mid(lo1, hi1);
+        for (const auto& [p, q] : {std::pair{lo0, lo1}, std::pair{hi0, hi1}, std::pair{m0, m1}})
+            d += " M" + n(p.x) + " " + n(-p.y) + " L" + n(q.x) + " " + n(-q.y);
+        out += "      <path class=\"window-frame\" fill=\"none\"" + stroke + " d=\"" + d + "\"/>\n";
+    }
+    const Point centre = mid(band->lo_at(position), band->hi_at(position));
+    std::string name = picture_text(element, "part");
+    if (name.empty())
+        name = door ? "Door" : "Window";
+    label({centre.x, centre.y - 1.0 * unit}, {name + " " + fixed(width, 2) + " m"}, element, 0.8);
+    return out;
+}
+
 std::string Plan_shapes::element(const ojson& element)
 {
     const std::string type = picture_text(element, "type");
@@ -487,23 +599,8 @@ std::string Plan_shapes::element(const ojson& element)
         break;
     }
     case Picture_kind::wall:
-    {
-        Point a, b;
-        const bool ends = element.contains("begin") && element.contains("end") &&
-                          point_of(element["begin"], a) && point_of(element["end"], b);
-        const double thickness = picture_number(element, "thickness", 0.0);
-        if (!outline.empty())
-            out += "      <path fill=\"" + std::string(picture_kind_colour(kind)) +
-                   "\" stroke=\"none\" fill-rule=\"evenodd\" d=\"" + d + "\"/>\n";
-        else if (ends)
-            out += "      <line x1=\"" + n(a.x) + "\" y1=\"" + n(-a.y) + "\" x2=\"" + n(b.x) +
-                   "\" y2=\"" + n(-b.y) + "\" stroke=\"" + picture_kind_colour(kind) +
-                   "\" stroke-width=\"" + n(std::max(thickness, 0.1 * unit)) + "\"/>\n";
-        if (ends)
-            label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2) + " m"}, element,
-                  0.8);
+        out += wall(element, d);
         break;
-    }
     case Picture_kind::line:
     {
         Point a, b;
@@ -520,7 +617,9 @@ std::string Plan_shapes::element(const ojson& element)
         out += object(element, kind);
         break;
     case Picture_kind::other:
-        if (!outline.empty())
+        if (type == "Door" || type == "Window")
+            out += opening(element);
+        else if (!outline.empty())
             out += "      <path fill=\"none\" stroke=\"" + colour + "\" d=\"" + d + "\"/>\n";
         break;
     }

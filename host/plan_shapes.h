@@ -67,6 +67,9 @@ class Plan_shapes
     std::size_t dropped = 0;
     std::vector<Plan_label> labels;
     double north = plan_pi / 2.0;
+    // The walls by the names openings give them (their scenario id, else their GUID), so that
+    // a door or window is drawn in its wall's band.
+    std::map<std::string, const nlohmann::ordered_json*> walls;
 
     // The element's group: <g id="GUID" class="Type" data-kind="...">.
     std::string element(const nlohmann::ordered_json& element);
@@ -81,6 +84,8 @@ class Plan_shapes
     std::string terrain(const nlohmann::ordered_json& element, const std::string& guid,
                         const std::vector<std::vector<Point>>& outline);
     std::string object(const nlohmann::ordered_json& element, Picture_kind kind);
+    std::string wall(const nlohmann::ordered_json& element, const std::string& d);
+    std::string opening(const nlohmann::ordered_json& element);
 
     const Picture_style& style;
     double unit;

@@ -166,9 +166,18 @@ std::string plan_picture(const ojson& result, const std::vector<Model_triangle>*
                      [&](const std::string& a, const std::string& b)
                      { return layer_rank[a] < layer_rank[b]; });
 
+    std::map<std::string, const ojson*> walls;
+    if (elements != nullptr)
+        for (const ojson& element : *elements)
+            if (element.is_object() && picture_text(element, "type") == "Wall")
+                for (const char* key : {"guid", "id"})
+                    if (!picture_text(element, key).empty())
+                        walls.emplace(picture_text(element, key), &element);
+
     auto draw = [&](Plan& plan)
     {
         plan.north = north;
+        plan.walls = walls;
         std::string out;
         for (const std::string& layer : order)
         {

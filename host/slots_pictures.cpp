@@ -79,8 +79,6 @@ const char* unconvertible(std::uint32_t type, std::string_view data)
 {
     switch (type)
     {
-    case picture_jpeg:
-        return "The picture cannot be converted: this host reads no JPEG pictures.";
     case picture_pict:
         return "The picture cannot be converted: this host reads no PICT pictures.";
     case picture_bmp:
@@ -108,6 +106,7 @@ Host_result convert_picture(Host& host, void* p1, void* p2)
     const std::string_view data(*source->data, std::size_t(BMGetHandleSize(source->data)));
     Decoded_picture picture;
     bool decoded = false;
+    std::string why;
     switch (source->type)
     {
     case picture_bmp:
@@ -119,13 +118,20 @@ Host_result convert_picture(Host& host, void* p1, void* p2)
     case picture_tiff:
         decoded = decode_tiff(data, picture);
         break;
-    default: // JPEG and PICT have no reader here
+    case picture_jpeg:
+        decoded = decode_jpeg(data, picture, &why);
+        if (!decoded)
+            why = "The picture cannot be converted: its JPEG data cannot be read (" + why + ").";
+        break;
+    default: // PICT has no reader here
         break;
     }
     if (!decoded)
     {
-        if (const char* why = unconvertible(source->type, data))
-            host.write_report(why, 0);
+        if (const char* kind = unconvertible(source->type, data))
+            why = kind;
+        if (!why.empty())
+            host.write_report(why.c_str(), 0);
         return api::err_bad_argument;
     }
     GSHandle bitmap = encode_bmp(picture);
@@ -141,7 +147,8 @@ void install_picture_slots(Host& host)
 {
     Host* self = &host;
     host.register_code(api::slot_host_goodies_call, api::fourcc("CPIC"),
-                       [self](void* p1, void* p2, void*) { return convert_picture(*self, p1, p2); });
+                       [self](void* p1, void* p2, void*)
+                       { return convert_picture(*self, p1, p2); });
 }
 
 } // namespace host

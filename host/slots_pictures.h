@@ -3,18 +3,19 @@
 // The host's picture conversion 'CPIC' (slot 60): a picture record of any type becomes a BMP
 // in a new memory handle (14-byte file header, 40-byte bitmap header, 24-bit rows from the
 // bottom up). The stand-in reads BMP, GIF (the first image of the file) and baseline TIFF
-// (uncompressed or PackBits strips; bilevel, grey, palette and RGB); it has no JPEG or PICT
-// reader and answers those, and every picture it cannot read, with err_bad_argument. A JPEG,
-// a PICT or a run-length coded bitmap also gets a line in the report window naming the kind
-// the host cannot convert. No
-// decoder reads past the end of the data, and a picture larger than picture_pixel_limit
-// pixels is refused.
+// (uncompressed or PackBits strips; bilevel, grey, palette and RGB) and JPEG (through the
+// system's libjpeg); it has no PICT reader and answers that, and every picture it cannot read,
+// with err_bad_argument. A PICT or a run-length coded bitmap also gets a line in the report
+// window naming the kind the host cannot convert, and a JPEG the library refuses one with the
+// library's reason. No decoder reads past the end of the data, and a picture larger than
+// picture_pixel_limit pixels is refused.
 
 #include "host/host.h"
 #include "platform/gsroot/memory.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct Decoded_picture
 bool decode_bmp(std::string_view data, Decoded_picture& picture);
 bool decode_gif(std::string_view data, Decoded_picture& picture);
 bool decode_tiff(std::string_view data, Decoded_picture& picture);
+// `why`, when given, receives the library's reason for a refusal.
+bool decode_jpeg(std::string_view data, Decoded_picture& picture, std::string* why = nullptr);
 
 // The BMP file image of a picture; null when the handle cannot be had.
 GSHandle encode_bmp(const Decoded_picture& picture);

@@ -102,15 +102,17 @@ Archi_xml_node* Archi_xml_document::read_file(const std::u16string& path)
     if (file.read(buffer, length))
     {
         Archi_xml_document document;
-        root = document.parse(*buffer, length);
+        root = document.parse(*buffer, length, CHUnicodeToUTF8(path));
     }
     BMKillHandle(&buffer);
     file.close();
     return root;
 }
 
-Archi_xml_node* Archi_xml_document::parse(const char* text, std::size_t length)
+Archi_xml_node* Archi_xml_document::parse(const char* text, std::size_t length,
+                                          const std::string& source)
 {
+    const std::string named = source.empty() ? std::string() : source + ": ";
     discard_open_elements();
     error.clear();
     refusal.clear();
@@ -122,7 +124,7 @@ Archi_xml_node* Archi_xml_document::parse(const char* text, std::size_t length)
     if (created == nullptr)
     {
         error = "out of memory at line 0";
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s%s\n", named.c_str(), error.c_str());
         return nullptr;
     }
     parser = created;
@@ -146,7 +148,7 @@ Archi_xml_node* Archi_xml_document::parse(const char* text, std::size_t length)
         const int line = int(XML_GetCurrentLineNumber(created));
         error = std::string(reason == nullptr ? "no element found" : reason) + " at line " +
                 std::to_string(line);
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s%s\n", named.c_str(), error.c_str());
         XML_ParserFree(created);
         parser = nullptr;
         discard_open_elements();

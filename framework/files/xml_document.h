@@ -27,8 +27,11 @@ class Archi_xml_document
     static Archi_xml_node* read_file(const std::u16string& path);
     // The root of the document text (the caller owns it); null, with one line naming the
     // reason and its line on the standard error stream, when it does not parse, declares
-    // entities or nests elements deeper than Archi_xml_node::max_depth.
-    Archi_xml_node* parse(const char* text, std::size_t length);
+    // entities or nests elements deeper than Archi_xml_node::max_depth. The line begins with
+    // `source` and ": " when a source is named (read_file names its path), so that a user
+    // whose settings file is broken learns which file it is.
+    Archi_xml_node* parse(const char* text, std::size_t length,
+                          const std::string& source = std::string());
     // The reason the last parse failed, as "<reason> at line <n>"; empty after a success.
     const std::string& get_error() const { return error; }
 

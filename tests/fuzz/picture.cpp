@@ -1,4 +1,4 @@
-// The host's picture decoders (BMP, GIF, TIFF) on the same bytes. A picture a decoder accepts
+// The host's picture decoders (BMP, GIF, TIFF, JPEG) on the same bytes. A picture a decoder accepts
 // has its size's worth of pixels within the pixel limit, and its BMP image decodes back to the
 // same pixels; the handle of that image is freed again.
 
@@ -40,5 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         host::Decoded_picture picture;
         check_decoded(decode(bytes, picture), picture);
     }
+    // A JPEG refused always says why.
+    host::Decoded_picture jpeg;
+    std::string why;
+    const bool decoded = host::decode_jpeg(bytes, jpeg, &why);
+    FUZZ_CHECK(decoded || !why.empty());
+    check_decoded(decoded, jpeg);
     return 0;
 }

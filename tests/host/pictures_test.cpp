@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <jpeglib.h>
 #include <string>
 
 namespace api = platform::api;
@@ -53,6 +56,47 @@ std::vector<std::uint32_t> colours_of(const std::vector<std::uint8_t>& indices,
     for (std::uint8_t i : indices)
         colours.push_back(palette[i]);
     return colours;
+}
+
+// A JPEG of the pixels (0xRRGGBB, rows from the top) written by the system's libjpeg.
+std::string jpeg_of(int width, int height, const std::vector<std::uint32_t>& pixels)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    // Colour at full resolution, so that no colour bleeds across the blocks' edges.
+    info.comp_info[0].h_samp_factor = 1;
+    info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(width) * 3);
+    while (info.next_scanline < info.image_height)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t c =
+                pixels[std::size_t(info.next_scanline) * std::size_t(width) + std::size_t(x)];
+            row[3 * std::size_t(x)] = static_cast<unsigned char>(c >> 16);
+            row[3 * std::size_t(x) + 1] = static_cast<unsigned char>(c >> 8);
+            row[3 * std::size_t(x) + 2] = static_cast<unsigned char>(c);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
 }
 
 // Holds its handle for the length of a test.
@@ -247,7 +291,6 @@ TEST_F(Pictures, TheKindsTheHostCannotConvertAreNamedInItsReportWindow)
         const char* named;
     };
     const Case cases[] = {
-        {picture_jpeg, "\xFF\xD8\xFF\xE0 jpeg", "no JPEG pictures"},
         {picture_pict, std::string(600, '\0'), "no PICT pictures"},
         {picture_bmp, rle, "no RLE-compressed bitmaps"},
     };
@@ -263,6 +306,59 @@ TEST_F(Pictures, TheKindsTheHostCannotConvertAreNamedInItsReportWindow)
     const std::size_t before = host.report_lines().size();
     EXPECT_EQ(convert(picture_gif, "not a gif at all"), api::err_bad_argument);
     EXPECT_EQ(host.report_lines().size(), before);
+}
+
+// A JPEG of four colour blocks converts to its colours (within what the compression loses); a
+// damaged one (its header broken, its data cut short) is refused with the library's reason in
+// the report window, and nothing is left allocated either way.
+TEST_F(Pictures, AJpegIsConvertedAndADamagedOneRefusedWithTheReason)
+{
+    const int width = 32, height = 32;
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(four_colours[std::size_t((x / 16) + 2 * (y / 16))]);
+    const std::string jpeg = jpeg_of(width, height, pixels);
+    host::Decoded_picture picture;
+    ASSERT_EQ(convert(picture_jpeg, jpeg, &picture), api::err_ok);
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+    ASSERT_EQ(picture.pixels.size(), pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (const int shift : {0, 8, 16})
+            ASSERT_LE(std::abs(int((picture.pixels[i] >> shift) & 0xFF) -
+                               int((pixels[i] >> shift) & 0xFF)),
+                      24)
+                << "pixel " << i;
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    std::string broken_header = jpeg;
+    broken_header[3] = '\x01'; // the first marker after the start is no marker any more
+    const Case cases[] = {
+        {"not JPEG data at all", "\xFF\xD8\xFF\xE0 jpeg"},
+        {"a broken header", broken_header},
+        {"cut short in its data", jpeg.substr(0, jpeg.size() * 2 / 3)},
+        {"cut short in its header", jpeg.substr(0, 40)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = host.report_lines().size();
+        EXPECT_EQ(convert(picture_jpeg, c.bytes), api::err_bad_argument);
+        ASSERT_EQ(host.report_lines().size(), before + 1);
+        const std::string& line = host.report_lines().back().text;
+        EXPECT_EQ(line.rfind("The picture cannot be converted: its JPEG data cannot be read (", 0),
+                  0u)
+            << line;
+        EXPECT_GT(line.size(), std::string("The picture cannot be converted: its JPEG data "
+                                           "cannot be read ().")
+                                   .size())
+            << line;
+    }
 }
 
 TEST_F(Pictures, PicturesCutShortAnywhereAreRefused)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <set>
@@ -122,6 +123,75 @@ TEST(PlanPicture, LabelsNameStackedZonesOnceAndBoundaryValuesInWords)
     EXPECT_EQ(words.count("stories 0 1"), 1u);
     EXPECT_EQ(words.count("yard 3.0 m, height 4.5 m, 29\xC2\xB0"), 1u);
     EXPECT_EQ(words.count("0.25 m"), 1u);
+}
+
+// A straight wall 10 m long with a door and a window: the band stops at both holes its body
+// has (three pieces left), the opening symbols stand in the gaps with their labels, and an
+// opening naming no listed wall draws nothing.
+TEST(PlanPicture, OpeningsCutTheirWallsBandAndDrawTheirSymbols)
+{
+    json wall = {{"type", "Wall"},
+                 {"guid", "W"},
+                 {"id", "front"},
+                 {"layer", "Site"},
+                 {"begin", {0, 0}},
+                 {"end", {10, 0}},
+                 {"thickness", 0.3},
+                 {"arc", 0.0},
+                 {"outline", json::array({{{"points", {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}}}}})},
+                 {"body", {{"holes", {{2.0, 3.0, 0.0, 2.1}, {6.0, 7.5, 0.9, 2.0}}}}}};
+    auto opening = [](const char* type, const char* guid, const char* on, double at, double width)
+    {
+        return json{{"type", type}, {"guid", guid},   {"layer", "Site"}, {"wall", on},
+                    {"part", type}, {"position", at}, {"width", width}};
+    };
+    json result = {
+        {"title", "Openings"},
+        {"project",
+         {{"elements",
+           {wall, opening("Door", "D", "front", 2.5, 1.0), opening("Window", "N", "W", 6.75, 1.5),
+            opening("Window", "X", "elsewhere", 1.0, 1.0)}}}}};
+    std::string error;
+    const auto root = test_support::read_xml(host::plan_picture(result, nullptr), error);
+    ASSERT_TRUE(root) << error;
+    std::vector<const Xml_element*> found;
+    root->find_all([](const Xml_element& e) { return e.attribute("class") == "band"; }, found);
+    ASSERT_EQ(found.size(), 1u);
+    const std::string band = found[0]->attribute("d");
+    EXPECT_EQ(std::count(band.begin(), band.end(), 'Z'), 3);
+    // Every x the band reaches lies outside the holes' insides.
+    std::regex number(R"(([ML])(-?[0-9.e+-]+) )");
+    for (auto it = std::sregex_iterator(band.begin(), band.end(), number);
+         it != std::sregex_iterator(); ++it)
+    {
+        const double x = std::stod((*it)[2]);
+        EXPECT_FALSE((x > 2.0 + 1e-9 && x < 3.0 - 1e-9) || (x > 6.0 + 1e-9 && x < 7.5 - 1e-9))
+            << band;
+    }
+    auto group = [&](const char* guid)
+    {
+        std::vector<const Xml_element*> g;
+        root->find_all([&](const Xml_element& e) { return e.attribute("id") == guid; }, g);
+        return g.size() == 1 ? g[0] : nullptr;
+    };
+    ASSERT_NE(group("D"), nullptr);
+    ASSERT_NE(group("N"), nullptr);
+    ASSERT_NE(group("X"), nullptr);
+    auto classes = [](const Xml_element* g)
+    {
+        std::set<std::string> out;
+        for (const auto& child : g->children)
+            out.insert(child->attribute("class"));
+        return out;
+    };
+    EXPECT_EQ(classes(group("D")), (std::set<std::string>{"door-leaf", "door-swing"}));
+    EXPECT_EQ(classes(group("N")), (std::set<std::string>{"window-frame"}));
+    EXPECT_TRUE(group("X")->children.empty());
+    std::multiset<std::string> words;
+    for (const Xml_element* text : all(*root, "text"))
+        words.insert(text->all_text());
+    EXPECT_EQ(words.count("Door 1.00 m"), 1u);
+    EXPECT_EQ(words.count("Window 1.50 m"), 1u);
 }
 
 double area(const std::vector<std::vector<std::array<double, 3>>>& loops,

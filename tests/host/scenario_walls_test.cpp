@@ -156,7 +156,9 @@ TEST(ScenarioWalls, BadOpeningsAndCopiesAreRefusedWithTheirPlace)
         {with({{"part", "Window Casement"}}), nullptr, "project.elements[1].part: is not a door"},
         {with({{"width", 0}}), nullptr, "project.elements[1].width: must be more than 0"},
         {with({{"angle", 1}}), nullptr, "unknown key \"angle\""},
-        {door, {{"copy", {{"wall", "d"}, {"by", {1, 0}}}}}, "step 1.copy.wall: the project has no wall"},
+        {door,
+         {{"copy", {{"wall", "d"}, {"by", {1, 0}}}}},
+         "step 1.copy.wall: the project has no wall"},
         {door, {{"copy", {{"wall", "w"}, {"by", {1}}}}}, "step 1.copy.by: must be the offset"},
     };
     for (const Case& c : cases)
@@ -222,7 +224,16 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
         EXPECT_NE(svg.find("id=\"" + (*found)["guid"].get<std::string>() + "\" class=\"Wall\""),
                   std::string::npos);
     }
-    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 7) << "seven closed wall outlines";
+    // Five whole walls, and the garden wall and its copy each in three pieces round the gaps
+    // their door and window cut, with the openings drawn in the gaps.
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 11) << "the wall bands' closed pieces";
+    for (const char* symbol : {"class=\"door-leaf\"", "class=\"window-frame\""})
+    {
+        std::size_t count = 0;
+        for (auto at = svg.find(symbol); at != std::string::npos; at = svg.find(symbol, at + 1))
+            ++count;
+        EXPECT_EQ(count, 2u) << symbol;
+    }
 
     // The door and the window stand in the curved wall and cut its body; the copy has both.
     const auto wall_named = [&](const std::string& id)

@@ -464,6 +464,19 @@ TEST_F(XmlFiles, WritesAWholeFileAndReadsItBack)
     EXPECT_EQ(Archi_xml_document::read_file(u""), nullptr);
 }
 
+// A broken file read by its path is refused with one line on the standard error stream that
+// names the file before the reader's own reason and line.
+TEST_F(XmlFiles, AMalformedFileIsNamedInItsErrorLine)
+{
+    write_posix("User/Vellacor.xml", "<Vellacor>\r\n   <ZoneCategory>\r\n");
+    testing::internal::CaptureStderr();
+    Archi_xml_node* root = Archi_xml_document::read_file(u"C:\\User\\Vellacor.xml");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(root, nullptr);
+    delete root;
+    EXPECT_EQ(printed, "C:\\User\\Vellacor.xml: no element found at line 3\n");
+}
+
 TEST_F(XmlFiles, ATreeTheWriterRefusesLeavesTheFileAsItWas)
 {
     write_posix("User/doc.xml", "<old/>");
