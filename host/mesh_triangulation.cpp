@@ -18,7 +18,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -237,39 +236,32 @@ bool read_level_lines(const el::Element_record& record, const Stored_memo& memo,
 std::vector<Vertex_handle> insert_points(Triangulation& triangulation,
                                          const std::vector<Input_point>& points)
 {
-    std::vector<std::uint32_t> by_position(points.size());
-    std::iota(by_position.begin(), by_position.end(), 0u);
-    std::sort(by_position.begin(), by_position.end(),
-              [&](std::uint32_t a, std::uint32_t b)
-              {
-                  const Input_point& p = points[a];
-                  const Input_point& q = points[b];
-                  return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
-              });
-    std::vector<std::uint32_t> first_at(points.size());
-    std::vector<std::pair<Plan_point, Vertex_info>> items;
-    items.reserve(points.size());
-    for (std::size_t k = 0; k < by_position.size(); ++k)
     {
-        const std::uint32_t i = by_position[k];
-        if (k > 0 && same_plan_position(points[by_position[k - 1]], points[i]))
-        {
-            first_at[i] = first_at[by_position[k - 1]];
-            continue;
-        }
-        first_at[i] = i;
-        items.emplace_back(Plan_point(points[i].x, points[i].y), Vertex_info{points[i].z, i});
+        std::vector<std::pair<Plan_point, Vertex_info>> items;
+        items.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            items.emplace_back(Plan_point(points[i].x, points[i].y),
+                               Vertex_info{points[i].z, std::uint64_t(i)});
+        triangulation.insert(items.begin(), items.end());
     }
-    std::vector<std::uint32_t>().swap(by_position);
-    triangulation.insert(items.begin(), items.end());
-    std::vector<std::pair<Plan_point, Vertex_info>>().swap(items);
     std::vector<Vertex_handle> vertices(points.size());
     for (auto vertex = triangulation.finite_vertices_begin();
          vertex != triangulation.finite_vertices_end(); ++vertex)
         if (vertex->info().order < points.size())
             vertices[std::size_t(vertex->info().order)] = vertex;
+    // Of several points at one position the range insert leaves one's height, not necessarily
+    // the first's; the others find their vertex again and the first among them wins.
+    Face_handle hint;
     for (std::size_t i = 0; i < points.size(); ++i)
-        vertices[i] = vertices[first_at[i]];
+    {
+        if (vertices[i] != Vertex_handle())
+            continue;
+        const Vertex_handle vertex = triangulation.insert(Plan_point(points[i].x, points[i].y), hint);
+        if (i < vertex->info().order)
+            vertex->info() = Vertex_info{points[i].z, std::uint64_t(i)};
+        vertices[i] = vertex;
+        hint = vertex->face();
+    }
     return vertices;
 }
 
