@@ -9,6 +9,8 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <boost/iterator/counting_iterator.hpp>
+#include <boost/iterator/transform_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -236,14 +238,15 @@ bool read_level_lines(const el::Element_record& record, const Stored_memo& memo,
 std::vector<Vertex_handle> insert_points(Triangulation& triangulation,
                                          const std::vector<Input_point>& points)
 {
+    // The (point, info) pairs made as the insert reads them rather than held all at once.
+    const auto item = [&points](std::size_t i)
     {
-        std::vector<std::pair<Plan_point, Vertex_info>> items;
-        items.reserve(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i)
-            items.emplace_back(Plan_point(points[i].x, points[i].y),
-                               Vertex_info{points[i].z, std::uint64_t(i)});
-        triangulation.insert(items.begin(), items.end());
-    }
+        return std::make_pair(Plan_point(points[i].x, points[i].y),
+                              Vertex_info{points[i].z, std::uint64_t(i)});
+    };
+    triangulation.insert(
+        boost::make_transform_iterator(boost::counting_iterator<std::size_t>(0), item),
+        boost::make_transform_iterator(boost::counting_iterator<std::size_t>(points.size()), item));
     std::vector<Vertex_handle> vertices(points.size());
     for (auto vertex = triangulation.finite_vertices_begin();
          vertex != triangulation.finite_vertices_end(); ++vertex)
