@@ -28,13 +28,7 @@
 #include "tools/boundary/perimeter.h"
 #include "tools/boundary/xyz_file_parser.h"
 
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/multi_point.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
+#include "bench/xyz_reference.h"
 
 #include <atomic>
 #include <charconv>
@@ -148,17 +142,13 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept
 namespace
 {
 
-namespace bg = boost::geometry;
 using Clock = std::chrono::steady_clock;
-using Plan_point = bg::model::d2::point_xy<double>;
+using xyz_reference::hull_reference;
+using xyz_reference::mesh_reference;
+using xyz_reference::parse_reference;
+using xyz_reference::Plan_point;
+using xyz_reference::Reference_point;
 using Archi_frame::Archi_point;
-
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Vertex_base = CGAL::Triangulation_vertex_base_with_info_2<std::uint32_t, Kernel>;
-using Face_base = CGAL::Constrained_triangulation_face_base_2<Kernel>;
-using Data_structure = CGAL::Triangulation_data_structure_2<Vertex_base, Face_base>;
-using Reference_cdt =
-    CGAL::Constrained_Delaunay_triangulation_2<Kernel, Data_structure, CGAL::Exact_predicates_tag>;
 
 double seconds_since(Clock::time_point start)
 {
@@ -261,56 +251,12 @@ std::vector<Archi_point> parse_ours()
     return parser.take_points();
 }
 
-struct Reference_point
-{
-    double x;
-    double y;
-    double z;
-};
-
-std::vector<Reference_point> parse_reference(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string text(std::size_t(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(text.data(), std::streamsize(text.size()));
-    std::vector<Reference_point> points;
-    points.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')));
-    const char* at = text.data() + text.find('\n') + 1;
-    const char* end = text.data() + text.size();
-    while (at < end)
-    {
-        Reference_point point{};
-        for (double* value : {&point.x, &point.y, &point.z})
-        {
-            at = std::from_chars(at, end, *value).ptr;
-            if (at < end && (*at == ',' || *at == '\n'))
-                ++at;
-        }
-        points.push_back(point);
-    }
-    return points;
-}
-
 Archi_frame::Archi_polygon hull_ours(const std::vector<Archi_point>& points)
 {
     Archi_frame::Archi_polygon outline(false, 5);
     if (!import_perimeter(points, perimeter_convex_hull, outline))
         std::abort();
     return outline;
-}
-
-std::vector<Plan_point> hull_reference(const std::vector<Reference_point>& points)
-{
-    bg::model::multi_point<Plan_point> cloud;
-    cloud.reserve(points.size());
-    for (const Reference_point& point : points)
-        cloud.emplace_back(point.x, point.y);
-    bg::model::polygon<Plan_point> hull;
-    bg::convex_hull(cloud, hull);
-    std::vector<Plan_point> ring(hull.outer().begin(), hull.outer().end());
-    ring.pop_back();
-    return ring;
 }
 
 // The mesh of the points on the outline, created through the host.
@@ -324,24 +270,6 @@ void mesh_ours(std::vector<Archi_point> points, Archi_frame::Archi_polygon outli
     if (!mesh.create_handing_over(
             Archi_frame::Archi_application::instance().get_context()->get_plan()))
         std::abort();
-}
-
-// The points range-inserted with their index (CGAL sorts them spatially), the hull as the
-// constraint.
-std::size_t mesh_reference(const std::vector<Reference_point>& points,
-                           const std::vector<Plan_point>& hull)
-{
-    std::vector<std::pair<Kernel::Point_2, std::uint32_t>> items;
-    items.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        items.emplace_back(Kernel::Point_2(points[i].x, points[i].y), std::uint32_t(i));
-    Reference_cdt cdt;
-    cdt.insert(items.begin(), items.end());
-    std::vector<Kernel::Point_2> ring;
-    for (const Plan_point& p : hull)
-        ring.emplace_back(p.x(), p.y());
-    cdt.insert_constraint(ring.begin(), ring.end(), true);
-    return cdt.number_of_faces();
 }
 
 void report(benchmark::State& state, double ours, double reference)

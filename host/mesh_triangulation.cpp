@@ -6,12 +6,11 @@
 #include "host/element_store.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <CGAL/spatial_sort.h>
+#include <boost/iterator/counting_iterator.hpp>
+#include <boost/iterator/transform_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace host
 {
@@ -55,12 +55,10 @@ using Vertex_base = CGAL::Triangulation_vertex_base_with_info_2<Vertex_info, Ker
 using Face_base_info = CGAL::Triangulation_face_base_with_info_2<Face_info, Kernel>;
 using Face_base = CGAL::Constrained_triangulation_face_base_2<Kernel, Face_base_info>;
 using Data_structure = CGAL::Triangulation_data_structure_2<Vertex_base, Face_base>;
-using Delaunay =
+using Triangulation =
     CGAL::Constrained_Delaunay_triangulation_2<Kernel, Data_structure, CGAL::Exact_predicates_tag>;
-using Triangulation = CGAL::Constrained_triangulation_plus_2<Delaunay>;
 using Vertex_handle = Triangulation::Vertex_handle;
 using Face_handle = Triangulation::Face_handle;
-using Constraint_id = Triangulation::Constraint_id;
 
 struct Input_point
 {
@@ -235,49 +233,104 @@ bool read_level_lines(const el::Element_record& record, const Stored_memo& memo,
     return true;
 }
 
-// Inserts the points in spatial order (each near the one before), the first of several at
-// one plan position keeping its height; answers their vertices in input order.
+// Range-inserts the points (CGAL sorts them spatially), each plan position once: the first of
+// several at one position keeps its height. Answers the vertex of every point in input order.
 std::vector<Vertex_handle> insert_points(Triangulation& triangulation,
-                                         const std::vector<Input_point>& points,
-                                         std::uint64_t first_order)
+                                         const std::vector<Input_point>& points)
 {
-    std::vector<Plan_point> plan;
-    plan.reserve(points.size());
-    for (const auto& point : points)
-        plan.emplace_back(point.x, point.y);
-    std::vector<std::size_t> order(points.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    using Map = CGAL::Pointer_property_map<Plan_point>::const_type;
-    using Traits = CGAL::Spatial_sort_traits_adapter_2<Kernel, Map>;
-    CGAL::spatial_sort(order.begin(), order.end(), Traits(Map(plan.data())));
-    std::vector<Vertex_handle> vertices(points.size());
-    Face_handle hint;
-    for (const std::size_t i : order)
+    // The (point, info) pairs made as the insert reads them rather than held all at once.
+    const auto item = [&points](std::size_t i)
     {
-        const Vertex_handle vertex = triangulation.insert(plan[i], hint);
-        const std::uint64_t position = first_order + i;
-        if (vertex->info().order == not_an_input || position < vertex->info().order)
-        {
-            vertex->info().order = position;
-            vertex->info().z = points[i].z;
-        }
+        return std::make_pair(Plan_point(points[i].x, points[i].y),
+                              Vertex_info{points[i].z, std::uint64_t(i)});
+    };
+    triangulation.insert(
+        boost::make_transform_iterator(boost::counting_iterator<std::size_t>(0), item),
+        boost::make_transform_iterator(boost::counting_iterator<std::size_t>(points.size()), item));
+    std::vector<Vertex_handle> vertices(points.size());
+    for (auto vertex = triangulation.finite_vertices_begin();
+         vertex != triangulation.finite_vertices_end(); ++vertex)
+        if (vertex->info().order < points.size())
+            vertices[std::size_t(vertex->info().order)] = vertex;
+    // Of several points at one position the range insert leaves one's height, not necessarily
+    // the first's; the others find their vertex again and the first among them wins.
+    Face_handle hint;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        if (vertices[i] != Vertex_handle())
+            continue;
+        const Vertex_handle vertex = triangulation.insert(Plan_point(points[i].x, points[i].y), hint);
+        if (i < vertex->info().order)
+            vertex->info() = Vertex_info{points[i].z, std::uint64_t(i)};
         vertices[i] = vertex;
         hint = vertex->face();
     }
     return vertices;
 }
 
-// The iterator one back (the constraint's iterators step back, but say they only go forward,
-// so std::prev would not).
-template <class Iterator> Iterator before_of(Iterator at)
+bool constrained(const Triangulation& triangulation, Vertex_handle a, Vertex_handle b)
 {
-    --at;
-    return at;
+    Face_handle face;
+    int i = 0;
+    return triangulation.is_edge(a, b, face, i) && face->is_constrained(i);
 }
 
-// A vertex made where constraints cross takes the height interpolated along the constraint
-// it lies on, between the nearest input vertices before and after it.
+// The constrained neighbours of a vertex.
+std::vector<Vertex_handle> constrained_neighbours(const Triangulation& triangulation,
+                                                  Vertex_handle vertex)
+{
+    std::vector<Vertex_handle> out;
+    auto edges = triangulation.incident_edges(vertex);
+    const auto done = edges;
+    do
+    {
+        if (triangulation.is_infinite(edges) || !triangulation.is_constrained(*edges))
+            continue;
+        const Face_handle face = edges->first;
+        const int i = edges->second;
+        const Vertex_handle a = face->vertex(Triangulation::cw(i));
+        out.push_back(a == vertex ? face->vertex(Triangulation::ccw(i)) : a);
+    } while (++edges != done);
+    return out;
+}
+
+// From a vertex made where constraints cross, along the constrained edges running on most
+// straight ahead from `from` to `next`, to the first input vertex.
+Vertex_handle input_along(const Triangulation& triangulation, Vertex_handle from,
+                          Vertex_handle next)
+{
+    for (std::size_t steps = 0;
+         next->info().order == not_an_input && steps < triangulation.number_of_vertices();
+         ++steps)
+    {
+        const double dx = next->point().x() - from->point().x();
+        const double dy = next->point().y() - from->point().y();
+        Vertex_handle ahead;
+        double best = -std::numeric_limits<double>::infinity();
+        for (const Vertex_handle candidate : constrained_neighbours(triangulation, next))
+        {
+            if (candidate == from)
+                continue;
+            const double ux = candidate->point().x() - next->point().x();
+            const double uy = candidate->point().y() - next->point().y();
+            const double length = std::hypot(ux, uy);
+            const double straight = length > 0.0 ? (ux * dx + uy * dy) / length : -1.0;
+            if (straight > best)
+            {
+                best = straight;
+                ahead = candidate;
+            }
+        }
+        if (ahead == Vertex_handle())
+            break;
+        from = next;
+        next = ahead;
+    }
+    return next;
+}
+
+// A vertex made where constraints cross takes the height interpolated along one of the
+// constraints through it, between the nearest input vertices before and after it.
 void interpolate_crossings(Triangulation& triangulation)
 {
     for (auto vertex = triangulation.finite_vertices_begin();
@@ -286,69 +339,46 @@ void interpolate_crossings(Triangulation& triangulation)
         if (vertex->info().order != not_an_input)
             continue;
         const Vertex_handle here = vertex;
-        auto edges = triangulation.incident_edges(here);
-        const auto done = edges;
-        bool set = false;
-        do
+        const auto neighbours = constrained_neighbours(triangulation, here);
+        if (neighbours.size() < 2)
         {
-            if (triangulation.is_infinite(edges) || !triangulation.is_constrained(*edges))
-                continue;
-            const Face_handle face = edges->first;
-            const int i = edges->second;
-            const Vertex_handle a = face->vertex(Triangulation::cw(i));
-            const Vertex_handle b = face->vertex(Triangulation::ccw(i));
-            const auto contexts = triangulation.contexts(a, b);
-            if (contexts.begin() == contexts.end())
-                continue;
-            auto context = *contexts.begin();
-            auto position = context.current();
-            if (*position != here)
-            {
-                if (std::next(position) != context.vertices_end() && *std::next(position) == here)
-                    ++position;
-                else if (position != context.vertices_begin() && *before_of(position) == here)
-                    --position;
-                else
-                    position = std::find(context.vertices_begin(), context.vertices_end(), here);
-                if (position == context.vertices_end())
-                    continue;
-            }
-            auto before = position;
-            while (before != context.vertices_begin() && (*before)->info().order == not_an_input)
-                --before;
-            auto after = position;
-            while (std::next(after) != context.vertices_end() &&
-                   (*after)->info().order == not_an_input)
-                ++after;
-            const Plan_point& p = here->point();
-            const Plan_point& from = (*before)->point();
-            const Plan_point& to = (*after)->point();
-            const double whole = std::sqrt(CGAL::to_double(CGAL::squared_distance(from, to)));
-            const double part = std::sqrt(CGAL::to_double(CGAL::squared_distance(from, p)));
-            const double t = whole > 0.0 ? part / whole : 0.0;
-            here->info().z = (*before)->info().z + t * ((*after)->info().z - (*before)->info().z);
-            set = true;
-        } while (!set && ++edges != done);
-        if (!set)
             here->info().z = 0.0;
+            continue;
+        }
+        // The neighbour most opposite the first lies on the same constraint.
+        const Vertex_handle one = neighbours.front();
+        const double dx = one->point().x() - here->point().x();
+        const double dy = one->point().y() - here->point().y();
+        Vertex_handle other = neighbours[1];
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 1; k < neighbours.size(); ++k)
+        {
+            const double ux = neighbours[k]->point().x() - here->point().x();
+            const double uy = neighbours[k]->point().y() - here->point().y();
+            const double length = std::hypot(ux, uy);
+            const double straight = length > 0.0 ? (ux * dx + uy * dy) / length : 1.0;
+            if (straight < least)
+            {
+                least = straight;
+                other = neighbours[k];
+            }
+        }
+        const Vertex_handle before = input_along(triangulation, here, one);
+        const Vertex_handle after = input_along(triangulation, here, other);
+        const Plan_point& p = here->point();
+        const double to_before = std::sqrt(CGAL::squared_distance(p, before->point()));
+        const double to_after = std::sqrt(CGAL::squared_distance(p, after->point()));
+        const double whole = to_before + to_after;
+        const double t = whole > 0.0 ? to_before / whole : 0.0;
+        const double z_before = before->info().order != not_an_input ? before->info().z : 0.0;
+        const double z_after = after->info().order != not_an_input ? after->info().z : 0.0;
+        here->info().z = z_before + t * (z_after - z_before);
     }
 }
 
-// Nesting levels of the faces: 0 outside, counting the outline edges crossed from there;
-// level lines are crossed without counting.
-void mark_nesting(Triangulation& triangulation, const std::set<Constraint_id>& outline_ids)
+// Nesting levels of the faces: 0 outside, counting the constrained edges crossed from there.
+void mark_nesting(Triangulation& triangulation)
 {
-    const auto is_outline = [&](Face_handle face, int i)
-    {
-        if (!face->is_constrained(i))
-            return false;
-        const Vertex_handle a = face->vertex(Triangulation::cw(i));
-        const Vertex_handle b = face->vertex(Triangulation::ccw(i));
-        for (auto context : triangulation.contexts(a, b))
-            if (outline_ids.count(context.id()) != 0)
-                return true;
-        return false;
-    };
     std::list<std::pair<Face_handle, int>> borders;
     borders.emplace_back(triangulation.infinite_face(), 0);
     while (!borders.empty())
@@ -368,7 +398,7 @@ void mark_nesting(Triangulation& triangulation, const std::set<Constraint_id>& o
                 const Face_handle next = face->neighbor(i);
                 if (next->info().nesting != -1)
                     continue;
-                if (is_outline(face, i))
+                if (face->is_constrained(i))
                     borders.emplace_back(next, level + 1);
                 else
                 {
@@ -378,6 +408,70 @@ void mark_nesting(Triangulation& triangulation, const std::set<Constraint_id>& o
             }
         }
     }
+}
+
+// The next vertex along an outline side from `at` towards `to`: of the constrained neighbours,
+// the one heading most straight at `to` (the side's own pieces head at it exactly, or nearly so
+// after a crossing).
+Vertex_handle side_step(const Triangulation& triangulation, Vertex_handle previous,
+                        Vertex_handle at, Vertex_handle to)
+{
+    const double dx = to->point().x() - at->point().x();
+    const double dy = to->point().y() - at->point().y();
+    Vertex_handle best;
+    double straightest = 0.0;
+    for (const Vertex_handle candidate : constrained_neighbours(triangulation, at))
+    {
+        if (candidate == previous)
+            continue;
+        const double ux = candidate->point().x() - at->point().x();
+        const double uy = candidate->point().y() - at->point().y();
+        const double length = std::hypot(ux, uy);
+        const double straight = length > 0.0 ? (ux * dx + uy * dy) / length : 0.0;
+        if (straight > straightest)
+        {
+            straightest = straight;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+// The outline alone, its contours as constraints, its faces marked with their nesting; the
+// reason it is refused, if it is.
+std::string triangulate_outline(Triangulation& shape,
+                                const std::vector<std::vector<Input_point>>& contours)
+{
+    std::vector<Input_point> points;
+    for (const auto& contour : contours)
+        points.insert(points.end(), contour.begin(), contour.end());
+    const auto vertices = insert_points(shape, points);
+    if (shape.number_of_vertices() != points.size())
+        return "the outline touches itself";
+    std::vector<std::pair<Vertex_handle, Vertex_handle>> sides;
+    std::size_t first = 0;
+    for (const auto& contour : contours)
+    {
+        for (std::size_t k = 0; k < contour.size(); ++k)
+        {
+            const Vertex_handle a = vertices[first + k];
+            const Vertex_handle b = vertices[first + (k + 1) % contour.size()];
+            shape.insert_constraint(a, b);
+            sides.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        first += contour.size();
+    }
+    if (shape.number_of_vertices() != points.size())
+        return "the outline crosses itself";
+    // A side that is no edge has an outline vertex on it.
+    for (const auto& [a, b] : sides)
+        if (!constrained(shape, a, b))
+            return "the outline touches itself";
+    std::sort(sides.begin(), sides.end());
+    if (std::adjacent_find(sides.begin(), sides.end()) != sides.end())
+        return "the outline overlaps itself";
+    mark_nesting(shape);
+    return {};
 }
 
 std::uint32_t index_of(Mesh_surface& surface, Vertex_handle vertex)
@@ -425,76 +519,102 @@ Mesh_surface triangulate_mesh(const el::Element_record& record, const Stored_mem
     std::vector<std::vector<Input_point>> contours;
     if (!read_outline(record, memo, contours, why))
         return refusal(why);
-    std::vector<Input_point> level_points;
+    std::vector<Input_point> points;
     std::vector<std::uint32_t> line_ends;
-    if (!read_level_lines(record, memo, level_points, line_ends, why))
+    if (!read_level_lines(record, memo, points, line_ends, why))
         return refusal(why);
 
     // The outline first, alone, so that a crossing or touching of its own edges shows as a
-    // vertex or a shared edge more than its input gives.
-    Triangulation triangulation;
-    std::vector<Input_point> outline_points;
+    // vertex or a missing edge, and so that its inside is known apart from the level lines.
+    Triangulation shape;
+    why = triangulate_outline(shape, contours);
+    if (!why.empty())
+        return refusal(why);
+
+    // Every point at once, the outline's before the level points, then the outline's contours
+    // and the level lines of more than one point as constraints.
+    std::size_t outline_count = 0;
     for (const auto& contour : contours)
-        outline_points.insert(outline_points.end(), contour.begin(), contour.end());
-    const auto outline_vertices = insert_points(triangulation, outline_points, 0);
-    if (triangulation.number_of_vertices() != outline_points.size())
-        return refusal("the outline touches itself");
-    std::set<Constraint_id> outline_ids;
-    std::vector<std::vector<Constraint_id>> contour_ids;
+        outline_count += contour.size();
+    std::vector<Input_point> level_points = std::move(points);
+    points.clear();
+    points.reserve(outline_count + level_points.size());
+    for (const auto& contour : contours)
+        points.insert(points.end(), contour.begin(), contour.end());
+    points.insert(points.end(), level_points.begin(), level_points.end());
+    std::vector<Input_point>().swap(level_points);
+    Triangulation triangulation;
+    const auto vertices = insert_points(triangulation, points);
+    std::vector<Input_point>().swap(points);
     std::size_t first = 0;
     for (const auto& contour : contours)
     {
-        auto& ids = contour_ids.emplace_back();
         for (std::size_t k = 0; k < contour.size(); ++k)
-        {
-            const Vertex_handle a = outline_vertices[first + k];
-            const Vertex_handle b = outline_vertices[first + (k + 1) % contour.size()];
-            ids.push_back(triangulation.insert_constraint(a, b));
-            outline_ids.insert(ids.back());
-        }
+            triangulation.insert_constraint(vertices[first + k],
+                                            vertices[first + (k + 1) % contour.size()]);
         first += contour.size();
     }
-    if (triangulation.number_of_vertices() != outline_points.size())
-        return refusal("the outline crosses itself");
-    for (const Constraint_id id : outline_ids)
-        if (triangulation.vertices_in_constraint(id).size() != 2)
-            return refusal("the outline touches itself");
-    for (auto edge = triangulation.finite_edges_begin(); edge != triangulation.finite_edges_end();
-         ++edge)
-    {
-        if (!triangulation.is_constrained(*edge))
-            continue;
-        const Vertex_handle a = edge->first->vertex(Triangulation::cw(edge->second));
-        const Vertex_handle b = edge->first->vertex(Triangulation::ccw(edge->second));
-        const auto contexts = triangulation.contexts(a, b);
-        if (std::distance(contexts.begin(), contexts.end()) > 1)
-            return refusal("the outline overlaps itself");
-    }
-
-    // The level points, then the level lines of more than one point as constraints.
-    const auto level_vertices = insert_points(triangulation, level_points, outline_points.size());
+    bool level_lines = false;
     std::uint32_t line_begin = 0;
     for (const std::uint32_t end : line_ends)
     {
         for (std::uint32_t k = line_begin + 1; k < end; ++k)
-            if (level_vertices[k - 1] != level_vertices[k])
-                triangulation.insert_constraint(level_vertices[k - 1], level_vertices[k]);
+        {
+            const Vertex_handle a = vertices[outline_count + k - 1];
+            const Vertex_handle b = vertices[outline_count + k];
+            if (a == b)
+                continue;
+            triangulation.insert_constraint(a, b);
+            level_lines = true;
+        }
         line_begin = end;
     }
     interpolate_crossings(triangulation);
-    mark_nesting(triangulation, outline_ids);
+
+    // With the outline the only constraints, its edges bound the inside; otherwise each face
+    // takes the nesting of the outline's face holding its centre.
+    if (!level_lines)
+        mark_nesting(triangulation);
+    else
+    {
+        Face_handle hint;
+        for (auto face = triangulation.finite_faces_begin();
+             face != triangulation.finite_faces_end(); ++face)
+        {
+            const Plan_point centre = CGAL::centroid(face->vertex(0)->point(),
+                                                     face->vertex(1)->point(),
+                                                     face->vertex(2)->point());
+            hint = shape.locate(centre, hint);
+            face->info().nesting = shape.is_infinite(hint) ? 0 : hint->info().nesting;
+        }
+    }
 
     Mesh_surface surface;
-    for (const auto& ids : contour_ids)
+    first = 0;
+    for (const auto& contour : contours)
     {
         auto& ring = surface.outline.emplace_back();
-        for (const Constraint_id id : ids)
+        for (std::size_t k = 0; k < contour.size(); ++k)
         {
-            const auto in_constraint = triangulation.vertices_in_constraint(id);
-            for (auto vertex = in_constraint.begin(); std::next(vertex) != in_constraint.end();
-                 ++vertex)
-                ring.push_back(index_of(surface, *vertex));
+            // The side from its vertex to the next, through the vertices level points and
+            // crossings put on it, in order.
+            const Vertex_handle from = vertices[first + k];
+            const Vertex_handle to = vertices[first + (k + 1) % contour.size()];
+            ring.push_back(index_of(surface, from));
+            Vertex_handle previous = from;
+            Vertex_handle at = from;
+            while (!constrained(triangulation, at, to) &&
+                   ring.size() <= triangulation.number_of_vertices())
+            {
+                const Vertex_handle next = side_step(triangulation, previous, at, to);
+                if (next == Vertex_handle())
+                    break;
+                ring.push_back(index_of(surface, next));
+                previous = at;
+                at = next;
+            }
         }
+        first += contour.size();
     }
     for (auto face = triangulation.finite_faces_begin(); face != triangulation.finite_faces_end();
          ++face)

@@ -28,8 +28,10 @@
 // The surface is a constrained Delaunay triangulation of the outline vertices (with their
 // heights) and the level points, the outline's contours and the level lines of more than one
 // point being constraints; where two constraints cross, both are split at a new vertex whose
-// height is interpolated along the constraint. Triangles outside the outer contour or inside a
-// hole are dropped. Where several points share one plan position, the first one (outline before
+// height is interpolated along one of them. Triangles outside the outer contour or inside a
+// hole are dropped. On a grid many points are cocircular, so which of the equally Delaunay
+// diagonals a cell gets is arbitrary; the cover (its triangles' count, area and heights at the
+// points) is not. Where several points share one plan position, the first one (outline before
 // level lines, each in memo order) keeps its height. O(n log n) in the number of points. Arcs of
 // the outline are taken as their chords.
 

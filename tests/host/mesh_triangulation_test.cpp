@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -196,6 +198,49 @@ TEST(MeshTriangulation, TheFirstPointAtAPlanPositionKeepsItsHeight)
     ASSERT_FALSE(surface.refused) << surface.why;
     EXPECT_DOUBLE_EQ(height_at(surface, 5, 5), 3.0);
     EXPECT_DOUBLE_EQ(height_at(surface, 10, 10), 2.0);
+}
+
+// On a grid every four neighbours are cocircular, so which diagonal a cell gets depends on the
+// order the points go in; what must not depend on it is the cover: the count of triangles, their
+// area and the heights, here of a plane, which every triangulation of the grid carries exactly.
+TEST(MeshTriangulation, AGridIsCoveredTheSameWhateverOrderItsPointsComeIn)
+{
+    const Contour corners{{0, 0, 0}, {10, 0, 10}, {10, 10, 20}, {0, 10, 10}};
+    std::vector<std::vector<Coord_3d>> forwards;
+    for (int y = 0; y <= 10; ++y)
+        for (int x = 0; x <= 10; ++x)
+            forwards.push_back({{double(x), double(y), double(x + y)}});
+    auto backwards = forwards;
+    std::reverse(backwards.begin(), backwards.end());
+    for (auto* points : {&forwards, &backwards})
+    {
+        points->push_back({{5, 5, 99}}); // later at a place already given: loses
+        const auto surface = surface_of(mesh_of({corners}, *points));
+        ASSERT_FALSE(surface.refused) << surface.why;
+        EXPECT_EQ(surface.vertices.size(), 121u);
+        EXPECT_EQ(surface.triangles.size(), 200u);
+        EXPECT_DOUBLE_EQ(covered_area(surface), 100.0);
+        for (const double x : {0.5, 3.25, 5.0, 9.75})
+            for (const double y : {0.3, 5.0, 7.6})
+                EXPECT_NEAR(height_at(surface, x, y), x + y, 1e-9) << x << ", " << y;
+        ASSERT_EQ(surface.outline.size(), 1u);
+        EXPECT_EQ(surface.outline[0].size(), 40u); // every grid point on the sides
+    }
+}
+
+TEST(MeshTriangulation, ALevelLineAcrossAHoleLeavesTheHoleOpen)
+{
+    // The hole at the lines' height, so a crossing has one height along either constraint.
+    const Contour hole{{4, 4, 3}, {6, 4, 3}, {6, 6, 3}, {4, 6, 3}};
+    const auto surface =
+        surface_of(mesh_of({square, hole}, {{{1, 5, 3}, {9, 5, 3}}, {{5, 1, 3}, {5, 9, 3}}}));
+    ASSERT_FALSE(surface.refused) << surface.why;
+    EXPECT_DOUBLE_EQ(covered_area(surface), 96.0);
+    EXPECT_TRUE(std::isnan(height_at(surface, 5, 5)));
+    EXPECT_NEAR(height_at(surface, 2, 5), 3.0, 1e-9);
+    ASSERT_EQ(surface.outline.size(), 2u);
+    EXPECT_EQ(surface.outline[0].size(), 4u);
+    EXPECT_EQ(surface.outline[1].size(), 8u); // each side cut where a line crosses it
 }
 
 TEST(MeshTriangulation, MeshesTheHostDoesNotAcceptAreRefused)
