@@ -188,39 +188,6 @@ std::int16_t Archi_object::get_attribute_index(std::uint32_t)
     return record.fill;
 }
 
-bool Archi_object::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t pen = signed_index(attribute);
-    return pen == record.pen || pen == record.pen2 || pen == record.pen3 || pen == record.pen4;
-}
-
-bool Archi_object::uses_material(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.material;
-}
-
-bool Archi_object::uses_line_type(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.line_type;
-}
-
-bool Archi_object::uses_fill(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.fill;
-}
-
-bool Archi_object::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.fill;
-}
-
-void Archi_object::set_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t pen = signed_index(attribute);
-    record.pen = record.pen2 = record.pen3 = record.pen4 = pen;
-    set_modified();
-}
-
 void Archi_object::set_material(const Archi_attribute& attribute)
 {
     put_material(attribute);
