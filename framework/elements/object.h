@@ -189,8 +189,6 @@ class Archi_object
     void record_in(const Element_record& in) override;
 
   private:
-    static std::int16_t signed_index(const Archi_attribute& attribute);
-
     Object_record record;
 };
 

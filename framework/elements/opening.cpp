@@ -25,11 +25,6 @@ namespace el = platform::api::element;
 namespace
 {
 
-std::int16_t value_of(const Archi_attribute& attribute)
-{
-    return attribute.signed_index();
-}
-
 // Begin and end of a wall in plan; false when they meet, where the wall gives no direction.
 bool wall_line(const el::Wall_record& wall, double& dx, double& dy, double& length)
 {
@@ -266,8 +261,7 @@ void Archi_opening::set_comp_wall(const Archi_attribute& attribute)
 
 void Archi_opening::set_fill_field(const Archi_attribute& attribute)
 {
-    record.fill = value_of(attribute);
-    set_modified();
+    put(&Opening_record::fill, attribute);
 }
 
 void Archi_opening::set_fill_field_2(const Archi_attribute& attribute)
@@ -277,38 +271,32 @@ void Archi_opening::set_fill_field_2(const Archi_attribute& attribute)
 
 void Archi_opening::set_line_type_field(const Archi_attribute& attribute)
 {
-    record.line_type = value_of(attribute);
-    set_modified();
+    put(&Opening_record::line_type, attribute);
 }
 
 void Archi_opening::set_material_field(const Archi_attribute& attribute)
 {
-    record.material = value_of(attribute);
-    set_modified();
+    put(&Opening_record::material, attribute);
 }
 
 void Archi_opening::set_pen_1(const Archi_attribute& attribute)
 {
-    record.pen1 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen1, attribute);
 }
 
 void Archi_opening::set_pen_2(const Archi_attribute& attribute)
 {
-    record.pen2 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen2, attribute);
 }
 
 void Archi_opening::set_pen_3(const Archi_attribute& attribute)
 {
-    record.pen3 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen3, attribute);
 }
 
 void Archi_opening::set_pen_4(const Archi_attribute& attribute)
 {
-    record.pen4 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen4, attribute);
 }
 
 // ---- New openings of a part.
