@@ -33,7 +33,7 @@ class Level_buffer : public Archi_mesh_memo
 
 } // namespace
 
-Archi_mesh::Archi_mesh() : Archi_element(element_type)
+Archi_mesh::Archi_mesh() : Parent(element_type)
 {
     Element_record defaults;
     get_defaults(defaults, element_type);
@@ -42,13 +42,13 @@ Archi_mesh::Archi_mesh() : Archi_element(element_type)
 
 Archi_mesh::Archi_mesh(const Element_record& given, Archi_drawing* drawing,
                        const Part_reference* part)
-    : Archi_element(given.header, drawing, part)
+    : Parent(given.header, drawing, part)
 {
     take_part(record, given);
 }
 
 Archi_mesh::Archi_mesh(const Archi_mesh& other)
-    : Archi_memo(other), Archi_element(other), Archi_polygon_memo(other), Archi_mesh_memo(other),
+    : Archi_memo(other), Parent(other), Archi_polygon_memo(other), Archi_mesh_memo(other),
       record(other.record)
 {
 }
@@ -191,123 +191,59 @@ std::int16_t Archi_mesh::get_attribute_index(std::uint32_t)
     return record.fill;
 }
 
-bool Archi_mesh::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    return record.pen == index || record.pen2 == index || record.pen3 == index ||
-           record.pen4 == index || record.pen5 == index;
-}
-
-bool Archi_mesh::uses_material(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    return record.material_top == index || record.material_bottom == index ||
-           record.material_side == index;
-}
-
-bool Archi_mesh::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-bool Archi_mesh::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-bool Archi_mesh::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-void Archi_mesh::write_field(std::int16_t& field, const Archi_attribute& attribute)
-{
-    field = attribute.signed_index();
-    set_modified();
-}
-
-void Archi_mesh::set_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    record.pen = record.pen2 = record.pen3 = record.pen4 = record.pen5 = index;
-    set_modified();
-}
-
-void Archi_mesh::set_material(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    record.material_top = record.material_bottom = record.material_side = index;
-    set_modified();
-}
-
-void Archi_mesh::set_line_type(const Archi_attribute& attribute)
-{
-    write_field(record.line_type, attribute);
-}
-
-void Archi_mesh::set_fill(const Archi_attribute& attribute)
-{
-    write_field(record.fill, attribute);
-}
-
-void Archi_mesh::set_comp_wall(const Archi_attribute& attribute)
-{
-    write_field(record.fill, attribute);
-}
-
 void Archi_mesh::set_material_1(const Archi_attribute& attribute)
 {
-    write_field(record.material_top, attribute);
+    put(&Mesh_record::material_top, attribute);
 }
 
 void Archi_mesh::set_material_2(const Archi_attribute& attribute)
 {
-    write_field(record.material_bottom, attribute);
+    put(&Mesh_record::material_bottom, attribute);
 }
 
 void Archi_mesh::set_material_3(const Archi_attribute& attribute)
 {
-    write_field(record.material_side, attribute);
+    put(&Mesh_record::material_side, attribute);
 }
 
 void Archi_mesh::set_fill_1(const Archi_attribute& attribute)
 {
-    write_field(record.fill, attribute);
+    put(&Mesh_record::fill, attribute);
 }
 
 void Archi_mesh::set_fill_2(const Archi_attribute& attribute)
 {
-    write_field(record.fill, attribute);
+    put(&Mesh_record::fill, attribute);
 }
 
 void Archi_mesh::set_line_type_1(const Archi_attribute& attribute)
 {
-    write_field(record.line_type, attribute);
+    put(&Mesh_record::line_type, attribute);
 }
 
 void Archi_mesh::set_pen_1(const Archi_attribute& attribute)
 {
-    write_field(record.pen, attribute);
+    put(&Mesh_record::pen, attribute);
 }
 
 void Archi_mesh::set_pen_2(const Archi_attribute& attribute)
 {
-    write_field(record.pen2, attribute);
+    put(&Mesh_record::pen2, attribute);
 }
 
 void Archi_mesh::set_pen_3(const Archi_attribute& attribute)
 {
-    write_field(record.pen3, attribute);
+    put(&Mesh_record::pen3, attribute);
 }
 
 void Archi_mesh::set_pen_4(const Archi_attribute& attribute)
 {
-    write_field(record.pen4, attribute);
+    put(&Mesh_record::pen4, attribute);
 }
 
 void Archi_mesh::set_pen_5(const Archi_attribute& attribute)
 {
-    write_field(record.pen5, attribute);
+    put(&Mesh_record::pen5, attribute);
 }
 
 // ---- Geometry.

@@ -6,6 +6,7 @@
 // from the project on first use; a mesh that is not placed is never read, so what a tool gave
 // a new mesh stays until it is created.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/database/element.h"
 #include "framework/database/mesh_memo.h"
 #include "framework/database/polygon_memo.h"
@@ -20,8 +21,27 @@ namespace Archi_frame
 
 using Mesh_record = platform::api::element::Mesh_record;
 
-class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi_mesh_memo
+// Pens: the five pen fields; materials top, bottom, side; the line type; the fill field, which
+// holds a fill or a negated composite index and is the composite kind's field too.
+struct Mesh_attribute_fields : Signed_index_value
 {
+    using R = Mesh_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen, &R::pen2, &R::pen3, &R::pen4, &R::pen5};
+    static constexpr std::int16_t R::*materials[] = {&R::material_top, &R::material_bottom,
+                                                     &R::material_side};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_mesh : public Archi_attribute_fields<Archi_mesh, Archi_element, Mesh_attribute_fields>,
+                   public Archi_polygon_memo,
+                   public Archi_mesh_memo
+{
+    using Parent = Archi_attribute_fields<Archi_mesh, Archi_element, Mesh_attribute_fields>;
+    // The shared attribute operations reach the record.
+    friend Parent;
+
   public:
     static constexpr std::uint32_t element_type = 10;
     // The identifier field holds at most this many characters and a terminating zero.
@@ -70,17 +90,6 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     Archi_attribute* get_attribute(std::uint32_t which) override;
     std::int16_t get_attribute_index(std::uint32_t which) override;
     std::uint16_t get_line_type_index() override { return 0; }
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    // Every pen field, every material field, the line type, the fill field.
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
     // One field each.
     void set_material_1(const Archi_attribute& attribute);
     void set_material_2(const Archi_attribute& attribute);
@@ -122,8 +131,6 @@ class Archi_mesh : public Archi_element, public Archi_polygon_memo, public Archi
     void set_level(double level);
 
   private:
-    void write_field(std::int16_t& field, const Archi_attribute& attribute);
-
     Mesh_record record;
     // The level lines go once the memo is written (create_handing_over).
     bool hand_over_levels = false;

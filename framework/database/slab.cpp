@@ -18,7 +18,7 @@ static_assert(offsetof(Slab_record, identifier) == 144 &&
 
 } // namespace
 
-Archi_slab::Archi_slab() : Archi_element(element_type)
+Archi_slab::Archi_slab() : Parent(element_type)
 {
     Element_record defaults;
     get_defaults(defaults, element_type);
@@ -27,20 +27,20 @@ Archi_slab::Archi_slab() : Archi_element(element_type)
 
 Archi_slab::Archi_slab(const Element_record& given, Archi_drawing* drawing,
                        const Part_reference* part)
-    : Archi_element(given.header, drawing, part)
+    : Parent(given.header, drawing, part)
 {
     take_part(record, given);
 }
 
 Archi_slab::Archi_slab(const Element_record& given, const Memo_record& memo, Archi_drawing* drawing)
-    : Archi_element(given.header, drawing, nullptr)
+    : Parent(given.header, drawing, nullptr)
 {
     take_part(record, given);
     set_loaded(read_memo(record.counts, memo));
 }
 
 Archi_slab::Archi_slab(const Archi_slab& other)
-    : Archi_memo(other), Archi_element(other), Archi_polygon_memo(other), record(other.record)
+    : Archi_memo(other), Parent(other), Archi_polygon_memo(other), record(other.record)
 {
 }
 
@@ -148,118 +148,54 @@ std::string Archi_slab::get_fill_name()
     return attribute != nullptr ? attribute->get_name() : std::string();
 }
 
-bool Archi_slab::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    return record.pen == index || record.pen2 == index || record.pen3 == index ||
-           record.pen4 == index;
-}
-
-bool Archi_slab::uses_material(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    return record.material_top == index || record.material_bottom == index ||
-           record.material_side == index;
-}
-
-bool Archi_slab::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-bool Archi_slab::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-bool Archi_slab::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-void Archi_slab::write_field(std::int16_t& field, const Archi_attribute& attribute)
-{
-    field = attribute.signed_index();
-    set_modified();
-}
-
-void Archi_slab::set_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    record.pen = record.pen2 = record.pen3 = record.pen4 = index;
-    set_modified();
-}
-
-void Archi_slab::set_material(const Archi_attribute& attribute)
-{
-    const std::int16_t index = attribute.signed_index();
-    record.material_top = record.material_bottom = record.material_side = index;
-    set_modified();
-}
-
-void Archi_slab::set_line_type(const Archi_attribute& attribute)
-{
-    write_field(record.line_type, attribute);
-}
-
-void Archi_slab::set_fill(const Archi_attribute& attribute)
-{
-    write_field(record.fill, attribute);
-}
-
-void Archi_slab::set_comp_wall(const Archi_attribute& attribute)
-{
-    write_field(record.fill, attribute);
-}
-
 void Archi_slab::assign_fill(const Archi_attribute& attribute)
 {
-    write_field(record.fill, attribute);
+    put(&Slab_record::fill, attribute);
 }
 
 void Archi_slab::assign_composite(const Archi_attribute& attribute)
 {
-    write_field(record.fill, attribute);
+    put(&Slab_record::fill, attribute);
 }
 
 void Archi_slab::assign_line_type(const Archi_attribute& attribute)
 {
-    write_field(record.line_type, attribute);
+    put(&Slab_record::line_type, attribute);
 }
 
 void Archi_slab::assign_material_1(const Archi_attribute& attribute)
 {
-    write_field(record.material_top, attribute);
+    put(&Slab_record::material_top, attribute);
 }
 
 void Archi_slab::assign_material_2(const Archi_attribute& attribute)
 {
-    write_field(record.material_bottom, attribute);
+    put(&Slab_record::material_bottom, attribute);
 }
 
 void Archi_slab::assign_material_3(const Archi_attribute& attribute)
 {
-    write_field(record.material_side, attribute);
+    put(&Slab_record::material_side, attribute);
 }
 
 void Archi_slab::assign_pen_1(const Archi_attribute& attribute)
 {
-    write_field(record.pen, attribute);
+    put(&Slab_record::pen, attribute);
 }
 
 void Archi_slab::assign_pen_2(const Archi_attribute& attribute)
 {
-    write_field(record.pen2, attribute);
+    put(&Slab_record::pen2, attribute);
 }
 
 void Archi_slab::assign_pen_3(const Archi_attribute& attribute)
 {
-    write_field(record.pen3, attribute);
+    put(&Slab_record::pen3, attribute);
 }
 
 void Archi_slab::assign_pen_4(const Archi_attribute& attribute)
 {
-    write_field(record.pen4, attribute);
+    put(&Slab_record::pen4, attribute);
 }
 
 // ---- Geometry.

@@ -4,6 +4,7 @@
 // element memo. A new slab counts as loaded once it has an outline; a placed one reads its
 // outline from the project on first use and keeps it until it is reloaded.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/database/element.h"
 #include "framework/database/polygon_memo.h"
 #include "framework/geometry/point.h"
@@ -18,8 +19,26 @@ namespace Archi_frame
 
 using Slab_record = platform::api::element::Slab_record;
 
-class Archi_slab : public Archi_element, public Archi_polygon_memo
+// Pens: the four pen fields; materials top, bottom, side; the line type; the fill field, which
+// holds a fill or a negated composite index and is the composite kind's field too.
+struct Slab_attribute_fields : Signed_index_value
 {
+    using R = Slab_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material_top, &R::material_bottom,
+                                                     &R::material_side};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_slab : public Archi_attribute_fields<Archi_slab, Archi_element, Slab_attribute_fields>,
+                   public Archi_polygon_memo
+{
+    using Parent = Archi_attribute_fields<Archi_slab, Archi_element, Slab_attribute_fields>;
+    // The shared attribute operations reach the record.
+    friend Parent;
+
   public:
     static constexpr std::uint32_t element_type = 8;
     static constexpr std::size_t id_text_length = 15;
@@ -65,17 +84,6 @@ class Archi_slab : public Archi_element, public Archi_polygon_memo
     std::int16_t get_attribute_index(std::uint32_t which) override;
     // The name of get_attribute's attribute; empty without one.
     std::string get_fill_name();
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    // Every pen field, every material field, the line type, the fill field.
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
     // One field each.
     void assign_fill(const Archi_attribute& attribute);
     void assign_composite(const Archi_attribute& attribute);
@@ -113,8 +121,6 @@ class Archi_slab : public Archi_element, public Archi_polygon_memo
     void set_thickness(double thickness);
 
   private:
-    void write_field(std::int16_t& field, const Archi_attribute& attribute);
-
     Slab_record record;
 };
 

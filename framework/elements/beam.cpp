@@ -11,19 +11,6 @@ namespace Archi_frame
 
 using Beam_record = platform::api::element::Beam_record;
 
-namespace
-{
-
-constexpr std::initializer_list<std::int16_t Beam_record::*> pens = {
-    &Beam_record::pen1, &Beam_record::pen2, &Beam_record::pen3, &Beam_record::pen4};
-constexpr std::initializer_list<std::int16_t Beam_record::*> line_types = {
-    &Beam_record::line_type1, &Beam_record::line_type2, &Beam_record::line_type3};
-constexpr std::initializer_list<std::int16_t Beam_record::*> materials = {
-    &Beam_record::material1, &Beam_record::material2, &Beam_record::material3,
-    &Beam_record::material4, &Beam_record::material5};
-
-} // namespace
-
 Archi_beam::~Archi_beam() = default;
 
 std::unique_ptr<Archi_element> Archi_beam::make(const Element_record& record,
@@ -65,55 +52,6 @@ std::string Archi_beam::get_id_string()
 void Archi_beam::set_id_string(const std::string& text)
 {
     put_id_text(record.identifier, text);
-    set_modified();
-}
-
-bool Archi_beam::uses_pen(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, pens, attribute.signed_index());
-}
-
-bool Archi_beam::uses_material(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, materials, attribute.signed_index());
-}
-
-bool Archi_beam::uses_line_type(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, line_types, attribute.signed_index());
-}
-
-bool Archi_beam::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-void Archi_beam::set_pen(const Archi_attribute& attribute)
-{
-    put_fields(record, pens, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_beam::set_material(const Archi_attribute& attribute)
-{
-    put_fields(record, materials, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_beam::set_line_type(const Archi_attribute& attribute)
-{
-    put_fields(record, line_types, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_beam::set_fill(const Archi_attribute& attribute)
-{
-    put(&Beam_record::fill, attribute);
-}
-
-void Archi_beam::put(std::int16_t Beam_record::*field, const Archi_attribute& attribute)
-{
-    record.*field = attribute.signed_index();
     set_modified();
 }
 

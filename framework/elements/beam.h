@@ -4,6 +4,7 @@
 // Beams come from the plan cursor's factory; no tool makes one. In plan a beam runs from its
 // begin point to its end point: its width is that length and its centre the midpoint.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/elements/gable_element.h"
 #include "framework/geometry/point.h"
 #include "platform/api/beam_record.h"
@@ -14,20 +15,42 @@
 namespace Archi_frame
 {
 
-class Archi_beam : public Archi_gable_element<platform::api::element::Beam_record, 3>
+// Pens 104, 112, 114, 116; line types 106, 110, 130; materials 126, 122, 128, 120, 124; fill
+// 118 (tested and written in these orders). The field at 108 takes part in none.
+struct Beam_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Beam_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material1, &R::material2, &R::material3,
+                                                     &R::material4, &R::material5};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type1, &R::line_type2,
+                                                      &R::line_type3};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::none;
+};
+
+class Archi_beam
+    : public Archi_attribute_fields<Archi_beam,
+                                    Archi_gable_element<platform::api::element::Beam_record, 3>,
+                                    Beam_attribute_fields>
+{
+    using Parent =
+        Archi_attribute_fields<Archi_beam,
+                               Archi_gable_element<platform::api::element::Beam_record, 3>,
+                               Beam_attribute_fields>;
+
   public:
     using Beam_record = platform::api::element::Beam_record;
 
     // A new beam: with `defaults` the host's default beam settings, else a zeroed record of
     // type 3. Not placed; the gables not loaded.
-    explicit Archi_beam(bool defaults = true) : Archi_gable_element(defaults) {}
+    explicit Archi_beam(bool defaults = true) : Parent(defaults) {}
     Archi_beam(const Element_record& from, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_gable_element(from, drawing, part)
+        : Parent(from, drawing, part)
     {
     }
     // The element and the record; the copy reads its gables again on first use.
-    Archi_beam(const Archi_beam& other) : Archi_memo(), Archi_gable_element(other) {}
+    Archi_beam(const Archi_beam& other) : Archi_memo(), Parent(other) {}
     ~Archi_beam() override;
 
     // The plan cursor's factory of type 3: a beam for whatever record it is given.
@@ -43,17 +66,6 @@ class Archi_beam : public Archi_gable_element<platform::api::element::Beam_recor
     std::string get_id_string() override;
     // The first 15 characters.
     void set_id_string(const std::string& text) override;
-
-    // Pens 104, 112, 114, 116; line types 106, 110, 130; materials 126, 122, 128, 120, 124;
-    // fill 118 (tested and written in these orders). The field at 108 takes part in none.
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
 
     // Each writes the attribute's value into its one field and marks the beam modified.
     virtual void set_fill_field(const Archi_attribute& attribute);
@@ -71,9 +83,6 @@ class Archi_beam : public Archi_gable_element<platform::api::element::Beam_recor
     virtual void set_pen_2(const Archi_attribute& attribute);
     virtual void set_pen_3(const Archi_attribute& attribute);
     virtual void set_pen_4(const Archi_attribute& attribute);
-
-  private:
-    void put(std::int16_t Beam_record::*field, const Archi_attribute& attribute);
 };
 
 } // namespace Archi_frame

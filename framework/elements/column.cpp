@@ -12,17 +12,6 @@ namespace Archi_frame
 
 using Column_record = platform::api::element::Column_record;
 
-namespace
-{
-
-constexpr std::initializer_list<std::int16_t Column_record::*> pens = {
-    &Column_record::pen1, &Column_record::pen2, &Column_record::pen3,
-    &Column_record::pen4, &Column_record::pen5, &Column_record::pen6};
-constexpr std::initializer_list<std::int16_t Column_record::*> fills = {&Column_record::fill1,
-                                                                        &Column_record::fill2};
-
-} // namespace
-
 Archi_column::~Archi_column() = default;
 
 std::unique_ptr<Archi_element>
@@ -77,64 +66,6 @@ std::string Archi_column::get_id_string()
 void Archi_column::set_id_string(const std::string& text)
 {
     put_id_text(record.identifier, text);
-    set_modified();
-}
-
-bool Archi_column::uses_pen(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, pens, attribute.signed_index());
-}
-
-bool Archi_column::uses_material(const Archi_attribute& attribute)
-{
-    return record.material == attribute.signed_index();
-}
-
-bool Archi_column::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-bool Archi_column::uses_fill(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, fills, attribute.signed_index());
-}
-
-bool Archi_column::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, fills, attribute.signed_index());
-}
-
-void Archi_column::set_pen(const Archi_attribute& attribute)
-{
-    put_fields(record, pens, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_column::set_material(const Archi_attribute& attribute)
-{
-    put(&Column_record::material, attribute);
-}
-
-void Archi_column::set_line_type(const Archi_attribute& attribute)
-{
-    put(&Column_record::line_type, attribute);
-}
-
-void Archi_column::set_fill(const Archi_attribute& attribute)
-{
-    put_fields(record, fills, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_column::set_comp_wall(const Archi_attribute& attribute)
-{
-    set_fill(attribute);
-}
-
-void Archi_column::put(std::int16_t Column_record::*field, const Archi_attribute& attribute)
-{
-    record.*field = attribute.signed_index();
     set_modified();
 }
 

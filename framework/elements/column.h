@@ -5,6 +5,7 @@
 // two fill fields (a fill, or minus a composite), a line type and a material; the position is
 // the column's centre in plan.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/elements/gable_element.h"
 #include "framework/geometry/point.h"
 #include "platform/api/column_record.h"
@@ -15,20 +16,41 @@
 namespace Archi_frame
 {
 
-class Archi_column : public Archi_gable_element<platform::api::element::Column_record, 2>
+// Pens 104, 108, 110, 112, 116, 118 in that order; line type 122; material 124; fills 106 and
+// 114 (a composite's value negative), the composite kind set through set_fill.
+struct Column_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Column_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3,
+                                                &R::pen4, &R::pen5, &R::pen6};
+    static constexpr std::int16_t R::*materials[] = {&R::material};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill1, &R::fill2};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::through_set_fill;
+};
+
+class Archi_column
+    : public Archi_attribute_fields<Archi_column,
+                                    Archi_gable_element<platform::api::element::Column_record, 2>,
+                                    Column_attribute_fields>
+{
+    using Parent =
+        Archi_attribute_fields<Archi_column,
+                               Archi_gable_element<platform::api::element::Column_record, 2>,
+                               Column_attribute_fields>;
+
   public:
     using Column_record = platform::api::element::Column_record;
 
     // A new column: with `defaults` the host's default column settings, else a zeroed record
     // of type 2. Not placed; the gables not loaded.
-    explicit Archi_column(bool defaults = true) : Archi_gable_element(defaults) {}
+    explicit Archi_column(bool defaults = true) : Parent(defaults) {}
     Archi_column(const Element_record& from, Archi_drawing* drawing, const Part_reference* part)
-        : Archi_gable_element(from, drawing, part)
+        : Parent(from, drawing, part)
     {
     }
     // The element and the record; the copy reads its gables again on first use.
-    Archi_column(const Archi_column& other) : Archi_memo(), Archi_gable_element(other) {}
+    Archi_column(const Archi_column& other) : Archi_memo(), Parent(other) {}
     ~Archi_column() override;
 
     // The plan cursor's factory of type 2: a column for whatever record it is given.
@@ -48,19 +70,6 @@ class Archi_column : public Archi_gable_element<platform::api::element::Column_r
     // The first 15 characters.
     void set_id_string(const std::string& text) override;
 
-    // Pens 104, 108, 110, 112, 116, 118 in that order; line type 122; material 124; fills 106
-    // and 114 (a composite's value negative).
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
-
     // Each writes the attribute's value into its one field and marks the column modified.
     virtual void set_fill_1_attribute(const Archi_attribute& attribute);
     virtual void set_fill_1_structure_attribute(const Archi_attribute& attribute);
@@ -74,9 +83,6 @@ class Archi_column : public Archi_gable_element<platform::api::element::Column_r
     virtual void set_column_pen_attribute_4(const Archi_attribute& attribute);
     virtual void set_column_pen_attribute_5(const Archi_attribute& attribute);
     virtual void set_column_pen_attribute_6(const Archi_attribute& attribute);
-
-  private:
-    void put(std::int16_t Column_record::*field, const Archi_attribute& attribute);
 };
 
 } // namespace Archi_frame

@@ -18,28 +18,26 @@ using Hatch_record = platform::api::element::Hatch_record;
 namespace
 {
 
-constexpr std::initializer_list<std::int16_t Hatch_record::*> pens = {
-    &Hatch_record::pen1, &Hatch_record::pen2, &Hatch_record::pen3, &Hatch_record::pen4};
 constexpr std::uint32_t fill_type = 4;
 
 } // namespace
 
-Archi_hatch::Archi_hatch() : Archi_record_element(true) {}
+Archi_hatch::Archi_hatch() : Parent(true) {}
 
 Archi_hatch::Archi_hatch(const Element_record& record, Archi_drawing* drawing,
                          const Part_reference* part)
-    : Archi_record_element(record, drawing, part)
+    : Parent(record, drawing, part)
 {
 }
 
 Archi_hatch::Archi_hatch(const Archi_hatch& other)
-    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo(other)
+    : Archi_memo(), Parent(other), Archi_polygon_memo(other)
 {
     set_loaded(false);
 }
 
 Archi_hatch::Archi_hatch(const Archi_hatch& other, const Archi_polygon& outline)
-    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo()
+    : Archi_memo(), Parent(other), Archi_polygon_memo()
 {
     clear_guid();
     polygon = outline;
@@ -144,53 +142,6 @@ void Archi_hatch::set_id_string(const std::string& text)
 Archi_elem_cutter* Archi_hatch::make_cutter()
 {
     return new Archi_hatch_cutter();
-}
-
-bool Archi_hatch::uses_pen(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, pens, attribute.signed_index());
-}
-
-bool Archi_hatch::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-bool Archi_hatch::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-bool Archi_hatch::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-void Archi_hatch::set_pen(const Archi_attribute& attribute)
-{
-    put_fields(record, pens, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_hatch::set_line_type(const Archi_attribute& attribute)
-{
-    put(&Hatch_record::line_type, attribute);
-}
-
-void Archi_hatch::set_fill(const Archi_attribute& attribute)
-{
-    put(&Hatch_record::fill, attribute);
-}
-
-void Archi_hatch::set_comp_wall(const Archi_attribute& attribute)
-{
-    put(&Hatch_record::fill, attribute);
-}
-
-void Archi_hatch::put(std::int16_t Hatch_record::*field, const Archi_attribute& attribute)
-{
-    record.*field = attribute.signed_index();
-    set_modified();
 }
 
 void Archi_hatch::set_line_type_field(const Archi_attribute& a)

@@ -4,6 +4,7 @@
 // element memo. Besides the family's operations a hatch names its fill, answers its fill
 // direction and hands out dimension points on the vertices of its outline.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/database/polygon_memo.h"
 #include "framework/elements/dimension_point.h"
 #include "framework/elements/record_element.h"
@@ -20,9 +21,28 @@ namespace Archi_frame
 class Archi_attribute;
 class Archi_poly_collection;
 
-class Archi_hatch : public Archi_record_element<platform::api::element::Hatch_record, 18>,
-                    public Archi_polygon_memo
+// Pens 104, 106, 108, 144 in that order; line type 112; fill 110 (a composite's value
+// negative), the composite kind written straight into the fill field. A hatch has no material.
+struct Hatch_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Hatch_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_hatch
+    : public Archi_attribute_fields<Archi_hatch,
+                                    Archi_record_element<platform::api::element::Hatch_record, 18>,
+                                    Hatch_attribute_fields>,
+      public Archi_polygon_memo
+{
+    using Parent =
+        Archi_attribute_fields<Archi_hatch,
+                               Archi_record_element<platform::api::element::Hatch_record, 18>,
+                               Hatch_attribute_fields>;
+
   public:
     using Hatch_record = platform::api::element::Hatch_record;
 
@@ -64,17 +84,6 @@ class Archi_hatch : public Archi_record_element<platform::api::element::Hatch_re
     // A new hatch cutter, attached to nothing; the caller owns it.
     Archi_elem_cutter* make_cutter() override;
 
-    // Pens 104, 106, 108, 144 in that order; line type 112; fill 110 (a composite's value
-    // negative). A hatch has no material.
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
-
     // Each writes the attribute's value into its one field and marks the hatch modified.
     virtual void set_line_type_field(const Archi_attribute& attribute);
     virtual void set_pen_1(const Archi_attribute& attribute);
@@ -97,9 +106,6 @@ class Archi_hatch : public Archi_record_element<platform::api::element::Hatch_re
     bool reload() override;
     bool load_from_host() override;
     bool export_memo(Memo_record& memo) override;
-
-  private:
-    void put(std::int16_t Hatch_record::*field, const Archi_attribute& attribute);
 };
 
 } // namespace Archi_frame

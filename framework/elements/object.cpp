@@ -19,7 +19,7 @@ namespace api = platform::api;
 Archi_object::Archi_object(const Libpart_record& part) : Archi_object(element_type, part) {}
 
 Archi_object::Archi_object(std::uint32_t type, const Libpart_record& part)
-    : Archi_lib_part(type, std::uint32_t(part.index))
+    : Parent(type, std::uint32_t(part.index))
 {
     record.header = get_header();
     record.libpart_index = std::uint32_t(part.index);
@@ -27,8 +27,8 @@ Archi_object::Archi_object(std::uint32_t type, const Libpart_record& part)
 
 Archi_object::Archi_object(const Element_record& source, Archi_drawing* drawing,
                            const Part_reference* part)
-    : Archi_lib_part(source.header, reinterpret_cast<const Object_record*>(&source)->libpart_index,
-                     drawing, part)
+    : Parent(source.header, reinterpret_cast<const Object_record*>(&source)->libpart_index, drawing,
+             part)
 {
     take_part(record, source);
 }
@@ -41,7 +41,7 @@ Archi_object::Archi_object(const Element_record& source, const Memo_record& memo
 }
 
 Archi_object::Archi_object(const Archi_object& other)
-    : Archi_memo(other), Archi_lib_part(other), record(other.record)
+    : Archi_memo(other), Parent(other), record(other.record)
 {
 }
 

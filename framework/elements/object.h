@@ -11,6 +11,7 @@
 // modified, and store or create writes it. store and create write twice: once to place the
 // object, then again with the parameters the host holds for the placed object.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/libpart/lib_part.h"
 
 #include "framework/elements/dimension_point.h"
@@ -30,8 +31,26 @@ class Archi_layer;
 
 using Object_record = platform::api::element::Object_record;
 
-class Archi_object : public Archi_lib_part
+// Pens 1 to 4, the material, the line type and the fill field (a fill, or minus a composite)
+// are tested here; setting all pens writes them straight, the other kinds go through the
+// object's own one-field setters.
+struct Object_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Object_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_object
+    : public Archi_attribute_fields<Archi_object, Archi_lib_part, Object_attribute_fields>
+{
+    using Parent = Archi_attribute_fields<Archi_object, Archi_lib_part, Object_attribute_fields>;
+    // The shared attribute operations reach the record.
+    friend Parent;
+
   public:
     static constexpr std::uint32_t element_type = 6;
 
@@ -95,13 +114,7 @@ class Archi_object : public Archi_lib_part
     std::string get_id_string() override;
     // The first 15 characters.
     void set_id_string(const std::string& text) override;
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    // Pens 1 to 4 together.
-    void set_pen(const Archi_attribute& attribute) override;
+    // Through put_material, put_line_type and put_fill_a (the composite kind too).
     void set_material(const Archi_attribute& attribute) override;
     void set_line_type(const Archi_attribute& attribute) override;
     void set_fill(const Archi_attribute& attribute) override;
@@ -176,8 +189,6 @@ class Archi_object : public Archi_lib_part
     void record_in(const Element_record& in) override;
 
   private:
-    static std::int16_t signed_index(const Archi_attribute& attribute);
-
     Object_record record;
 };
 

@@ -32,11 +32,6 @@ Archi_project_services* project()
 
 } // namespace
 
-std::int16_t Archi_object::signed_index(const Archi_attribute& attribute)
-{
-    return attribute.signed_index();
-}
-
 // ---- Placement.
 
 Archi_point Archi_object::get_position() const
@@ -188,39 +183,6 @@ std::int16_t Archi_object::get_attribute_index(std::uint32_t)
     return record.fill;
 }
 
-bool Archi_object::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t pen = signed_index(attribute);
-    return pen == record.pen || pen == record.pen2 || pen == record.pen3 || pen == record.pen4;
-}
-
-bool Archi_object::uses_material(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.material;
-}
-
-bool Archi_object::uses_line_type(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.line_type;
-}
-
-bool Archi_object::uses_fill(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.fill;
-}
-
-bool Archi_object::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return signed_index(attribute) == record.fill;
-}
-
-void Archi_object::set_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t pen = signed_index(attribute);
-    record.pen = record.pen2 = record.pen3 = record.pen4 = pen;
-    set_modified();
-}
-
 void Archi_object::set_material(const Archi_attribute& attribute)
 {
     put_material(attribute);
@@ -243,14 +205,12 @@ void Archi_object::set_comp_wall(const Archi_attribute& attribute)
 
 void Archi_object::put_material(const Archi_attribute& attribute)
 {
-    record.material = signed_index(attribute);
-    set_modified();
+    put(&Object_record::material, attribute);
 }
 
 void Archi_object::put_fill_a(const Archi_attribute& attribute)
 {
-    record.fill = signed_index(attribute);
-    set_modified();
+    put(&Object_record::fill, attribute);
 }
 
 void Archi_object::put_fill_b(const Archi_attribute& attribute)
@@ -260,32 +220,27 @@ void Archi_object::put_fill_b(const Archi_attribute& attribute)
 
 void Archi_object::put_line_type(const Archi_attribute& attribute)
 {
-    record.line_type = signed_index(attribute);
-    set_modified();
+    put(&Object_record::line_type, attribute);
 }
 
 void Archi_object::put_pen_1(const Archi_attribute& attribute)
 {
-    record.pen = signed_index(attribute);
-    set_modified();
+    put(&Object_record::pen, attribute);
 }
 
 void Archi_object::put_pen_2(const Archi_attribute& attribute)
 {
-    record.pen2 = signed_index(attribute);
-    set_modified();
+    put(&Object_record::pen2, attribute);
 }
 
 void Archi_object::put_pen_3(const Archi_attribute& attribute)
 {
-    record.pen3 = signed_index(attribute);
-    set_modified();
+    put(&Object_record::pen3, attribute);
 }
 
 void Archi_object::put_pen_4(const Archi_attribute& attribute)
 {
-    record.pen4 = signed_index(attribute);
-    set_modified();
+    put(&Object_record::pen4, attribute);
 }
 
 // ---- Layers.

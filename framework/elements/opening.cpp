@@ -25,11 +25,6 @@ namespace el = platform::api::element;
 namespace
 {
 
-std::int16_t value_of(const Archi_attribute& attribute)
-{
-    return attribute.signed_index();
-}
-
 // Begin and end of a wall in plan; false when they meet, where the wall gives no direction.
 bool wall_line(const el::Wall_record& wall, double& dx, double& dy, double& length)
 {
@@ -41,21 +36,21 @@ bool wall_line(const el::Wall_record& wall, double& dx, double& dy, double& leng
 
 } // namespace
 
-Archi_opening::Archi_opening(std::uint32_t type) : Archi_joinery(type)
+Archi_opening::Archi_opening(std::uint32_t type) : Parent(type)
 {
     record.header.type = type;
 }
 
 Archi_opening::Archi_opening(const Element_record& from, Archi_drawing* drawing,
                              const Part_reference* part)
-    : Archi_joinery(from.header, reinterpret_cast<const Opening_record*>(&from)->libpart_index,
-                    drawing, part)
+    : Parent(from.header, reinterpret_cast<const Opening_record*>(&from)->libpart_index, drawing,
+             part)
 {
     take_part(record, from);
 }
 
 Archi_opening::Archi_opening(const Archi_opening& other)
-    : Archi_memo(other), Archi_joinery(other), record(other.record)
+    : Archi_memo(other), Parent(other), record(other.record)
 {
 }
 
@@ -244,41 +239,6 @@ std::unique_ptr<Archi_joinery> Archi_opening::place_copy(const Host_guid& wall)
 
 // ---- Attributes.
 
-bool Archi_opening::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int32_t value = value_of(attribute);
-    for (const std::int16_t field : {record.pen1, record.pen2, record.pen3, record.pen4})
-        if (field == value)
-            return true;
-    return false;
-}
-
-bool Archi_opening::uses_material(const Archi_attribute& attribute)
-{
-    return record.material == value_of(attribute);
-}
-
-bool Archi_opening::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == value_of(attribute);
-}
-
-bool Archi_opening::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == value_of(attribute);
-}
-
-bool Archi_opening::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == value_of(attribute);
-}
-
-void Archi_opening::set_pen(const Archi_attribute& attribute)
-{
-    record.pen1 = record.pen2 = record.pen3 = record.pen4 = value_of(attribute);
-    set_modified();
-}
-
 void Archi_opening::set_material(const Archi_attribute& attribute)
 {
     set_material_field(attribute);
@@ -301,8 +261,7 @@ void Archi_opening::set_comp_wall(const Archi_attribute& attribute)
 
 void Archi_opening::set_fill_field(const Archi_attribute& attribute)
 {
-    record.fill = value_of(attribute);
-    set_modified();
+    put(&Opening_record::fill, attribute);
 }
 
 void Archi_opening::set_fill_field_2(const Archi_attribute& attribute)
@@ -312,38 +271,32 @@ void Archi_opening::set_fill_field_2(const Archi_attribute& attribute)
 
 void Archi_opening::set_line_type_field(const Archi_attribute& attribute)
 {
-    record.line_type = value_of(attribute);
-    set_modified();
+    put(&Opening_record::line_type, attribute);
 }
 
 void Archi_opening::set_material_field(const Archi_attribute& attribute)
 {
-    record.material = value_of(attribute);
-    set_modified();
+    put(&Opening_record::material, attribute);
 }
 
 void Archi_opening::set_pen_1(const Archi_attribute& attribute)
 {
-    record.pen1 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen1, attribute);
 }
 
 void Archi_opening::set_pen_2(const Archi_attribute& attribute)
 {
-    record.pen2 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen2, attribute);
 }
 
 void Archi_opening::set_pen_3(const Archi_attribute& attribute)
 {
-    record.pen3 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen3, attribute);
 }
 
 void Archi_opening::set_pen_4(const Archi_attribute& attribute)
 {
-    record.pen4 = value_of(attribute);
-    set_modified();
+    put(&Opening_record::pen4, attribute);
 }
 
 // ---- New openings of a part.

@@ -6,6 +6,7 @@
 // width and height; create places it and writes again, without taking "A" and "B". The two
 // classes differ only in the signs of their placement box and in the memo state of a copy.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/elements/joinery.h"
 #include "framework/geometry/point.h"
 
@@ -22,8 +23,26 @@ class Archi_wall;
 
 using Opening_record = platform::api::element::Opening_record;
 
-class Archi_opening : public Archi_joinery
+// Pens 1 to 4, the material, the line type and the fill field (a fill, or minus a composite)
+// are tested here; setting all pens writes them straight, the other kinds go through the
+// opening's own one-field setters.
+struct Opening_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Opening_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_opening
+    : public Archi_attribute_fields<Archi_opening, Archi_joinery, Opening_attribute_fields>
+{
+    using Parent = Archi_attribute_fields<Archi_opening, Archi_joinery, Opening_attribute_fields>;
+    // The shared attribute operations reach the record.
+    friend Parent;
+
   public:
     // A new element of the type; the record holds only the type.
     explicit Archi_opening(std::uint32_t type);
@@ -54,12 +73,8 @@ class Archi_opening : public Archi_joinery
     std::string get_id_string() override;
     // The first 15 characters.
     void set_id_string(const std::string& text) override;
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
+    // Through set_material_field, set_line_type_field and set_fill_field (the composite kind
+    // too).
     void set_material(const Archi_attribute& attribute) override;
     void set_line_type(const Archi_attribute& attribute) override;
     void set_fill(const Archi_attribute& attribute) override;

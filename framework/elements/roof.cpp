@@ -21,11 +21,6 @@ using Roof_record = platform::api::element::Roof_record;
 namespace
 {
 
-constexpr std::initializer_list<std::int16_t Roof_record::*> pens = {
-    &Roof_record::pen1, &Roof_record::pen2, &Roof_record::pen3, &Roof_record::pen4};
-constexpr std::initializer_list<std::int16_t Roof_record::*> materials = {
-    &Roof_record::material1, &Roof_record::material2, &Roof_record::material3};
-
 // The plan reverse of a direction, z dropped.
 Archi_point reversed(const Archi_point& n)
 {
@@ -91,22 +86,22 @@ bool Archi_roof_memo::write_memo(Polygon_counts& counts, Memo_record& memo) cons
 
 // ---- The element.
 
-Archi_roof::Archi_roof() : Archi_record_element(false) {}
+Archi_roof::Archi_roof() : Parent(false) {}
 
 Archi_roof::Archi_roof(const Element_record& record, Archi_drawing* drawing,
                        const Part_reference* part)
-    : Archi_record_element(record, drawing, part)
+    : Parent(record, drawing, part)
 {
 }
 
 Archi_roof::Archi_roof(const Element_record& from, const Memo_record& memo, Archi_drawing* drawing)
-    : Archi_record_element(from, drawing, nullptr)
+    : Parent(from, drawing, nullptr)
 {
     set_loaded(read_memo(record.counts, memo));
 }
 
 Archi_roof::Archi_roof(const Archi_roof& other)
-    : Archi_memo(), Archi_record_element(other), Archi_roof_memo(other)
+    : Archi_memo(), Parent(other), Archi_roof_memo(other)
 {
     set_loaded(false);
 }
@@ -207,64 +202,6 @@ std::string Archi_roof::get_id_string()
 void Archi_roof::set_id_string(const std::string& text)
 {
     put_id_text(record.identifier, text);
-    set_modified();
-}
-
-bool Archi_roof::uses_pen(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, pens, attribute.signed_index());
-}
-
-bool Archi_roof::uses_material(const Archi_attribute& attribute)
-{
-    return any_field_holds(record, materials, attribute.signed_index());
-}
-
-bool Archi_roof::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == attribute.signed_index();
-}
-
-bool Archi_roof::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-bool Archi_roof::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == attribute.signed_index();
-}
-
-void Archi_roof::set_pen(const Archi_attribute& attribute)
-{
-    put_fields(record, pens, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_roof::set_material(const Archi_attribute& attribute)
-{
-    put_fields(record, materials, attribute.signed_index());
-    set_modified();
-}
-
-void Archi_roof::set_line_type(const Archi_attribute& attribute)
-{
-    put(&Roof_record::line_type, attribute);
-}
-
-void Archi_roof::set_fill(const Archi_attribute& attribute)
-{
-    put(&Roof_record::fill, attribute);
-}
-
-void Archi_roof::set_comp_wall(const Archi_attribute& attribute)
-{
-    put(&Roof_record::fill, attribute);
-}
-
-void Archi_roof::put(std::int16_t Roof_record::*field, const Archi_attribute& attribute)
-{
-    record.*field = attribute.signed_index();
     set_modified();
 }
 

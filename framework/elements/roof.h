@@ -6,6 +6,7 @@
 // through unchanged and in order. A roof that is not placed never loads its memo, so a new roof
 // can be changed in memory but not written.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/database/polygon_memo.h"
 #include "framework/elements/record_element.h"
 #include "framework/geometry/point.h"
@@ -49,9 +50,29 @@ class Archi_roof_memo : public Archi_polygon_memo
     std::vector<Extra_record> extras;
 };
 
-class Archi_roof : public Archi_record_element<platform::api::element::Roof_record, 9>,
-                   public Archi_roof_memo
+// Pens 104, 110, 112, 114; materials 118, 120, 122; line type 106; fill 108 (a composite's
+// value negative), the composite kind written straight into the fill field.
+struct Roof_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Roof_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material1, &R::material2, &R::material3};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_roof
+    : public Archi_attribute_fields<Archi_roof,
+                                    Archi_record_element<platform::api::element::Roof_record, 9>,
+                                    Roof_attribute_fields>,
+      public Archi_roof_memo
+{
+    using Parent =
+        Archi_attribute_fields<Archi_roof,
+                               Archi_record_element<platform::api::element::Roof_record, 9>,
+                               Roof_attribute_fields>;
+
   public:
     using Roof_record = platform::api::element::Roof_record;
 
@@ -89,19 +110,6 @@ class Archi_roof : public Archi_record_element<platform::api::element::Roof_reco
     bool get_centre(Archi_point& centre) override;
     std::string get_id_string() override;
     void set_id_string(const std::string& text) override;
-
-    // Pens 104, 110, 112, 114; materials 118, 120, 122; line type 106; fill 108 (a
-    // composite's value negative).
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
 
     // Each writes the attribute's value into its one field and marks the roof modified.
     virtual void set_fill_field(const Archi_attribute& attribute);
@@ -147,7 +155,6 @@ class Archi_roof : public Archi_record_element<platform::api::element::Roof_reco
   private:
     // The pivot line has a plan length, so a direction across it.
     bool has_pivot_direction() const;
-    void put(std::int16_t Roof_record::*field, const Archi_attribute& attribute);
 };
 
 } // namespace Archi_frame

@@ -19,20 +19,9 @@ namespace Archi_frame
 
 namespace el = platform::api::element;
 
-namespace
-{
-
-// The value that stands for the attribute in a record field: index times sign, kept in 16 bits.
-std::int16_t value_of(const Archi_attribute& attribute)
-{
-    return attribute.signed_index();
-}
-
-} // namespace
-
 // ---- Construction.
 
-Archi_wall::Archi_wall() : Archi_element(element_type)
+Archi_wall::Archi_wall() : Parent(element_type)
 {
     Element_record defaults;
     get_defaults(defaults, element_type);
@@ -41,17 +30,17 @@ Archi_wall::Archi_wall() : Archi_element(element_type)
 
 Archi_wall::Archi_wall(const Element_record& from, Archi_drawing* drawing,
                        const Part_reference* part)
-    : Archi_element(from.header, drawing, part)
+    : Parent(from.header, drawing, part)
 {
     take_record(from);
 }
 
 Archi_wall::Archi_wall(const Archi_wall& other)
-    : Archi_memo(), Archi_element(other), Archi_gable_memo(), record(other.record)
+    : Archi_memo(), Parent(other), Archi_gable_memo(), record(other.record)
 {
 }
 
-Archi_wall::Archi_wall(std::uint32_t type) : Archi_element(type)
+Archi_wall::Archi_wall(std::uint32_t type) : Parent(type)
 {
     record.header.type = type;
 }
@@ -229,129 +218,54 @@ std::int16_t Archi_wall::get_attribute_index(std::uint32_t)
     return record.fill;
 }
 
-bool Archi_wall::uses_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t value = value_of(attribute);
-    for (const std::int16_t field : {record.pen1, record.pen2, record.pen3, record.pen4})
-        if (field == value)
-            return true;
-    return false;
-}
-
-bool Archi_wall::uses_material(const Archi_attribute& attribute)
-{
-    const std::int16_t value = value_of(attribute);
-    for (const std::int16_t field : {record.material1, record.material2, record.material3})
-        if (field == value)
-            return true;
-    return false;
-}
-
-bool Archi_wall::uses_line_type(const Archi_attribute& attribute)
-{
-    return record.line_type == value_of(attribute);
-}
-
-bool Archi_wall::uses_fill(const Archi_attribute& attribute)
-{
-    return record.fill == value_of(attribute);
-}
-
-bool Archi_wall::uses_comp_wall(const Archi_attribute& attribute)
-{
-    return record.fill == value_of(attribute);
-}
-
-void Archi_wall::set_pen(const Archi_attribute& attribute)
-{
-    const std::int16_t value = value_of(attribute);
-    record.pen1 = record.pen2 = record.pen3 = record.pen4 = value;
-    set_modified();
-}
-
-void Archi_wall::set_material(const Archi_attribute& attribute)
-{
-    const std::int16_t value = value_of(attribute);
-    record.material1 = record.material2 = record.material3 = value;
-    set_modified();
-}
-
-void Archi_wall::set_line_type(const Archi_attribute& attribute)
-{
-    record.line_type = value_of(attribute);
-    set_modified();
-}
-
-void Archi_wall::set_fill(const Archi_attribute& attribute)
-{
-    record.fill = value_of(attribute);
-    set_modified();
-}
-
-void Archi_wall::set_comp_wall(const Archi_attribute& attribute)
-{
-    record.fill = value_of(attribute);
-    set_modified();
-}
-
 void Archi_wall::set_structure_attribute(const Archi_attribute& attribute)
 {
-    record.fill = value_of(attribute);
-    set_modified();
+    put(&Wall_record::fill, attribute);
 }
 
 void Archi_wall::set_fill_attribute(const Archi_attribute& attribute)
 {
-    record.fill = value_of(attribute);
-    set_modified();
+    put(&Wall_record::fill, attribute);
 }
 
 void Archi_wall::set_line_type_attribute(const Archi_attribute& attribute)
 {
-    record.line_type = value_of(attribute);
-    set_modified();
+    put(&Wall_record::line_type, attribute);
 }
 
 void Archi_wall::set_material_attribute_1(const Archi_attribute& attribute)
 {
-    record.material1 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::material1, attribute);
 }
 
 void Archi_wall::set_material_attribute_2(const Archi_attribute& attribute)
 {
-    record.material2 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::material2, attribute);
 }
 
 void Archi_wall::set_material_attribute_3(const Archi_attribute& attribute)
 {
-    record.material3 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::material3, attribute);
 }
 
 void Archi_wall::set_pen_attribute_1(const Archi_attribute& attribute)
 {
-    record.pen1 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::pen1, attribute);
 }
 
 void Archi_wall::set_pen_attribute_2(const Archi_attribute& attribute)
 {
-    record.pen2 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::pen2, attribute);
 }
 
 void Archi_wall::set_pen_attribute_3(const Archi_attribute& attribute)
 {
-    record.pen3 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::pen3, attribute);
 }
 
 void Archi_wall::set_pen_attribute_4(const Archi_attribute& attribute)
 {
-    record.pen4 = value_of(attribute);
-    set_modified();
+    put(&Wall_record::pen4, attribute);
 }
 
 double Archi_wall::get_core_thickness()

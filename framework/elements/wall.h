@@ -16,6 +16,7 @@
 // 1 and 3; hi = lo + thickness. Trapezoid and polygonal walls (kinds 1 and 2) are the classes
 // at the end.
 
+#include "framework/database/attribute_fields.h"
 #include "framework/database/element.h"
 #include "framework/database/gable_memo.h"
 #include "framework/database/polygon_memo.h"
@@ -37,8 +38,25 @@ namespace Archi_frame
 class Archi_comp_wall;
 class Archi_poly_collection;
 
-class Archi_wall : public Archi_element, public Archi_gable_memo
+// Pens 1 to 4, materials 1 to 3, the line type and the fill field (a fill, or minus a
+// composite), the composite kind written straight into the fill field.
+struct Wall_attribute_fields : Signed_index_value
 {
+    using R = platform::api::element::Wall_record;
+    static constexpr std::int16_t R::*pens[] = {&R::pen1, &R::pen2, &R::pen3, &R::pen4};
+    static constexpr std::int16_t R::*materials[] = {&R::material1, &R::material2, &R::material3};
+    static constexpr std::int16_t R::*line_types[] = {&R::line_type};
+    static constexpr std::int16_t R::*fills[] = {&R::fill};
+    static constexpr Comp_wall_fields comp_wall = Comp_wall_fields::fills;
+};
+
+class Archi_wall : public Archi_attribute_fields<Archi_wall, Archi_element, Wall_attribute_fields>,
+                   public Archi_gable_memo
+{
+    using Parent = Archi_attribute_fields<Archi_wall, Archi_element, Wall_attribute_fields>;
+    // The shared attribute operations reach the record.
+    friend Parent;
+
   public:
     using Wall_record = platform::api::element::Wall_record;
     static constexpr std::uint32_t element_type = 1;
@@ -83,16 +101,6 @@ class Archi_wall : public Archi_element, public Archi_gable_memo
     // without one.
     Archi_attribute* get_attribute(std::uint32_t which) override;
     std::int16_t get_attribute_index(std::uint32_t which) override;
-    bool uses_pen(const Archi_attribute& attribute) override;
-    bool uses_material(const Archi_attribute& attribute) override;
-    bool uses_line_type(const Archi_attribute& attribute) override;
-    bool uses_fill(const Archi_attribute& attribute) override;
-    bool uses_comp_wall(const Archi_attribute& attribute) override;
-    void set_pen(const Archi_attribute& attribute) override;
-    void set_material(const Archi_attribute& attribute) override;
-    void set_line_type(const Archi_attribute& attribute) override;
-    void set_fill(const Archi_attribute& attribute) override;
-    void set_comp_wall(const Archi_attribute& attribute) override;
 
     // ---- Geometry queries.
     // The outlines of the wall's 3D model in the vertical plane through begin and end.
