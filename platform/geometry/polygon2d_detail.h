@@ -162,9 +162,6 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 // Whether the region (or the one polygon) is valid by Boost.Geometry's rules.
 bool region_valid(const MultiPolygon& region);
 bool polygon_valid(const Polygon& polygon);
-// Whether the closed, counter-clockwise ring is simple with a margin of many steps of Boost's
-// grid (so Boost takes it for valid too); false where that is not known.
-bool clearly_simple(const Ring& ring);
 // Whether the region is valid, decided exactly (CGAL's predicates): simple rings, holes inside
 // their outline and apart from each other but for single points.
 bool exact_valid(const MultiPolygon& region);

@@ -326,8 +326,6 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 
 bool polygon_valid(const Polygon& polygon)
 {
-    if (polygon.inners().empty() && clearly_simple(polygon.outer()))
-        return true;
     // Boost sizes its integer grid by the box of the outer ring alone; a hole reaching beyond
     // that box (it cannot lie inside its outline then) would land outside the grid, where the
     // products of grid coordinates overflow. Such a polygon is refused before Boost sees it.
