@@ -291,4 +291,32 @@ TEST(PolygonHardCases, HoleBulgingBeyondTheOutlineIsRefusedWithoutOverflow)
     }
 }
 
+// A long boundary that crosses itself at one place among thousands of clean vertices: the
+// crossing is found wherever it lies, and the same boundary without it is computed.
+TEST(PolygonHardCases, OneCrossingAmongThousandsOfVerticesIsFoundWhereverItLies)
+{
+    for (const double origin : {0.0, 5.6e6})
+    {
+        for (const std::size_t at : {std::size_t(1), std::size_t(997), std::size_t(1996)})
+        {
+            SCOPED_TRACE(std::to_string(origin) + " at " + std::to_string(at));
+            const Contour sound = wavy_boundary(origin, origin, 100, 2000);
+            Contour crossed = sound;
+            std::swap(crossed.points[at], crossed.points[at + 2]); // two chords now cross
+            Record square({rectangle(origin - 10, origin - 10, origin + 10, origin + 10)});
+            Results results;
+            EXPECT_EQ(
+                Geometry::UnifyPolygon2DData(Record({crossed}).data, square.data, results.array),
+                Geometry::ErrInvalidPolygon);
+            EXPECT_EQ(results.size(), 0);
+            Record boundary({sound});
+            ASSERT_EQ(Geometry::UnifyPolygon2DData(boundary.data, square.data, results.array),
+                      Geometry::NoError);
+            ASSERT_EQ(results.size(), 1);
+            const double area = std::fabs(signed_area(sound.points));
+            EXPECT_NEAR(region_area(results.array[1]), area, 1e-9 * area);
+        }
+    }
+}
+
 } // namespace
