@@ -68,6 +68,12 @@ inline std::string bmp_24(int width, int height, const std::vector<std::uint32_t
 }
 
 // LZW codes of GIF image data, packed and cut into sub-blocks, after the minimum code size.
+// GCC 12 sees an unbounded memcmp in the byte-string map's comparisons once they are inlined
+// (a false -Wstringop-overread); the keys are never longer than the table allows.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 inline std::string gif_lzw(const std::vector<std::uint8_t>& indices, unsigned minimum)
 {
     std::string bytes;
@@ -132,6 +138,9 @@ inline std::string gif_lzw(const std::vector<std::uint8_t>& indices, unsigned mi
     out.push_back('\0');
     return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // A GIF file with a global colour table of 2^(bits + 1) entries (the palette padded with
 // black) and one image; with `interlaced` the rows are stored in the four passes.
