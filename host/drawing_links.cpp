@@ -25,12 +25,15 @@ constexpr std::uint32_t object_type = 6;
 // The size of the block every answer carries; its contents are the host's.
 constexpr GSSize link_block_size = 32;
 
-using Links = std::map<api::Host_guid, Drawing_link>;
-
-std::map<const Host*, Links>& links()
+// The links entered for the host's drawings (a type of its own to be the host's store).
+struct Drawing_links
 {
-    static std::map<const Host*, Links> table;
-    return table;
+    std::map<api::Host_guid, Drawing_link> by_drawing;
+};
+
+std::map<api::Host_guid, Drawing_link>& links_of(Host& host)
+{
+    return host.stores().get<Drawing_links>().by_drawing;
 }
 
 // The text's first bytes into the field, zeros after them; a text as long as the field fills
@@ -73,7 +76,7 @@ Host_result answer_link(Host& host, void* p1, void* p2)
     {
         const auto& guid = *static_cast<const api::Host_guid*>(p1);
         const Stored_element* element = element_store(host).find(guid);
-        const Links& entered = links()[&host];
+        const auto& entered = links_of(host);
         const auto found = entered.find(guid);
         if (element != nullptr && element->record.header.type == drawing_type &&
             found != entered.end())
@@ -152,17 +155,17 @@ api::Element_header place_drawing_record(Host& host, el::Placed_drawing_record d
 
 void set_drawing_link(Host& host, const api::Host_guid& drawing, Drawing_link link)
 {
-    links()[&host][drawing] = std::move(link);
+    links_of(host)[drawing] = std::move(link);
 }
 
 void remove_drawing_link(Host& host, const api::Host_guid& drawing)
 {
-    links()[&host].erase(drawing);
+    links_of(host).erase(drawing);
 }
 
 void install_drawing_links(Host& host)
 {
-    links()[&host] = Links{};
+    host.stores().renew<Drawing_links>();
     Host* self = &host;
     host.register_code(api::slot_host_database_call, api::fourcc("GDLN"),
                        [self](void* p1, void* p2, void*) { return answer_link(*self, p1, p2); });

@@ -25,12 +25,6 @@ using api::Host_result;
 namespace
 {
 
-std::unordered_map<const Host*, std::unique_ptr<Element_links_store>>& stores()
-{
-    static std::unordered_map<const Host*, std::unique_ptr<Element_links_store>> all;
-    return all;
-}
-
 bool same(const Host_guid& a, const Host_guid& b)
 {
     return a.first == b.first && a.second == b.second;
@@ -163,15 +157,12 @@ void Element_links_store::forget(const Host_guid& guid)
 
 Element_links_store& element_links_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Element_links_store>();
-    return *slot;
+    return host.stores().get<Element_links_store>();
 }
 
 void install_element_link_slots(Host& host)
 {
-    stores()[&host] = std::make_unique<Element_links_store>();
+    host.stores().renew<Element_links_store>();
     host.set_slot_typed<api::slot_host_element_guid_135>(&link_slot);
     host.set_slot_typed<api::slot_host_element_guid_137>(&targets_slot);
     host.set_slot_typed<api::slot_host_element_guid_138>(&value_slot);
@@ -180,9 +171,8 @@ void install_element_link_slots(Host& host)
 
 void forget_element_links(Host& host, const Host_guid& guid)
 {
-    auto found = stores().find(&host);
-    if (found != stores().end() && found->second)
-        found->second->forget(guid);
+    if (Element_links_store* store = host.stores().find<Element_links_store>())
+        store->forget(guid);
 }
 
 nlohmann::ordered_json links_result(Host& host)

@@ -246,28 +246,14 @@ bool memo_holds_counts(const el::Element_record& record, const el::Memo_record* 
 
 // ---- The store.
 
-namespace
-{
-
-std::map<const Host*, std::unique_ptr<Element_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Element_store>> table;
-    return table;
-}
-
-} // namespace
-
 Element_store& element_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Element_store>(host);
-    return *slot;
+    return host.stores().get<Element_store>(host);
 }
 
 void reset_element_store(Host& host)
 {
-    stores()[&host] = std::make_unique<Element_store>(host);
+    host.stores().renew<Element_store>(host);
     forget_mesh_surfaces(host);
 }
 

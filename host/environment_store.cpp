@@ -12,17 +12,6 @@
 namespace host
 {
 
-namespace
-{
-
-std::map<const Host*, std::unique_ptr<Environment_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Environment_store>> table;
-    return table;
-}
-
-} // namespace
-
 Input_answer Input_answer::point(double x, double y, double z)
 {
     Input_answer answer;
@@ -184,15 +173,12 @@ Host_result Environment_store::refusal(std::uint32_t code) const
 
 Environment_store& environment_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Environment_store>();
-    return *slot;
+    return host.stores().get<Environment_store>();
 }
 
 void reset_environment_store(Host& host)
 {
-    stores()[&host] = std::make_unique<Environment_store>();
+    host.stores().renew<Environment_store>();
 }
 
 void set_special_folder(std::int32_t folder, const std::string& path)

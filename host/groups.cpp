@@ -22,12 +22,6 @@ using api::Host_guid;
 namespace
 {
 
-std::map<const Host*, Group_store>& stores()
-{
-    static std::map<const Host*, Group_store> table;
-    return table;
-}
-
 // The GUIDs of a list the add-on handed over, read no further than its handle holds; false
 // for a missing list or a count its handle cannot hold.
 bool read_guid_list(const grp::Guid_list* list, std::vector<Host_guid>& out)
@@ -192,12 +186,12 @@ const Host_group* Group_store::find(const Host_guid& guid) const
 
 Group_store& group_store(Host& host)
 {
-    return stores()[&host];
+    return host.stores().get<Group_store>();
 }
 
 void install_group_slots(Host& host)
 {
-    stores()[&host] = Group_store{};
+    host.stores().renew<Group_store>();
     host.set_slot_typed<api::slot_host_group_153>(&group_153);
     host.set_slot_typed<api::slot_host_group_154>(&group_154);
     host.set_slot_typed<api::slot_host_group_155>(&group_155);

@@ -81,6 +81,7 @@ Host::Host() : full_call_log(full_call_logs_by_default), alert_user(*this)
 
 Host::~Host()
 {
+    kept_stores.clear();
     if (current_host == this)
         current_host = previous_host;
     if (DG_get_alert_user() == &alert_user)

@@ -13,6 +13,7 @@
 // The class is implemented over several files; each section of it below names its own
 // (host.cpp holds the constructor, the table, the call log and the alert answers).
 
+#include "host/host_stores.h"
 #include "platform/api/function_table.h"
 #include "platform/api/records.h"
 #include "platform/api/result_codes.h"
@@ -250,6 +251,11 @@ class Host
     const std::vector<Alert_seen>& alerts() const { return alerts_seen; }
     void clear_alerts() { alerts_seen.clear(); }
 
+    // ---- The host's stores (project, environment, elements, ...; host_stores.h): made on first
+    // use, destroyed first thing when the host goes, while the rest of it is still there.
+    Host_stores& stores() { return kept_stores; }
+    const Host_stores& stores() const { return kept_stores; }
+
   private:
     class Alert_user : public DG_alert_user
     {
@@ -302,6 +308,8 @@ class Host
     DG_alert_user* previous_alert_user = nullptr;
 
     Host* previous_host = nullptr;
+
+    Host_stores kept_stores;
 };
 
 // Text of a four-character code ("RBDB"), for logs and messages.

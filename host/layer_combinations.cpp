@@ -28,10 +28,9 @@ struct Combination_host
     std::map<std::size_t, std::int16_t> before_step;
 };
 
-std::map<const Host*, Combination_host>& combinations()
+Combination_host& combination_state(Host& host)
 {
-    static std::map<const Host*, Combination_host> hosts;
-    return hosts;
+    return host.stores().get<Combination_host>();
 }
 
 // Every layer the combination names takes its flags there; a layer since deleted is passed by.
@@ -67,7 +66,7 @@ Host_result make_current(Host& host, std::int16_t combination)
         layer.flags = state.flags;
         store.attribute_change(&layer, step);
     }
-    Combination_host& self = combinations()[&host];
+    Combination_host& self = combination_state(host);
     if (step != 0)
         self.before_step.emplace(step, self.current);
     self.current = combination;
@@ -78,12 +77,12 @@ Host_result make_current(Host& host, std::int16_t combination)
 
 std::int16_t& current_layer_combination(Host& host)
 {
-    return combinations()[&host].current;
+    return combination_state(host).current;
 }
 
 void undo_layer_combination_changes(Host& host, std::size_t step)
 {
-    Combination_host& self = combinations()[&host];
+    Combination_host& self = combination_state(host);
     const auto noted = self.before_step.find(step);
     if (noted == self.before_step.end())
         return;
@@ -93,7 +92,7 @@ void undo_layer_combination_changes(Host& host, std::size_t step)
 
 void install_layer_combination_slots(Host& host)
 {
-    combinations()[&host] = Combination_host{};
+    host.stores().renew<Combination_host>();
     Host* self = &host;
     host.register_code(api::slot_host_environment_call, api::fourcc("GCLC"),
                        [self](void* p1, void*, void*)

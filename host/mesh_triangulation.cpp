@@ -505,11 +505,11 @@ struct Kept_surface
 
 using Kept_surfaces = std::unordered_map<platform::api::Host_guid, Kept_surface, Guid_hash>;
 
-std::map<const Host*, Kept_surfaces>& kept()
+// The host's kept surfaces (a type of its own to be the host's store).
+struct Kept_mesh_surfaces
 {
-    static std::map<const Host*, Kept_surfaces> table;
-    return table;
-}
+    Kept_surfaces by_mesh;
+};
 
 } // namespace
 
@@ -632,7 +632,7 @@ const Mesh_surface* mesh_surface(Host& host, const Stored_element& element)
 {
     if (element.record.header.type != 10)
         return nullptr;
-    auto& surfaces = kept()[&host];
+    auto& surfaces = host.stores().get<Kept_mesh_surfaces>().by_mesh;
     const std::uint64_t print = fingerprint(element);
     auto found = surfaces.find(element.record.header.guid);
     if (found != surfaces.end() && found->second.fingerprint == print)
@@ -651,7 +651,7 @@ bool mesh_accepted(Host& host, const Stored_element& element)
 
 void forget_mesh_surfaces(Host& host)
 {
-    kept().erase(&host);
+    host.stores().drop<Kept_mesh_surfaces>();
 }
 
 } // namespace host

@@ -304,12 +304,6 @@ void Model3d_store::clear_refusals()
 namespace
 {
 
-std::map<const Host*, std::unique_ptr<Model3d_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Model3d_store>> table;
-    return table;
-}
-
 Host_result call_143(std::uint32_t type, std::int32_t index, m3::Info_record* info)
 {
     Host* host = record_slot_call(api::slot_host_call_143, "host_call_143");
@@ -326,15 +320,12 @@ Host_result call_184(m3::Component_record* record)
 
 Model3d_store& model3d_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Model3d_store>(host);
-    return *slot;
+    return host.stores().get<Model3d_store>(host);
 }
 
 void reset_model3d_store(Host& host)
 {
-    stores()[&host] = std::make_unique<Model3d_store>(host);
+    host.stores().renew<Model3d_store>(host);
 }
 
 void install_model3d_slots(Host& host)

@@ -19,20 +19,15 @@ namespace
 constexpr std::uint32_t line_end_kind = 39;
 constexpr std::uint32_t line_type = 19;
 
-using Node_table = std::map<std::uint32_t, Node_answer>;
-
-std::map<const Host*, std::unique_ptr<Node_table>>& tables()
+// The answer for each kind of node (a type of its own to be the host's store).
+struct Node_table
 {
-    static std::map<const Host*, std::unique_ptr<Node_table>> table;
-    return table;
-}
+    std::map<std::uint32_t, Node_answer> by_kind;
+};
 
-Node_table& table_of(Host& host)
+std::map<std::uint32_t, Node_answer>& table_of(Host& host)
 {
-    auto& slot = tables()[&host];
-    if (!slot)
-        slot = std::make_unique<Node_table>();
-    return *slot;
+    return host.stores().get<Node_table>().by_kind;
 }
 
 Host_result line_end(const Stored_element& element, std::uint16_t node, api::Coord_2d& at)
@@ -59,7 +54,7 @@ void serve_node_kind(Host& host, std::uint32_t kind, Node_answer answer)
 
 void install_node_slots(Host& host)
 {
-    tables()[&host] = std::make_unique<Node_table>();
+    host.stores().renew<Node_table>();
     serve_node_kind(host, line_end_kind, &line_end);
     Host* self = &host;
     host.register_code(api::slot_host_goodies_call, api::fourcc("NTOC"),
@@ -69,7 +64,7 @@ void install_node_slots(Host& host)
                                return api::err_bad_argument;
                            env::Neighbour_record reference;
                            std::memcpy(&reference, p1, sizeof reference);
-                           const Node_table& table = table_of(*self);
+                           const auto& table = table_of(*self);
                            const auto answer = table.find(reference.kind);
                            if (answer == table.end())
                                return api::err_bad_argument;

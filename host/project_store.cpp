@@ -17,12 +17,6 @@ namespace pr = platform::api::project;
 namespace
 {
 
-std::map<const Host*, std::unique_ptr<Project_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Project_store>> table;
-    return table;
-}
-
 // The text into a 0-terminated field of `room` units, cut to room - 1.
 template <class Char, std::size_t N>
 void put_text(Char (&field)[N], std::basic_string_view<Char> text)
@@ -50,15 +44,12 @@ std::string name_key(const char* name)
 
 Project_store& project_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Project_store>();
-    return *slot;
+    return host.stores().get<Project_store>();
 }
 
 void reset_project_store(Host& host)
 {
-    stores()[&host] = std::make_unique<Project_store>();
+    host.stores().renew<Project_store>();
 }
 
 // ---- Library parts.

@@ -26,12 +26,6 @@ constexpr std::uint32_t object_type = 6;
 constexpr std::uint32_t layer_type = 2;
 constexpr std::uint32_t pre_edit_value = 4;
 
-std::map<const Host*, std::unique_ptr<Site_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Site_store>> table;
-    return table;
-}
-
 std::int32_t part_by_name(Project_store& project, const std::string& name)
 {
     const std::u16string wanted = CHUTF8ToUnicode(name);
@@ -201,10 +195,7 @@ Host_result before_edit(el::Element_record* record, el::Memo_record* memo, std::
 
 Site_store& site_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Site_store>();
-    return *slot;
+    return host.stores().get<Site_store>();
 }
 
 void remember_watched_states(Host& host)
@@ -234,7 +225,7 @@ Host_result notify_element(Host& host, std::uint32_t code, const api::Host_guid&
 
 void install_site_slots(Host& host)
 {
-    stores()[&host] = std::make_unique<Site_store>();
+    host.stores().renew<Site_store>();
     Host* self = &host;
     const auto serve = [self](const char(&code)[5], auto handler)
     {

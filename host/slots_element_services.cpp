@@ -32,12 +32,6 @@ using api::Host_result;
 namespace
 {
 
-std::unordered_map<const Host*, std::unique_ptr<Element_services_store>>& stores()
-{
-    static std::unordered_map<const Host*, std::unique_ptr<Element_services_store>> all;
-    return all;
-}
-
 // The element slots as the element store installed them, called through after the checks.
 api::slot_function_t<api::slot_host_element_call_128> element_delete = nullptr;
 api::slot_function_t<api::slot_host_element_change> element_change = nullptr;
@@ -659,10 +653,7 @@ void Element_services_store::forget(const Host_guid& guid)
 
 Element_services_store& element_services_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Element_services_store>();
-    return *slot;
+    return host.stores().get<Element_services_store>();
 }
 
 Host_result apply_element_edit(Host& host, const Host_guid& guid,
@@ -800,7 +791,7 @@ void note_own_change(Host& host, const Host_guid& guid)
 
 void install_element_service_slots(Host& host)
 {
-    stores()[&host] = std::make_unique<Element_services_store>();
+    host.stores().renew<Element_services_store>();
     if (element_delete == nullptr)
         element_delete = api::slot_cast<api::slot_function_t<api::slot_host_element_call_128>>(
             host.slot(api::slot_host_element_call_128));

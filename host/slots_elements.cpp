@@ -315,12 +315,6 @@ struct Plan_view
     std::size_t doom_count = 0;
 };
 
-std::map<const Host*, Plan_view>& views()
-{
-    static std::map<const Host*, Plan_view> table;
-    return table;
-}
-
 template <class Handler>
 void serve(Host& host, std::size_t slot, const char (&code)[5], Handler handler)
 {
@@ -328,7 +322,7 @@ void serve(Host& host, std::size_t slot, const char (&code)[5], Handler handler)
     const std::uint32_t value = api::fourcc(code);
     host.register_code(slot, value,
                        [self, handler](void* p1, void* p2, void* p3) -> Host_result
-                       { return handler(*self, views()[self], p1, p2, p3); });
+                       { return handler(*self, self->stores().get<Plan_view>(), p1, p2, p3); });
 }
 
 } // namespace
@@ -336,7 +330,7 @@ void serve(Host& host, std::size_t slot, const char (&code)[5], Handler handler)
 void install_element_slots(Host& host)
 {
     reset_element_store(host);
-    views()[&host] = Plan_view{};
+    host.stores().renew<Plan_view>();
     host.set_slot_typed<api::slot_host_element_read_defaults>(&read_defaults);
     host.set_slot_typed<api::slot_host_element_filter>(&element_filter);
     host.set_slot_typed<api::slot_host_element_get>(&element_get);

@@ -20,12 +20,6 @@ namespace pr = platform::api::project;
 namespace
 {
 
-std::map<const Host*, std::unique_ptr<Picker_store>>& stores()
-{
-    static std::map<const Host*, std::unique_ptr<Picker_store>> table;
-    return table;
-}
-
 template <class T> std::string bytes_of(const T& value)
 {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
@@ -143,15 +137,12 @@ std::uint32_t picker_attribute_type(std::uint32_t control_type)
 
 Picker_store& picker_store(Host& host)
 {
-    auto& slot = stores()[&host];
-    if (!slot)
-        slot = std::make_unique<Picker_store>();
-    return *slot;
+    return host.stores().get<Picker_store>();
 }
 
 void install_picker_slots(Host& host)
 {
-    stores()[&host] = std::make_unique<Picker_store>();
+    host.stores().renew<Picker_store>();
     host.set_slot_typed<api::slot_host_attribute_get>(&attribute_get);
     Host* self = &host;
     host.register_code(api::slot_host_interface_call, api::fourcc("SUCC"),

@@ -22,17 +22,22 @@ struct Step_state
     std::map<std::string, Stored_addon_data> addon_data;
 };
 
-std::map<const Host*, std::map<std::size_t, Step_state>>& journals()
+// The state before each undoable step (a type of its own to be the host's store).
+struct Step_journal
 {
-    static std::map<const Host*, std::map<std::size_t, Step_state>> table;
-    return table;
+    std::map<std::size_t, Step_state> by_step;
+};
+
+std::map<std::size_t, Step_state>& journal_of(Host& host)
+{
+    return host.stores().get<Step_journal>().by_step;
 }
 
 } // namespace
 
 void note_step_start(Host& host, std::size_t step)
 {
-    auto& journal = journals()[&host];
+    auto& journal = journal_of(host);
     if (step <= 1)
         journal.clear();
     journal[step] = Step_state{element_links_store(host), group_store(host),
@@ -41,7 +46,7 @@ void note_step_start(Host& host, std::size_t step)
 
 void undo_step_state(Host& host, std::size_t step)
 {
-    auto& journal = journals()[&host];
+    auto& journal = journal_of(host);
     const auto noted = journal.find(step);
     if (noted == journal.end())
         return;

@@ -13,8 +13,8 @@
 namespace host
 {
 
-// Notes the state before step `step` (1-based) opens. The first step of a host forgets
-// whatever an earlier host at the same address left.
+// Notes the state before step `step` (1-based) opens; the first step forgets every earlier
+// note.
 void note_step_start(Host& host, std::size_t step);
 
 // Puts back the links, groups and add-on data as they were when step `step` opened; nothing

@@ -39,10 +39,9 @@ struct Story_host
     std::size_t inserts_allowed = 0;
 };
 
-std::map<const Host*, Story_host>& story_hosts()
+Story_host& story_host(Host& host)
 {
-    static std::map<const Host*, Story_host> hosts;
-    return hosts;
+    return host.stores().get<Story_host>();
 }
 
 std::size_t open_step(const Host& host)
@@ -73,7 +72,7 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
 {
     if (command == nullptr)
         return api::err_bad_argument;
-    Story_host& self = story_hosts()[&host];
+    Story_host& self = story_host(host);
     self.log.push_back(*command);
     if (command->command == 1 || command->command == 3)
         return api::err_ok;
@@ -136,19 +135,19 @@ Host_result change_stories(Host& host, const pr::Story_command* command)
 
 std::vector<pr::Story_command>& story_commands(Host& host)
 {
-    return story_hosts()[&host].log;
+    return story_host(host).log;
 }
 
 void refuse_story_insertions(Host& host, Host_result code, std::size_t allowed)
 {
-    Story_host& self = story_hosts()[&host];
+    Story_host& self = story_host(host);
     self.insert_refusal = code;
     self.inserts_allowed = allowed;
 }
 
 void undo_story_changes(Host& host, std::size_t step)
 {
-    std::vector<Story_state>& journal = story_hosts()[&host].journal;
+    std::vector<Story_state>& journal = story_host(host).journal;
     const auto noted = std::find_if(journal.begin(), journal.end(),
                                     [&](const Story_state& s) { return s.step == step; });
     if (noted == journal.end())
@@ -159,7 +158,7 @@ void undo_story_changes(Host& host, std::size_t step)
 
 void install_story_slots(Host& host)
 {
-    story_hosts()[&host] = Story_host{};
+    host.stores().renew<Story_host>();
     Host* self = &host;
     host.register_code(api::slot_host_environment_call, api::fourcc("CSTO"),
                        [self](void* p1, void*, void*) {

@@ -25,12 +25,6 @@ namespace
 
 constexpr std::uint32_t wall_type = 1;
 
-std::map<const Host*, Wall_host_state>& states()
-{
-    static std::map<const Host*, Wall_host_state> table;
-    return table;
-}
-
 // The element store's own slots, which the wall's checks hand on to.
 el::host_element_create_fn store_create = nullptr;
 el::host_element_change_fn store_change = nullptr;
@@ -214,7 +208,7 @@ bool merged_change(Host& host, const api::Element_header& header, const el::Elem
 
 Wall_host_state& wall_state(Host& host)
 {
-    return states()[&host];
+    return host.stores().get<Wall_host_state>();
 }
 
 el::Wall_record default_wall()
@@ -263,7 +257,7 @@ std::int16_t add_wall_attributes(Host& host, bool fills, bool one_material)
 
 void install_wall_slots(Host& host)
 {
-    states()[&host] = Wall_host_state{};
+    host.stores().renew<Wall_host_state>();
     el::Element_record record;
     put_wall(record, default_wall());
     element_store(host).set_default(wall_type, 0, record);

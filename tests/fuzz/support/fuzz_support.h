@@ -121,9 +121,7 @@ class Host_environment
     void remove_posix(const std::string& relative) const;
 
   private:
-    // The host's stores are kept per host address and made afresh when a host is made there:
-    // every host of the run lives at this one place, so the old stores are replaced, not piled
-    // up (a new place per host kept each host's stores for good).
+    // The host with its stores, which go with it when a fresh one takes its place.
     std::optional<host::Host> simulated;
     std::unique_ptr<Temporary_sandbox> drive;
 };
