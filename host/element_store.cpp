@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr std::size_t parameters_field = offsetof(el::Memo_record, parameters) / 8;
-constexpr std::size_t coordinates_field = 0;
 constexpr std::uint16_t layer_hidden = 0x1;
 constexpr std::uint16_t layer_locked_flag = 0x2;
 

@@ -69,7 +69,7 @@ class Location
     GSErrCode parse_status = 0;
     char16_t drive = 0;
     // The host hands locations out as 120-byte objects in handles ('GLIB').
-    unsigned char reserved[120 - sizeof(std::vector<Name>) - sizeof(GSErrCode) - sizeof(char16_t)];
+    [[maybe_unused]] unsigned char reserved[120 - sizeof(std::vector<Name>) - sizeof(GSErrCode) - sizeof(char16_t)];
 };
 
 static_assert(sizeof(Location) == 120, "the host's locations are 120-byte objects");
