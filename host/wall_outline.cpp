@@ -156,6 +156,30 @@ Wall_band make_band(const el::Wall_record& wall)
     return band;
 }
 
+// A length the body's arithmetic can still tell apart from the wall's other numbers: a height
+// or thickness below a millionth of a millionth of the wall's extent (its length, coordinates
+// and base) gives faces whose size and orientation are lost in rounding.
+constexpr double smallest_share = 1e-12;
+
+double extent_of(const el::Wall_record& wall, bool with_plan)
+{
+    double extent = std::fabs(wall.base);
+    if (with_plan)
+        extent = std::max({extent, std::fabs(wall.begin_x), std::fabs(wall.begin_y),
+                           std::fabs(wall.end_x), std::fabs(wall.end_y),
+                           std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y)});
+    return extent;
+}
+
+// The wall's top stands apart from its base: a height far below the base's precision (or a top
+// beyond the largest number) would give a body with no sides.
+bool height_shows(const el::Wall_record& wall)
+{
+    const double top = wall.base + wall.height;
+    return std::isfinite(top) && top > wall.base &&
+           wall.height >= smallest_share * extent_of(wall, wall.kind != 2);
+}
+
 } // namespace
 
 const char* wall_refusal(const el::Wall_record& wall)
@@ -168,6 +192,8 @@ const char* wall_refusal(const el::Wall_record& wall)
             return "a coordinate or length that is not finite";
         if (!(wall.height > 0.0))
             return "a height that is not positive";
+        if (!height_shows(wall))
+            return "a height lost in the precision of its base";
         return nullptr;
     }
     if (!all_finite({wall.begin_x, wall.begin_y, wall.end_x, wall.end_y, wall.base, wall.height,
@@ -176,6 +202,8 @@ const char* wall_refusal(const el::Wall_record& wall)
         return "a coordinate or length that is not finite";
     if (!(wall.height > 0.0))
         return "a height that is not positive";
+    if (!height_shows(wall))
+        return "a height lost in the precision of its base";
     if (!(wall.thickness > 0.0) || (is_trapezoid(wall) && !(wall.end_thickness > 0.0)))
         return "a thickness that is not positive";
     if (std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y) < 1e-6)
@@ -196,7 +224,8 @@ const char* wall_refusal(const el::Wall_record& wall)
     const Wall_band band = make_band(wall);
     if (!all_finite_points(band.lo_side) || !all_finite_points(band.hi_side))
         return "a band too large to work out";
-    if (!band_encloses(band))
+    if (!band_encloses(band) || wall.thickness < smallest_share * extent_of(wall, true) ||
+        (is_trapezoid(wall) && wall.end_thickness < smallest_share * extent_of(wall, true)))
         return "a band too thin for its coordinates";
     return nullptr;
 }

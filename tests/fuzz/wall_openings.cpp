@@ -96,9 +96,11 @@ void place_in_wall(fuzz::Byte_reader& bytes, host::Host& host)
             for (const api::Coord_3d& v : body.vertices)
                 FUZZ_CHECK(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
         const el::Wall_record shape = host::wall_of(stored->record);
+        // Openings that cover the whole wall (within the grid's rounding) leave nothing of it.
         if (shape.kind != 2)
             for (const host::Model_body& body : *model)
-                FUZZ_CHECK(host::is_closed_shell(body) && body.polygons.size() >= 6);
+                FUZZ_CHECK(host::is_closed_shell(body) &&
+                           (body.polygons.empty() || body.polygons.size() >= 6));
     }
 
     api::Element_header header = stored->record.header;

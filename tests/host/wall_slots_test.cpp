@@ -132,6 +132,25 @@ TEST_F(WallSlots, WallsItCannotHoldAreRefusedOnCreateAndChange)
              w.begin_y = 0;
              w.end_y = 5;
          }},
+        {"a height lost in the precision of its base",
+         [](el::Wall_record& w)
+         {
+             w.base = -9e61;
+             w.height = 5e-315;
+         }},
+        {"a band a denormal thin along a long wall",
+         [](el::Wall_record& w)
+         {
+             w.begin_x = -9e61;
+             w.thickness = 5e-315;
+             w.height = 5e-315;
+         }},
+        {"a thickness below the precision of the wall's extent",
+         [](el::Wall_record& w)
+         {
+             w.end_x = 1e9;
+             w.thickness = 1e-4;
+         }},
         {"an arc tighter than the band",
          [](el::Wall_record& w)
          {
