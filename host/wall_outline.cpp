@@ -156,18 +156,21 @@ Wall_band make_band(const el::Wall_record& wall)
     return band;
 }
 
-// A length the body's arithmetic can still tell apart from the wall's other numbers: a height
-// or thickness below a millionth of a millionth of the wall's extent (its length, coordinates
-// and base) gives faces whose size and orientation are lost in rounding.
+// A length the body's arithmetic can still tell apart from the wall's other numbers: a length,
+// height or thickness below a millionth of a millionth of the wall's extent (the largest of its
+// coordinates, lengths and offsets) gives faces whose size and orientation are lost in rounding.
 constexpr double smallest_share = 1e-12;
 
 double extent_of(const el::Wall_record& wall, bool with_plan)
 {
-    double extent = std::fabs(wall.base);
+    double extent = std::max(std::fabs(wall.base), std::fabs(wall.height));
     if (with_plan)
         extent = std::max({extent, std::fabs(wall.begin_x), std::fabs(wall.begin_y),
                            std::fabs(wall.end_x), std::fabs(wall.end_y),
-                           std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y)});
+                           std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y),
+                           std::fabs(wall.thickness), std::fabs(wall.offset)});
+    if (with_plan && is_trapezoid(wall))
+        extent = std::max({extent, std::fabs(wall.end_thickness), std::fabs(wall.end_offset)});
     return extent;
 }
 
@@ -206,8 +209,11 @@ const char* wall_refusal(const el::Wall_record& wall)
         return "a height lost in the precision of its base";
     if (!(wall.thickness > 0.0) || (is_trapezoid(wall) && !(wall.end_thickness > 0.0)))
         return "a thickness that is not positive";
-    if (std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y) < 1e-6)
+    const double length = std::hypot(wall.end_x - wall.begin_x, wall.end_y - wall.begin_y);
+    if (length < 1e-6)
         return "a begin and an end that coincide";
+    if (length < smallest_share * extent_of(wall, true))
+        return "a length lost in the precision of its band";
     if (std::fabs(wall.arc_angle) >= full_turn)
         return "an arc of a full turn or more";
     if (is_curved(wall))

@@ -151,6 +151,12 @@ TEST_F(WallSlots, WallsItCannotHoldAreRefusedOnCreateAndChange)
              w.end_x = 1e9;
              w.thickness = 1e-4;
          }},
+        {"a length lost in the precision of its band",
+         [](el::Wall_record& w)
+         {
+             w.thickness = 2.7e180;
+             w.offset = 2.7e180;
+         }},
         {"an arc tighter than the band",
          [](el::Wall_record& w)
          {
