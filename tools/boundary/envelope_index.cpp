@@ -1,5 +1,6 @@
 #include "tools/boundary/envelope_index.h"
 
+#include "tools/boundary/envelope_grid.h"
 #include "tools/boundary/envelope_rtree.h"
 
 #include <algorithm>
@@ -30,12 +31,33 @@ bool finite_2d(const Archi_point& p)
 
 } // namespace
 
+// Each grid holds the boxes of the finite entries, and beside it their positions in the
+// engine's sequence (slot order is position order).
 struct envelope_index::trees
 {
-    point_tree vertices;
-    box_tree faces;
-    box_tree edges;
+    envelope_grid vertices;
+    std::vector<std::uint32_t> vertex_positions;
+    envelope_grid faces;
+    std::vector<std::uint32_t> face_positions;
+    envelope_grid edges;
+    std::vector<std::uint32_t> edge_positions;
 };
+
+namespace
+{
+
+envelope_grid::box grown_box(double x1, double y1, double x2, double y2, double margin)
+{
+    return {std::min(x1, x2) - margin, std::min(y1, y2) - margin, std::max(x1, x2) + margin,
+            std::max(y1, y2) + margin};
+}
+
+bool box_holds(const envelope_grid::box& b, double x, double y)
+{
+    return b.x1 <= x && x <= b.x2 && b.y1 <= y && y <= b.y2;
+}
+
+} // namespace
 
 envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
                                const std::vector<Archi_point>& face_points,
@@ -46,17 +68,20 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
     : vertices(vertices), index(std::make_unique<trees>()), search_contour(search_outline),
       outline_contour(terrain_outline)
 {
-    std::vector<point_entry> vertex_entries;
-    vertex_entries.reserve(vertices.size());
+    std::vector<envelope_grid::box> boxes;
+    boxes.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         if (finite_2d(vertices[i]))
-            vertex_entries.emplace_back(plan_point(vertices[i].get_x(), vertices[i].get_y()),
-                                        std::uint32_t(i));
-    index->vertices = point_tree(vertex_entries);
+        {
+            const double x = vertices[i].get_x(), y = vertices[i].get_y();
+            boxes.push_back({x, y, x, y});
+            index->vertex_positions.push_back(std::uint32_t(i));
+        }
+    index->vertices = envelope_grid(std::move(boxes));
 
-    std::vector<box_entry> face_entries;
+    boxes.clear();
     const std::size_t faces = face_starts.empty() ? 0 : face_starts.size() - 1;
-    face_entries.reserve(faces);
+    boxes.reserve(faces);
     for (std::size_t i = 0; i < faces; ++i)
     {
         const std::uint32_t first = face_starts[i];
@@ -76,22 +101,26 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
             y2 = std::max(y2, v.get_y());
         }
         if (finite)
-            face_entries.emplace_back(box_around(x1, y1, x2, y2, face_reach), std::uint32_t(i));
+        {
+            boxes.push_back(grown_box(x1, y1, x2, y2, face_reach));
+            index->face_positions.push_back(std::uint32_t(i));
+        }
     }
-    index->faces = box_tree(face_entries);
+    index->faces = envelope_grid(std::move(boxes));
 
-    std::vector<box_entry> edge_entries;
-    edge_entries.reserve(edges.size());
+    boxes.clear();
+    boxes.reserve(edges.size());
     for (std::size_t i = 0; i < edges.size(); ++i)
     {
         const Archi_point& a = edges[i].start();
         const Archi_point& b = edges[i].end();
         if (finite_2d(a) && finite_2d(b))
-            edge_entries.emplace_back(
-                box_around(a.get_x(), a.get_y(), b.get_x(), b.get_y(), edge_reach),
-                std::uint32_t(i));
+        {
+            boxes.push_back(grown_box(a.get_x(), a.get_y(), b.get_x(), b.get_y(), edge_reach));
+            index->edge_positions.push_back(std::uint32_t(i));
+        }
     }
-    index->edges = box_tree(edge_entries);
+    index->edges = envelope_grid(std::move(boxes));
 }
 
 envelope_index::~envelope_index() = default;
@@ -100,17 +129,20 @@ std::int64_t envelope_index::first_vertex_at(const Archi_point& point) const
 {
     if (!finite_2d(point))
         return -1;
-    const plan_box reach =
-        box_around(point.get_x(), point.get_y(), point.get_x(), point.get_y(), vertex_reach);
-    std::int64_t first = -1;
-    for (auto it = index->vertices.qbegin(bgi::intersects(reach)); it != index->vertices.qend();
-         ++it)
+    const envelope_grid::box reach =
+        grown_box(point.get_x(), point.get_y(), point.get_x(), point.get_y(), vertex_reach);
+    std::vector<std::uint32_t> slots;
+    index->vertices.near_box(reach, slots);
+    // Slots ascend with the positions: the first match is the first vertex.
+    for (const std::uint32_t slot : slots)
     {
-        const std::uint32_t i = it->second;
-        if ((first < 0 || i < first) && vertices[i].equal_2d(point, 3))
-            first = i;
+        const envelope_grid::box& at = index->vertices.get_box(slot);
+        const std::uint32_t i = index->vertex_positions[slot];
+        if (reach.x1 <= at.x1 && at.x1 <= reach.x2 && reach.y1 <= at.y1 && at.y1 <= reach.y2 &&
+            vertices[i].equal_2d(point, 3))
+            return i;
     }
-    return first;
+    return -1;
 }
 
 void envelope_index::faces_near(const Archi_point& point, std::vector<std::uint32_t>& out) const
@@ -118,10 +150,11 @@ void envelope_index::faces_near(const Archi_point& point, std::vector<std::uint3
     out.clear();
     if (!finite_2d(point))
         return;
-    const plan_point at(point.get_x(), point.get_y());
-    for (auto it = index->faces.qbegin(bgi::intersects(at)); it != index->faces.qend(); ++it)
-        out.push_back(it->second);
-    std::sort(out.begin(), out.end());
+    std::vector<std::uint32_t> slots;
+    index->faces.near_point(point.get_x(), point.get_y(), slots);
+    for (const std::uint32_t slot : slots)
+        if (box_holds(index->faces.get_box(slot), point.get_x(), point.get_y()))
+            out.push_back(index->face_positions[slot]);
 }
 
 void envelope_index::edges_near(const Archi_segment& segment, std::vector<std::uint32_t>& out) const
@@ -135,7 +168,12 @@ void envelope_index::edges_near(const Archi_segment& segment, std::vector<std::u
     // side across the terrain meets the edges along it, not every edge in its box.
     const bg::model::segment<plan_point> side(plan_point(a.get_x(), a.get_y()),
                                               plan_point(b.get_x(), b.get_y()));
-    for (auto it = index->edges.qbegin(bgi::intersects(side)); it != index->edges.qend(); ++it)
-        out.push_back(it->second);
-    std::sort(out.begin(), out.end());
+    std::vector<std::uint32_t> slots;
+    index->edges.near_segment(a.get_x(), a.get_y(), b.get_x(), b.get_y(), slots);
+    for (const std::uint32_t slot : slots)
+    {
+        const envelope_grid::box& box = index->edges.get_box(slot);
+        if (bg::intersects(side, plan_box(plan_point(box.x1, box.y1), plan_point(box.x2, box.y2))))
+            out.push_back(index->edge_positions[slot]);
+    }
 }

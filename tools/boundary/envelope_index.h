@@ -1,10 +1,11 @@
 #pragma once
 
 // The spatial index of an envelope engine's terrain: the vertex set, the top faces' boxes and
-// the terrain edges' boxes in R-trees (Boost.Geometry), each entry carrying its position in the
-// engine's sequence, so that a query answers what a walk in sequence order would while looking
-// only at the entries near the point or edge; with them the two outlines the queries test
-// against, the search outline and the terrain outline. Built once per engine.
+// the terrain edges' boxes in uniform grids (envelope_grid, built in linear time), each entry
+// carrying its position in the engine's sequence, so that a query answers what a walk in
+// sequence order would while looking only at the entries near the point or edge; with them the
+// two outlines the queries test against, the search outline and the terrain outline. Built once
+// per engine.
 
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/point.h"
