@@ -132,13 +132,28 @@ class Archi_3d_edge_ptr
 
     // The edge's vertex 0 (its last when reversed), and its last (vertex 0 when reversed).
     // Throw Archi_except_badindex when there is no edge or it has no vertex.
-    Archi_3d_vertex* get_origin_vertex() const;
-    Archi_3d_vertex* get_end_vertex() const;
+    Archi_3d_vertex* get_origin_vertex() const
+    {
+        if (edge == nullptr || edge->get_vertices().empty())
+            refuse("Archi_3d_edge_ptr::get_origin_vertex");
+        const auto& vertices = edge->get_vertices();
+        return reversed != 0 ? vertices.back() : vertices.front();
+    }
+    Archi_3d_vertex* get_end_vertex() const
+    {
+        if (edge == nullptr || edge->get_vertices().empty())
+            refuse("Archi_3d_edge_ptr::get_end_vertex");
+        const auto& vertices = edge->get_vertices();
+        return reversed != 0 ? vertices.front() : vertices.back();
+    }
     // Their positions; (0, 0, 0) where the vertex calls throw.
     Archi_point get_origin_point() const;
     Archi_point get_end_point() const;
 
   private:
+    // Throws Archi_except_badindex naming the call.
+    [[noreturn]] static void refuse(const char* call);
+
     Archi_3d_edge* edge = nullptr;
     std::uint8_t reversed = 0;
 };

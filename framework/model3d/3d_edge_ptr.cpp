@@ -8,20 +8,9 @@
 namespace Archi_frame
 {
 
-Archi_3d_vertex* Archi_3d_edge_ptr::get_origin_vertex() const
+void Archi_3d_edge_ptr::refuse(const char* call)
 {
-    if (edge == nullptr || edge->get_vertices().empty())
-        throw Archi_except_badindex("Archi_3d_edge_ptr::get_origin_vertex");
-    const auto& vertices = edge->get_vertices();
-    return reversed != 0 ? vertices.back() : vertices.front();
-}
-
-Archi_3d_vertex* Archi_3d_edge_ptr::get_end_vertex() const
-{
-    if (edge == nullptr || edge->get_vertices().empty())
-        throw Archi_except_badindex("Archi_3d_edge_ptr::get_end_vertex");
-    const auto& vertices = edge->get_vertices();
-    return reversed != 0 ? vertices.front() : vertices.back();
+    throw Archi_except_badindex(call);
 }
 
 Archi_point Archi_3d_edge_ptr::get_origin_point() const

@@ -17,6 +17,7 @@
 #include "tools/boundary/envelope_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +118,7 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
     // First pass: the top faces, and which edges and vertices they use.
     face_points.clear();
     face_starts.assign(1, 0);
+    face_keys.clear();
     std::vector<std::uint32_t> edge_indices;
     std::vector<std::uint32_t> vertex_indices;
     for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
@@ -170,6 +172,7 @@ void envelope_builder::init_from_surface(const Archi_mesh& mesh, std::vector<Arc
 {
     face_points.clear();
     face_starts.assign(1, 0);
+    face_keys.clear();
     for (const Archi_polygon& face : faces)
     {
         for (std::int32_t k = 0; k < face.vertex_count(0); ++k)
@@ -181,15 +184,22 @@ void envelope_builder::init_from_surface(const Archi_mesh& mesh, std::vector<Arc
 
 void envelope_builder::add_face_point(const Archi_point& point)
 {
-    for (std::size_t i = face_starts.back(); i < face_points.size(); ++i)
-        if (face_points[i] == point)
+    // Archi_point's equality at 6 decimals, each point rounded once: equal rounded values,
+    // never a value that is not a number (which equals nothing).
+    const std::array<double, 3> key = {Archi_frame::round_to_places(point.get_x(), 6),
+                                       Archi_frame::round_to_places(point.get_y(), 6),
+                                       Archi_frame::round_to_places(point.get_z(), 6)};
+    for (const std::array<double, 3>& held : face_keys)
+        if (held[0] == key[0] && held[1] == key[1] && held[2] == key[2])
             return;
+    face_keys.push_back(key);
     face_points.push_back(point);
 }
 
 void envelope_builder::end_face()
 {
     face_starts.push_back(std::uint32_t(face_points.size()));
+    face_keys.clear();
 }
 
 Archi_polygon envelope_builder::get_top_face(std::size_t i) const
@@ -209,16 +219,28 @@ void envelope_builder::take_surface(const Archi_mesh& mesh, std::vector<Archi_ar
     terrain_edges = std::move(edges);
     // The set keeps the first point of each plan position; a point that is not a number has
     // no place in the order and is left out.
+    // The keys are rounded once per point; ties keep the input order, as a stable sort by
+    // point_key_less would.
+    struct keyed
+    {
+        double x, y;
+        std::uint32_t at;
+    };
+    std::vector<keyed> keys;
+    keys.reserve(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (finite_point(vertices[i]))
+            keys.push_back({Archi_frame::round_to_places(vertices[i].get_x(), 6),
+                            Archi_frame::round_to_places(vertices[i].get_y(), 6),
+                            std::uint32_t(i)});
+    std::sort(keys.begin(), keys.end(),
+              [](const keyed& a, const keyed& b)
+              { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.at < b.at; });
     vertex_set.clear();
-    vertex_set.reserve(vertices.size());
-    for (const Archi_point& p : vertices)
-        if (finite_point(p))
-            vertex_set.push_back(p);
-    std::stable_sort(vertex_set.begin(), vertex_set.end(), point_key_less);
-    vertex_set.erase(std::unique(vertex_set.begin(), vertex_set.end(),
-                                 [](const Archi_point& a, const Archi_point& b)
-                                 { return !point_key_less(a, b) && !point_key_less(b, a); }),
-                     vertex_set.end());
+    vertex_set.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (i == 0 || keys[i].x != keys[i - 1].x || keys[i].y != keys[i - 1].y)
+            vertex_set.push_back(vertices[keys[i].at]);
     base_level = 0.0;
     Archi_polygon* outline = terrain.get_polygon();
     if (outline == nullptr || !outline->resize_contour(search_margin, search_outline))

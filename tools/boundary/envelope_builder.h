@@ -22,6 +22,7 @@
 #include "framework/geometry/point.h"
 #include "framework/geometry/polygon.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -135,6 +136,7 @@ class envelope_builder
     std::vector<Archi_frame::Archi_arc_edge> terrain_edges;
     std::vector<Archi_frame::Archi_point> face_points; // the faces' vertices, face after face
     std::vector<std::uint32_t> face_starts;            // where each face starts, and the end
+    std::vector<std::array<double, 3>> face_keys;      // the current face's points rounded
     double base_level = 0.0;
     std::unique_ptr<envelope_index> index;
 };

@@ -100,8 +100,37 @@ bool envelope_contour::contains(const Archi_point& point) const
     if (on_chord)
         return true;
 
-    // Even-odd count of the chords crossing the ray from the point towards +x: only chords
-    // whose box meets the ray can.
+    return inside_by_ray(px, py);
+}
+
+bool envelope_contour::holds(const Archi_point& point) const
+{
+    const double px = point.get_x();
+    const double py = point.get_y();
+    if (literal || !std::isfinite(px) || !std::isfinite(py))
+        return vertex_at(point) >= 0 || contains(point);
+    const std::size_t n = vertices.size();
+    // A vertex equal in plan holds the point whatever its height; with none, no vertex is
+    // equal in space either, and contains comes down to the chords and the ray.
+    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
+                        plan_point(px + chord_reach, py + chord_reach));
+    bool on_chord = false;
+    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
+    {
+        const std::size_t k = it->second;
+        const Archi_point& a = vertices[k];
+        if (a.equal_2d(point, 6))
+            return true;
+        if (!on_chord)
+            on_chord = Archi_segment(a, vertices[k + 1 == n ? 0 : k + 1]).contains(point, false, 6);
+    }
+    return on_chord || inside_by_ray(px, py);
+}
+
+bool envelope_contour::inside_by_ray(double px, double py) const
+{
+    const std::size_t n = vertices.size();
+    // Only chords whose box meets the ray can cross it.
     const double big = std::numeric_limits<double>::max();
     const plan_box ray(plan_point(px - 1e-9 * (1.0 + std::fabs(px)), py), plan_point(big, py));
     bool inside = false;

@@ -26,10 +26,8 @@ class envelope_contour
     // The first vertex equal to the point in plan (6 decimals); -1 for none.
     std::int32_t vertex_at(const Archi_frame::Archi_point& point) const;
     // Inside or on the outline in plan: on a vertex at whatever height, on an edge, or inside.
-    bool holds(const Archi_frame::Archi_point& point) const
-    {
-        return vertex_at(point) >= 0 || contains(point);
-    }
+    // The same as vertex_at(point) >= 0 || contains(point), from one look at the near edges.
+    bool holds(const Archi_frame::Archi_point& point) const;
     // The contour edge nearest to the point in plan, the first in contour order among equally
     // near ones; -1 without edges.
     std::int32_t nearest_edge(const Archi_frame::Archi_point& point) const;
@@ -40,6 +38,9 @@ class envelope_contour
 
   private:
     struct tree;
+
+    // The even-odd count of the chords crossing the ray from the point towards +x.
+    bool inside_by_ray(double px, double py) const;
 
     Archi_frame::Archi_polygon polygon;
     std::vector<Archi_frame::Archi_point> vertices;
