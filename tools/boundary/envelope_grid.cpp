@@ -9,11 +9,11 @@ namespace
 // A box covering more cells than this is offered to every query instead.
 constexpr std::size_t cells_apart = 256;
 
-// floor((v - origin) / size) held within [0, count - 1]; monotone in v, so that a point inside
-// a box falls in one of the box's cells.
-std::size_t cell_of(double v, double origin, double size, std::size_t count)
+// floor((v - origin) * per_unit) held within [0, count - 1]; monotone in v, so that a point
+// inside a box falls in one of the box's cells.
+std::size_t cell_of(double v, double origin, double per_unit, std::size_t count)
 {
-    const double f = std::floor((v - origin) / size);
+    const double f = std::floor((v - origin) * per_unit);
     if (!(f > 0.0))
         return 0;
     if (f >= double(count - 1))
@@ -61,21 +61,29 @@ envelope_grid::envelope_grid(std::vector<box> given) : boxes(std::move(given))
         width = w > 0.0 ? w / double(columns) : 1.0;
         height = h > 0.0 ? h / double(rows) : 1.0;
     }
+    per_column = 1.0 / width;
+    per_row = 1.0 / height;
 
     // Count, then fill in slot order, so that each cell lists its slots ascending.
     cell_starts.assign(columns * rows + 1, 0);
+    struct span
+    {
+        std::uint32_t c1, c2, r1, r2;
+    };
+    std::vector<span> spans(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i)
     {
         const box& b = boxes[i];
-        const std::size_t c1 = column(b.x1), c2 = column(b.x2);
-        const std::size_t r1 = row(b.y1), r2 = row(b.y2);
-        if ((c2 - c1 + 1) * (r2 - r1 + 1) > cells_apart)
+        span& s = spans[i];
+        s = {std::uint32_t(column(b.x1)), std::uint32_t(column(b.x2)), std::uint32_t(row(b.y1)),
+             std::uint32_t(row(b.y2))};
+        if (std::size_t(s.c2 - s.c1 + 1) * std::size_t(s.r2 - s.r1 + 1) > cells_apart)
         {
             apart.push_back(std::uint32_t(i));
             continue;
         }
-        for (std::size_t r = r1; r <= r2; ++r)
-            for (std::size_t c = c1; c <= c2; ++c)
+        for (std::size_t r = s.r1; r <= s.r2; ++r)
+            for (std::size_t c = s.c1; c <= s.c2; ++c)
                 ++cell_starts[r * columns + c + 1];
     }
     for (std::size_t k = 1; k < cell_starts.size(); ++k)
@@ -90,23 +98,21 @@ envelope_grid::envelope_grid(std::vector<box> given) : boxes(std::move(given))
             ++kept;
             continue;
         }
-        const box& b = boxes[i];
-        const std::size_t c1 = column(b.x1), c2 = column(b.x2);
-        const std::size_t r1 = row(b.y1), r2 = row(b.y2);
-        for (std::size_t r = r1; r <= r2; ++r)
-            for (std::size_t c = c1; c <= c2; ++c)
+        const span& s = spans[i];
+        for (std::size_t r = s.r1; r <= s.r2; ++r)
+            for (std::size_t c = s.c1; c <= s.c2; ++c)
                 cell_slots[next[r * columns + c]++] = std::uint32_t(i);
     }
 }
 
 std::size_t envelope_grid::column(double x) const
 {
-    return cell_of(x, x0, width, columns);
+    return cell_of(x, x0, per_column, columns);
 }
 
 std::size_t envelope_grid::row(double y) const
 {
-    return cell_of(y, y0, height, rows);
+    return cell_of(y, y0, per_row, rows);
 }
 
 void envelope_grid::add_cells(std::size_t r, std::size_t c1, std::size_t c2,

@@ -47,6 +47,7 @@ class envelope_grid
     std::vector<box> boxes;
     double x0 = 0.0, y0 = 0.0;
     double width = 1.0, height = 1.0; // of one cell
+    double per_column = 1.0, per_row = 1.0; // their inverses
     std::size_t columns = 1, rows = 1;
     std::vector<std::uint32_t> cell_starts; // per cell where its slots start, and the end
     std::vector<std::uint32_t> cell_slots;
