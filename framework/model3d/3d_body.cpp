@@ -86,7 +86,53 @@ void Archi_3d_body::copy_from(const Archi_3d_body& other)
     block = other.block;
     min = other.min;
     max = other.max;
+    if (other.in_rebuild_order)
+        clone_from(other);
+    else
+        rebuild_from(other);
+    // Either way the copy's objects lie in the order of a rebuild.
+    in_rebuild_order = true;
+}
 
+void Archi_3d_body::clone_from(const Archi_3d_body& other)
+{
+    edge_store.copy_blocks(other.edge_store);
+    vertex_store.copy_blocks(other.vertex_store);
+    polygon_store.copy_blocks(other.polygon_store);
+    Store<Archi_3d_edge>::Image edge_image(other.edge_store, edge_store);
+    Store<Archi_3d_vertex>::Image vertex_image(other.vertex_store, vertex_store);
+    Store<Archi_3d_polygon>::Image polygon_image(other.polygon_store, polygon_store);
+    const auto to_edge = [&edge_image](const Archi_3d_edge* edge) { return edge_image(edge); };
+    const auto to_vertex = [&vertex_image](const Archi_3d_vertex* vertex)
+    { return vertex_image(vertex); };
+    const auto to_polygon = [&polygon_image](const Archi_3d_polygon* polygon)
+    { return polygon_image(polygon); };
+
+    polygons.reserve(other.polygons.size());
+    for (const Archi_3d_polygon* source : other.polygons)
+    {
+        Archi_3d_polygon* polygon = to_polygon(source);
+        polygon->relink(to_edge);
+        polygons.push_back(polygon);
+    }
+    edges.reserve(other.edges.size());
+    for (const Archi_3d_edge* source : other.edges)
+    {
+        Archi_3d_edge* edge = to_edge(source);
+        edge->relink(to_polygon, to_vertex);
+        edges.push_back(edge);
+    }
+    vertices.reserve(other.vertices.size());
+    for (const Archi_3d_vertex* source : other.vertices)
+    {
+        Archi_3d_vertex* vertex = to_vertex(source);
+        vertex->relink(to_edge);
+        vertices.push_back(vertex);
+    }
+}
+
+void Archi_3d_body::rebuild_from(const Archi_3d_body& other)
+{
     Index_maps maps(other.edges.size(), other.vertices.size());
     polygons.reserve(other.polygons.size());
     edges.reserve(other.edges.size());
@@ -138,7 +184,7 @@ Archi_3d_body& Archi_3d_body::operator*=(const Archi_matrix& matrix)
     return *this;
 }
 
-void Archi_3d_body::drop_short_edges()
+bool Archi_3d_body::drop_short_edges()
 {
     std::unordered_set<const Archi_3d_edge*> gone;
     for (const auto& edge : edges)
@@ -151,11 +197,13 @@ void Archi_3d_body::drop_short_edges()
             polygon->remove_edge(edge);
         gone.insert(edge);
     }
-    if (!gone.empty())
-        erase_marked(edges, [&gone](const Archi_3d_edge& edge) { return gone.count(&edge) != 0; });
+    if (gone.empty())
+        return false;
+    erase_marked(edges, [&gone](const Archi_3d_edge& edge) { return gone.count(&edge) != 0; });
+    return true;
 }
 
-void Archi_3d_body::drop_two_edge_polygons()
+bool Archi_3d_body::drop_two_edge_polygons()
 {
     // The neighbour a two-handle polygon P passes its other edge to is the first polygon in
     // body order with a handle to P's first or second edge; it stands in that edge's polygon
@@ -216,16 +264,17 @@ void Archi_3d_body::drop_two_edge_polygons()
         any = true;
     }
     if (!any)
-        return;
+        return false;
     std::unordered_set<const Archi_3d_polygon*> gone;
     for (std::size_t i = 0; i < polygons.size(); ++i)
         if (removed[i])
             gone.insert(polygons[i]);
     erase_marked(polygons,
                  [&gone](const Archi_3d_polygon& polygon) { return gone.count(&polygon) != 0; });
+    return true;
 }
 
-void Archi_3d_body::drop_lone_edges()
+bool Archi_3d_body::drop_lone_edges()
 {
     bool any = false;
     for (const auto& edge : edges)
@@ -238,11 +287,14 @@ void Archi_3d_body::drop_lone_edges()
     }
     if (any)
         erase_marked(edges, [](const Archi_3d_edge& edge) { return edge.get_polygons().empty(); });
+    return any;
 }
 
-void Archi_3d_body::drop_lone_vertices()
+bool Archi_3d_body::drop_lone_vertices()
 {
+    const std::size_t before = vertices.size();
     erase_marked(vertices, [](const Archi_3d_vertex& vertex) { return vertex.edge_count() == 0; });
+    return vertices.size() != before;
 }
 
 void Archi_3d_body::dump(std::uint32_t level) const

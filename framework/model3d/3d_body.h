@@ -12,8 +12,10 @@
 //
 // Edges and vertices are found by host index through tables indexed by it, which give the same
 // match as a search in body order would, since the indices are unique; each clean-up pass
-// removes what it drops in one sweep. A copy is deep: it rebuilds the topology from the source's polygons, so
-// the two bodies share nothing.
+// removes what it drops in one sweep. A copy is deep: it has the topology a rebuild from the
+// source's polygons gives, so the two bodies share nothing. Where the source's objects already
+// lie in that order (a build no clean-up pass changed, or a copy) the copy takes their blocks
+// whole and moves the pointers over; otherwise it rebuilds handle by handle.
 
 #include "framework/geometry/point.h"
 #include "framework/model3d/3d_edge.h"
@@ -25,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -90,6 +93,56 @@ class Archi_3d_body
             return &blocks.back().back();
         }
         void clear() { blocks.clear(); }
+        // The objects copied block for block, their pointers still the source's.
+        void copy_blocks(const Store& other) { blocks = other.blocks; }
+
+        // Where an object of one store lies in a block-for-block copy of it: its block found
+        // by address (the last block found is tried first, since neighbours point near each
+        // other), the same offset in the copy's block.
+        class Image
+        {
+          public:
+            Image(const Store& from, Store& to)
+            {
+                starts.reserve(from.blocks.size());
+                for (std::size_t b = 0; b < from.blocks.size(); ++b)
+                    if (!from.blocks[b].empty())
+                        starts.push_back({address(from.blocks[b].data()),
+                                          address(from.blocks[b].data() + from.blocks[b].size()),
+                                          to.blocks[b].data()});
+                std::sort(starts.begin(), starts.end(),
+                          [](const Span& a, const Span& b) { return a.begin < b.begin; });
+            }
+            T* operator()(const T* object)
+            {
+                const std::uintptr_t at = address(object);
+                if (object == nullptr)
+                    return nullptr;
+                if (last == nullptr || at < last->begin || at >= last->end)
+                {
+                    const auto after =
+                        std::upper_bound(starts.begin(), starts.end(), at,
+                                         [](std::uintptr_t a, const Span& s) { return a < s.begin; });
+                    if (after == starts.begin() || at >= std::prev(after)->end)
+                        return nullptr;
+                    last = &*std::prev(after);
+                }
+                return last->image + (at - last->begin) / sizeof(T);
+            }
+
+          private:
+            struct Span
+            {
+                std::uintptr_t begin, end;
+                T* image;
+            };
+            static std::uintptr_t address(const T* object)
+            {
+                return reinterpret_cast<std::uintptr_t>(object);
+            }
+            std::vector<Span> starts;
+            const Span* last = nullptr;
+        };
 
       private:
         static constexpr std::size_t block_size = 1024;
@@ -148,6 +201,11 @@ class Archi_3d_body
     };
 
     void copy_from(const Archi_3d_body& other);
+    // The copy of a body whose objects a rebuild from its polygons would make in the order
+    // they lie in: its blocks copied and every pointer moved to the copy's object.
+    void clone_from(const Archi_3d_body& other);
+    // The copy rebuilt from the other's polygons, handle by handle.
+    void rebuild_from(const Archi_3d_body& other);
     // A new edge appended to the body and to the map.
     Archi_3d_edge* add_edge(Index_maps& maps, const Archi_3d_edge& fields);
     // Links the edge and the body's vertex of the host index, made at the point (with room for
@@ -156,10 +214,11 @@ class Archi_3d_body
                        const Archi_point& point, std::size_t edge_room);
     bool read_polygon(Index_maps& maps, std::uint32_t number);
 
-    void drop_short_edges();
-    void drop_two_edge_polygons();
-    void drop_lone_edges();
-    void drop_lone_vertices();
+    // Each pass answers whether it dropped anything.
+    bool drop_short_edges();
+    bool drop_two_edge_polygons();
+    bool drop_lone_edges();
+    bool drop_lone_vertices();
 
     std::uint32_t index = 0;
     std::uint32_t carried_120 = 0;
@@ -174,6 +233,10 @@ class Archi_3d_body
     std::vector<Archi_3d_edge*> edges;
     std::vector<Archi_3d_vertex*> vertices;
     std::vector<Archi_3d_polygon*> polygons;
+    // The sequences are in the order of a rebuild from the polygons (edges and vertices as the
+    // handles first reach them, the links in the order the rebuild makes them): true for an
+    // empty body, a copy, and a build no clean-up pass changed.
+    bool in_rebuild_order = true;
 };
 
 } // namespace Archi_frame

@@ -37,6 +37,7 @@ std::uint32_t magnitude(std::int32_t value)
 bool Archi_3d_body::build(const Body_record& record)
 {
     clear();
+    in_rebuild_order = false;
     const auto body = m3::component_as<m3::Body_component>(record);
     index = static_cast<std::uint32_t>(body.index);
     carried_120 = body.carried_120;
@@ -59,10 +60,12 @@ bool Archi_3d_body::build(const Body_record& record)
         if (!read_polygon(maps, static_cast<std::uint32_t>(n)))
             return false;
 
-    drop_short_edges();
-    drop_two_edge_polygons();
-    drop_lone_edges();
-    drop_lone_vertices();
+    // A pass that drops something leaves the rest out of the order a rebuild would give.
+    bool changed = drop_short_edges();
+    changed = drop_two_edge_polygons() || changed;
+    changed = drop_lone_edges() || changed;
+    changed = drop_lone_vertices() || changed;
+    in_rebuild_order = !changed;
     return true;
 }
 

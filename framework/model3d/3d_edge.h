@@ -63,6 +63,15 @@ class Archi_3d_edge
     void remove_vertex(const Archi_3d_vertex* vertex);
     const std::vector<Archi_3d_polygon*>& get_polygons() const { return polygons; }
     const std::vector<Archi_3d_vertex*>& get_vertices() const { return vertices; }
+    // Every list pointer replaced by its image, for a body cloning itself.
+    template <class Polygon_map, class Vertex_map>
+    void relink(const Polygon_map& polygon_image, const Vertex_map& vertex_image)
+    {
+        for (Archi_3d_polygon*& polygon : polygons)
+            polygon = polygon_image(polygon);
+        for (Archi_3d_vertex*& vertex : vertices)
+            vertex = vertex_image(vertex);
+    }
     // Polygons plus vertices.
     std::uint32_t link_count() const
     {

@@ -52,6 +52,12 @@ class Archi_3d_polygon
     // Removes the first handle to the edge; nothing when none refers to it.
     void remove_edge(const Archi_3d_edge* edge);
     bool contains_edge(const Archi_3d_edge* edge) const;
+    // Every handle's edge replaced by its image, the direction kept, for a body cloning itself.
+    template <class Map> void relink(const Map& edge_image)
+    {
+        for (Archi_3d_edge_ptr& handle : handles)
+            handle = Archi_3d_edge_ptr(edge_image(handle.get_edge()), handle.is_reversed());
+    }
     // Some edge of this polygon is one of the other's.
     bool shares_edge(const Archi_3d_polygon& other) const;
 

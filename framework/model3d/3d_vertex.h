@@ -48,6 +48,12 @@ class Archi_3d_vertex
     void remove_edge(const Archi_3d_edge* edge);
     std::uint32_t edge_count() const { return static_cast<std::uint32_t>(edges.size()); }
     const std::vector<Archi_3d_edge*>& get_edges() const { return edges; }
+    // Every edge pointer replaced by its image, for a body cloning itself.
+    template <class Map> void relink(const Map& edge_image)
+    {
+        for (Archi_3d_edge*& edge : edges)
+            edge = edge_image(edge);
+    }
 
     // The point equal at 6 decimals, and the point's zero test.
     bool operator==(const Archi_point& other) const { return point == other; }

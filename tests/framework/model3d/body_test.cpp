@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -232,6 +235,69 @@ TEST_F(Body3d, ACopySharesNothingAndMovesApart)
     moved.clear();
     EXPECT_TRUE(moved.get_edges().empty());
     EXPECT_EQ(moved.get_index(), body.get_index());
+}
+
+// The whole linked topology in host indices and sequence positions: every polygon's handles,
+// every edge's vertices and polygons, every vertex's edges, in the body's orders.
+std::vector<std::int64_t> topology(const Archi_3d_body& body)
+{
+    std::vector<std::int64_t> out;
+    const auto position = [&body](const Archi_3d_polygon* polygon)
+    {
+        const auto& polygons = body.get_polygons();
+        return std::int64_t(std::find(polygons.begin(), polygons.end(), polygon) - polygons.begin());
+    };
+    for (const auto& p : body.get_polygons())
+    {
+        out.push_back(-1);
+        out.push_back(p->get_index());
+        for (const Archi_3d_edge_ptr& handle : p->get_edges())
+            out.insert(out.end(), {handle.get_edge()->get_index(), handle.is_reversed() ? 1 : 0});
+    }
+    for (const auto& e : body.get_edges())
+    {
+        out.push_back(-2);
+        out.push_back(e->get_index());
+        for (const Archi_3d_vertex* v : e->get_vertices())
+            out.push_back(v->get_index());
+        for (const Archi_3d_polygon* p : e->get_polygons())
+            out.push_back(position(p));
+    }
+    for (const auto& v : body.get_vertices())
+    {
+        out.push_back(-3);
+        out.push_back(v->get_index());
+        for (const Archi_3d_edge* e : v->get_edges())
+            out.push_back(e->get_index());
+    }
+    return out;
+}
+
+TEST_F(Body3d, ACopyHasTheTopologyOfARebuildFromThePolygons)
+{
+    // A slab with a hole, which no clean-up pass changes, is copied as it is; the body the
+    // clean-up passes changed is rebuilt, and a copy of that copy is the same again.
+    const auto slab = place_slab(host(), {square(0, 0, 4, 4), square(1, 1, 2, 2)}, 1.0, 1.0);
+    Archi_3d_body body;
+    ASSERT_TRUE(build_first(slab, body));
+    const Archi_3d_body copy(body);
+    EXPECT_EQ(topology(copy), topology(body));
+    const Archi_3d_body second(copy);
+    EXPECT_EQ(topology(second), topology(body));
+
+    const auto cleaned_element =
+        pinned({hand_body({{0, 0, 0}, {1, 0, 0}, {1, 1e-9, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 0},
+                           {6, 5, 0}, {5, 6, 0}, {5, 5, 1}},
+                          {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {6, 7}, {7, 8}, {8, 6}, {7, 9}},
+                          {1, 2, 3, 4, 5, 6, 7, 8, -6, 9}, {{1, 5}, {6, 8}, {9, 10}})});
+    Archi_3d_body cleaned;
+    ASSERT_TRUE(build_first(cleaned_element, cleaned));
+    const Archi_3d_body rebuilt(cleaned);
+    ASSERT_EQ(rebuilt.get_edges().size(), cleaned.get_edges().size());
+    const Archi_3d_body again(rebuilt);
+    EXPECT_EQ(topology(again), topology(rebuilt));
+    // The rebuild holds the same links, in its own order.
+    EXPECT_EQ(topology(rebuilt).size(), topology(cleaned).size());
 }
 
 // Two triangles on a shared edge, the host's indices of their edges and vertices scattered up
