@@ -174,10 +174,16 @@ void engine_over_read(benchmark::State& state)
     {
         std::unique_ptr<Archi_frame::Archi_mesh> mesh = terrain.fresh_mesh();
         Archi_frame::Archi_mesh envelope;
-        Archi_frame::Archi_3d_description description;
-        const double start = thread_seconds();
-        benchmark::DoNotOptimize(read_model(terrain, description));
-        const double middle = thread_seconds();
+        double start = 0.0;
+        double middle = 0.0;
+        {
+            // The read's model is gone before the engine runs, as it would be for a user: the
+            // engine reads the model itself and should not pay for memory the read still holds.
+            Archi_frame::Archi_3d_description description;
+            start = thread_seconds();
+            benchmark::DoNotOptimize(read_model(terrain, description));
+            middle = thread_seconds();
+        }
         terrain.forget_calls();
         const double restart = thread_seconds();
         kept = run_engine(*mesh, boundary, envelope);
