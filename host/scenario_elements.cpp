@@ -8,6 +8,7 @@
 #include "host/project_store.h"
 #include "host/record_bytes.h"
 #include "host/scenario.h"
+#include "host/scenario_drawings.h"
 #include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
@@ -15,6 +16,7 @@
 #include "host/view_databases.h"
 #include "host/scenario_walls.h"
 #include "platform/api/opening_record.h"
+#include "platform/api/placed_drawing_records.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
@@ -44,6 +46,7 @@ constexpr std::uint32_t type_slab = 8;
 constexpr std::uint32_t type_mesh = 10;
 constexpr std::uint32_t type_zone = 17;
 constexpr std::uint32_t type_line = 19;
+constexpr std::uint32_t type_drawing = 30;
 
 struct Type_name
 {
@@ -376,6 +379,9 @@ struct Reader
         case el::door_element_type:
             keys.insert(keys.end(), scenario_opening_keys().begin(), scenario_opening_keys().end());
             break;
+        case type_drawing:
+            keys.insert(keys.end(), scenario_drawing_keys().begin(), scenario_drawing_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -452,6 +458,13 @@ struct Reader
             }
             break;
         }
+        case type_drawing:
+            if (!read_scenario_drawing(value, record, at, reading) ||
+                (value.contains("outline") &&
+                 !outline(value["outline"], out, offsetof(el::Placed_drawing_record, counts),
+                          at + ".outline")))
+                return false;
+            break;
         case type_slab:
             if (value.contains("outline") &&
                 !outline(value["outline"], out, offsetof(el::Slab_record, counts), at + ".outline"))
