@@ -443,7 +443,11 @@ std::string Plan_shapes::wall(const ojson& element, const std::string& d)
         element.contains("body") && element["body"].is_object() && element["body"].contains("holes")
             ? &element["body"]["holes"]
             : nullptr;
-    if (band && holes != nullptr && holes->is_array() && !holes->empty())
+    if (band && band->polygonal() && holes != nullptr && holes->is_array() && !holes->empty())
+        out += "      <path class=\"band\" fill=\"" + fill +
+               "\" stroke=\"none\" fill-rule=\"evenodd\" d=\"" +
+               path_of(band->polygon_less(*holes)) + "\"/>\n";
+    else if (band && holes != nullptr && holes->is_array() && !holes->empty())
     {
         std::vector<std::vector<Point>> pieces;
         for (const auto& run : band->solid_runs(*holes))
@@ -478,8 +482,8 @@ std::string Plan_shapes::opening(const ojson& element)
     const double width = picture_number(element, "width", std::nan(""));
     if (!band || !std::isfinite(position) || !(width > 0.0))
         return out;
-    const double x0 = std::clamp(position - width / 2.0, 0.0, band->length());
-    const double x1 = std::clamp(position + width / 2.0, 0.0, band->length());
+    const double x0 = std::clamp(position - width / 2.0, band->from(), band->length());
+    const double x1 = std::clamp(position + width / 2.0, band->from(), band->length());
     if (!(x0 < x1))
         return out;
     const bool door = picture_text(element, "type") == "Door";

@@ -18,6 +18,7 @@
 #include "platform/api/opening_record.h"
 #include "platform/api/placed_drawing_records.h"
 #include "platform/api/result_codes.h"
+#include "platform/api/wall_record.h"
 #include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -430,7 +431,10 @@ struct Reader
         switch (element_type)
         {
         case 1:
-            if (!read_scenario_wall(value, record, is_default, at, reading))
+            if (!read_scenario_wall(value, record, is_default, at, reading) ||
+                (value.contains("outline") &&
+                 !outline(value["outline"], out, offsetof(el::Wall_record, outline_points),
+                          at + ".outline")))
                 return false;
             break;
         case el::window_element_type:
