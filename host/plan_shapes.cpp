@@ -428,8 +428,8 @@ std::string Plan_shapes::object(const ojson& element, Picture_kind kind)
     return out;
 }
 
-// The wall's band, less the holes its body has where the band can be read back; its thickness
-// as its label.
+// The wall's band (a polygonal wall's polygon), less the holes its body has where the band can
+// be read back; its thickness as its label (none for a polygonal wall).
 std::string Plan_shapes::wall(const ojson& element, const std::string& d)
 {
     std::string out;
@@ -462,7 +462,8 @@ std::string Plan_shapes::wall(const ojson& element, const std::string& d)
         out += "      <line x1=\"" + n(a.x) + "\" y1=\"" + n(-a.y) + "\" x2=\"" + n(b.x) +
                "\" y2=\"" + n(-b.y) + "\" stroke=\"" + fill + "\" stroke-width=\"" +
                n(std::max(thickness, 0.1 * unit)) + "\"/>\n";
-    if (ends)
+    // A polygonal wall's thickness field says nothing of its polygon.
+    if (ends && !(band && band->polygonal()))
         label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2) + " m"}, element, 0.8);
     return out;
 }

@@ -89,10 +89,22 @@ class Body_maker
                 }
                 edges.push_back(e);
             }
+        // Column by column, with the edges that have begun and not yet ended.
+        std::sort(edges.begin(), edges.end(),
+                  [](const Edge& a, const Edge& b) { return a.xa < b.xa; });
         const std::vector<double>& xs = elevation.xs();
         columns.resize(xs.size() - 1);
+        std::vector<const Edge*> active;
+        std::size_t next = 0;
         for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            columns[i] = trapezoids_between(xs[i], xs[i + 1]);
+        {
+            for (; next < edges.size() && edges[next].xa <= xs[i]; ++next)
+                active.push_back(&edges[next]);
+            active.erase(std::remove_if(active.begin(), active.end(),
+                                        [&](const Edge* e) { return e->xb < xs[i + 1]; }),
+                         active.end());
+            columns[i] = trapezoids_between(active, xs[i], xs[i + 1]);
+        }
         breaks.resize(xs.size());
         for (std::size_t k = 0; k < xs.size(); ++k)
             breaks[k] = breaks_at(k);
@@ -121,15 +133,16 @@ class Body_maker
     }
 
   private:
-    std::vector<Trapezoid> trapezoids_between(double x0, double x1) const
+    // The trapezoids between the edges running through the whole column (every edge given),
+    // from the lowest across the line up: the polygon lies between the first and second, the
+    // third and fourth, and so on.
+    std::vector<Trapezoid> trapezoids_between(const std::vector<const Edge*>& running, double x0,
+                                              double x1) const
     {
-        // The edges running through the whole column, from the lowest across the line up; the
-        // polygon lies between the first and second, the third and fourth, and so on.
         const double middle = (x0 + x1) / 2.0;
         std::vector<std::pair<double, const Edge*>> through;
-        for (const Edge& e : edges)
-            if (e.xa <= x0 && e.xb >= x1)
-                through.emplace_back(axis.across(e.at(middle)), &e);
+        for (const Edge* e : running)
+            through.emplace_back(axis.across(e->at(middle)), e);
         std::sort(through.begin(), through.end(),
                   [](const auto& p, const auto& q) { return p.first < q.first; });
         std::vector<Trapezoid> out;

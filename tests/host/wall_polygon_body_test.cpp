@@ -130,6 +130,24 @@ const host::Plan_contours ringed = {{{0, 0}, {5, 0}, {5, 1}, {0, 1}},
                                     {{1, 0.3}, {1.5, 0.3}, {1.5, 0.7}, {1, 0.7}}};
 constexpr double height = 2.4;
 
+// A quarter ring 0.3 thick of many short edges, every vertex a cut of its own.
+host::Plan_contours quarter_ring()
+{
+    host::Plan_contours out(1);
+    constexpr int steps = 200;
+    for (int k = 0; k <= steps; ++k)
+    {
+        const double a = std::numbers::pi / 2.0 * k / steps;
+        out[0].push_back({5.3 * std::cos(a), 5.3 * std::sin(a)});
+    }
+    for (int k = steps; k >= 0; --k)
+    {
+        const double a = std::numbers::pi / 2.0 * k / steps;
+        out[0].push_back({5.0 * std::cos(a), 5.0 * std::sin(a)});
+    }
+    return out;
+}
+
 std::vector<Case> cases()
 {
     return {
@@ -153,6 +171,11 @@ std::vector<Case> cases()
          {7, 0.1},
          {{3.0, 4.0, 0.5, 1.5}}},
         {"a band across a ring in the wall", ringed, {0, 0}, {5, 0}, {{0.8, 1.7, 0.5, 2.0}}},
+        {"windows in a wall of many edges",
+         quarter_ring(),
+         {5.3, 0},
+         {0, 5.3},
+         {{1.0, 2.0, 0.9, 1.9}, {3.0, 4.5, 0.0, 2.1}}},
     };
 }
 
