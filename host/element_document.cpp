@@ -5,6 +5,7 @@
 #include "host/object_slots.h"
 #include "host/project_store.h"
 #include "host/record_bytes.h"
+#include "host/scenario_drawings.h"
 #include "host/scenario_elements.h"
 #include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
@@ -34,6 +35,7 @@ constexpr std::uint32_t type_slab = 8;
 constexpr std::uint32_t type_mesh = 10;
 constexpr std::uint32_t type_zone = 17;
 constexpr std::uint32_t type_line = 19;
+constexpr std::uint32_t type_drawing = 30;
 
 std::string attribute_name(Host& host, std::uint32_t type, std::int16_t index)
 {
@@ -285,6 +287,9 @@ ojson element_fields(Host& host, const Stored_element& element, const Element_na
         out["stamp"] = point_json(zone.stamp_x, zone.stamp_y);
         break;
     }
+    case type_drawing:
+        scenario_drawing_json(record, out);
+        break;
     default:
         break;
     }

@@ -428,8 +428,8 @@ std::string Plan_shapes::object(const ojson& element, Picture_kind kind)
     return out;
 }
 
-// The wall's band, less the holes its body has where the band can be read back; its thickness
-// as its label.
+// The wall's band (a polygonal wall's polygon), less the holes its body has where the band can
+// be read back; its thickness as its label (none for a polygonal wall).
 std::string Plan_shapes::wall(const ojson& element, const std::string& d)
 {
     std::string out;
@@ -443,7 +443,11 @@ std::string Plan_shapes::wall(const ojson& element, const std::string& d)
         element.contains("body") && element["body"].is_object() && element["body"].contains("holes")
             ? &element["body"]["holes"]
             : nullptr;
-    if (band && holes != nullptr && holes->is_array() && !holes->empty())
+    if (band && band->polygonal() && holes != nullptr && holes->is_array() && !holes->empty())
+        out += "      <path class=\"band\" fill=\"" + fill +
+               "\" stroke=\"none\" fill-rule=\"evenodd\" d=\"" +
+               path_of(band->polygon_less(*holes)) + "\"/>\n";
+    else if (band && holes != nullptr && holes->is_array() && !holes->empty())
     {
         std::vector<std::vector<Point>> pieces;
         for (const auto& run : band->solid_runs(*holes))
@@ -458,7 +462,8 @@ std::string Plan_shapes::wall(const ojson& element, const std::string& d)
         out += "      <line x1=\"" + n(a.x) + "\" y1=\"" + n(-a.y) + "\" x2=\"" + n(b.x) +
                "\" y2=\"" + n(-b.y) + "\" stroke=\"" + fill + "\" stroke-width=\"" +
                n(std::max(thickness, 0.1 * unit)) + "\"/>\n";
-    if (ends)
+    // A polygonal wall's thickness field says nothing of its polygon.
+    if (ends && !(band && band->polygonal()))
         label({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, {fixed(thickness, 2) + " m"}, element, 0.8);
     return out;
 }
@@ -478,8 +483,8 @@ std::string Plan_shapes::opening(const ojson& element)
     const double width = picture_number(element, "width", std::nan(""));
     if (!band || !std::isfinite(position) || !(width > 0.0))
         return out;
-    const double x0 = std::clamp(position - width / 2.0, 0.0, band->length());
-    const double x1 = std::clamp(position + width / 2.0, 0.0, band->length());
+    const double x0 = std::clamp(position - width / 2.0, band->from(), band->length());
+    const double x1 = std::clamp(position + width / 2.0, band->from(), band->length());
     if (!(x0 < x1))
         return out;
     const bool door = picture_text(element, "type") == "Door";

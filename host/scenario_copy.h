@@ -1,14 +1,15 @@
 #pragma once
 
-// The user copies a wall with the host's own command, its doors and windows with it:
+// The user copies a wall, or a placed drawing, with the host's own command:
 //
 //   { "copy": { "wall": "garden", "id": "garden-copy", "by": [0, -8] } }
+//   { "copy": { "drawing": "site-plan", "id": "plan-copy", "by": [30, 0] } }
 //
-// The copy is moved by the offset in plan and keeps everything else of the wall; each opening
-// standing in the wall gets a copy at the same place in the copy, doors first, then windows,
-// each in placement order. It all happens in the host's undoable step "Copy", whose result
-// lists what it created; "id" names the copied wall for later steps. A wall the project lacks,
-// or an offset that is not two finite numbers, is refused with its place.
+// The copy is moved by the offset in plan and keeps everything else (host/element_copy.h): a
+// wall's doors and windows are copied into the copy, a drawing's boundary polygon moves with
+// it. It all happens in the host's undoable step "Copy", whose result lists what it created;
+// "id" names the copy for later steps. A wall or drawing the project lacks, both or neither
+// named, or an offset that is not two finite numbers, is refused with its place.
 
 #include "host/host.h"
 
@@ -24,7 +25,7 @@ struct Scenario_step;
 
 struct Scenario_copy_step
 {
-    std::string wall;
+    std::string element; // the id of the wall or drawing
     std::string id;
     double dx = 0.0, dy = 0.0;
 };

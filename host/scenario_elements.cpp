@@ -8,6 +8,7 @@
 #include "host/project_store.h"
 #include "host/record_bytes.h"
 #include "host/scenario.h"
+#include "host/scenario_drawings.h"
 #include "host/scenario_openings.h"
 #include "host/scenario_parameters.h"
 #include "host/scenario_stories.h"
@@ -15,7 +16,9 @@
 #include "host/view_databases.h"
 #include "host/scenario_walls.h"
 #include "platform/api/opening_record.h"
+#include "platform/api/placed_drawing_records.h"
 #include "platform/api/result_codes.h"
+#include "platform/api/wall_record.h"
 #include "platform/gsroot/guid.h"
 #include "platform/gsroot/memory.h"
 #include "platform/gsroot/text.h"
@@ -44,6 +47,7 @@ constexpr std::uint32_t type_slab = 8;
 constexpr std::uint32_t type_mesh = 10;
 constexpr std::uint32_t type_zone = 17;
 constexpr std::uint32_t type_line = 19;
+constexpr std::uint32_t type_drawing = 30;
 
 struct Type_name
 {
@@ -376,6 +380,9 @@ struct Reader
         case el::door_element_type:
             keys.insert(keys.end(), scenario_opening_keys().begin(), scenario_opening_keys().end());
             break;
+        case type_drawing:
+            keys.insert(keys.end(), scenario_drawing_keys().begin(), scenario_drawing_keys().end());
+            break;
         case type_line:
             keys.insert(keys.end(), {"begin", "end"});
             break;
@@ -424,7 +431,10 @@ struct Reader
         switch (element_type)
         {
         case 1:
-            if (!read_scenario_wall(value, record, is_default, at, reading))
+            if (!read_scenario_wall(value, record, is_default, at, reading) ||
+                (value.contains("outline") &&
+                 !outline(value["outline"], out, offsetof(el::Wall_record, outline_points),
+                          at + ".outline")))
                 return false;
             break;
         case el::window_element_type:
@@ -452,6 +462,13 @@ struct Reader
             }
             break;
         }
+        case type_drawing:
+            if (!read_scenario_drawing(value, record, at, reading) ||
+                (value.contains("outline") &&
+                 !outline(value["outline"], out, offsetof(el::Placed_drawing_record, counts),
+                          at + ".outline")))
+                return false;
+            break;
         case type_slab:
             if (value.contains("outline") &&
                 !outline(value["outline"], out, offsetof(el::Slab_record, counts), at + ".outline"))

@@ -20,7 +20,8 @@
 //       "material": "Brick",
 //       "part": "Basic Zone Stamp", "parameters": [ ... ] },       // the zone's stamp
 //     { "id": "s1", "type": "Slab", "outline": [...], "thickness": 0.3, "level": 0.0 }
-//   ],
+//   ],                     // walls, doors, windows and placed drawings: scenario_walls.h,
+//                          // scenario_openings.h and scenario_drawings.h
 //   "selection": ["b1", "l1"],
 //   "defaults": { "Object": { "layer": "Site", "part": "Vellacor Boundary", "a": 1.0 } }
 //

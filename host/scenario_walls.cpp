@@ -111,7 +111,7 @@ const std::vector<std::string_view>& scenario_wall_keys()
 {
     static const std::vector<std::string_view> keys = {
         "begin", "end",  "height", "thickness", "offset",   "reference",
-        "arc",   "base", "fill",   "composite", "materials"};
+        "arc",   "base", "fill",   "composite", "materials", "outline"};
     return keys;
 }
 
@@ -130,6 +130,13 @@ bool read_scenario_wall(const json& value, el::Element_record& record, bool is_d
         return false;
     wall.end_thickness = wall.thickness;
     wall.end_offset = wall.offset;
+    // A wall with an outline of its own is polygonal: the outline goes into its memo.
+    if (value.contains("outline"))
+    {
+        if (is_default)
+            return reading.problem.fail(at + ".outline", "a default wall has no outline");
+        wall.kind = 2;
+    }
     if (value.contains("reference"))
     {
         long long code = 0;
@@ -197,6 +204,15 @@ void scenario_wall_json(Host& host, const el::Element_record& record, ojson& out
     out["materials"] = ojson::array({attribute_name_of(host, 6, wall.material1),
                                      attribute_name_of(host, 6, wall.material2),
                                      attribute_name_of(host, 6, wall.material3)});
+    if (wall.kind == 2)
+    {
+        // The polygon of its memo, written as the other outlines are.
+        out["polygonal"] = true;
+        out["outline"] = nullptr;
+        if (const Stored_element* stored = element_store(host).find(record.header.guid))
+            out["body"] = wall_model_json(host, *stored);
+        return;
+    }
     // One contour as the other outlines show theirs: its points without the closing one.
     std::vector<platform::api::Coord_2d> points = wall_outline(wall);
     if (!points.empty())

@@ -7,6 +7,12 @@
 //     "fill": "Solid",                      // or "composite": "Cavity Wall"
 //     "materials": ["Plaster", "Brick", "Glass"] }
 //
+// A polygonal wall gives its plan as an "outline" (as a slab's, host/scenario_elements.h), which
+// goes into its memo; its reference line ("begin", "end") is where its doors' and windows'
+// places are measured, its "height" and "base" raise the polygon, and its thickness, offset,
+// reference-line code and arc are not used. The result marks it "polygonal": true and lists
+// the polygon as its "outline".
+//
 // Keys not given keep the project's default wall. Attributes are named as the project's
 // "attributes" give them. A wall the stand-in would refuse (height or thickness not positive,
 // begin and end coinciding), a reference-line code outside 0 to 3, an arc of a full turn or

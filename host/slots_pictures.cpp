@@ -15,6 +15,19 @@ namespace api = platform::api;
 
 bool decode_bmp(std::string_view data, Decoded_picture& picture)
 {
+    std::string why;
+    return decode_bmp_saying_why(data, picture, why);
+}
+
+bool decode_bmp_saying_why(std::string_view data, Decoded_picture& picture, std::string& why)
+{
+    if (bmp_is_run_length_coded(data))
+    {
+        const char* damage = decode_rle_bmp(data, picture);
+        if (damage != nullptr)
+            why = damage;
+        return damage == nullptr;
+    }
     DIB_layout layout;
     if (!DIB_check_file(data.data(), data.size(), layout))
         return false;
@@ -73,29 +86,6 @@ GSHandle encode_bmp(const Decoded_picture& picture)
 namespace
 {
 
-// Why the host cannot convert a picture of a kind it has no reader for, as its report window
-// says it; null for a kind it reads (whose data may still be unreadable).
-const char* unconvertible(std::uint32_t type, std::string_view data)
-{
-    switch (type)
-    {
-    case picture_pict:
-        return "The picture cannot be converted: this host reads no PICT pictures.";
-    case picture_bmp:
-    {
-        // The compression of the bitmap header (@30 of the file): 1 and 2 are run-length coded.
-        std::uint32_t compression = 0;
-        if (data.size() >= 34 && data[0] == 'B' && data[1] == 'M')
-            std::memcpy(&compression, data.data() + 30, sizeof compression);
-        if (compression == 1 || compression == 2)
-            return "The picture cannot be converted: this host reads no RLE-compressed bitmaps.";
-        return nullptr;
-    }
-    default:
-        return nullptr;
-    }
-}
-
 Host_result convert_picture(Host& host, void* p1, void* p2)
 {
     const auto* source = static_cast<const Host_picture*>(p1);
@@ -110,7 +100,10 @@ Host_result convert_picture(Host& host, void* p1, void* p2)
     switch (source->type)
     {
     case picture_bmp:
-        decoded = decode_bmp(data, picture);
+        decoded = decode_bmp_saying_why(data, picture, why);
+        if (!decoded && !why.empty())
+            why = "The picture cannot be converted: its run-length coded bitmap is damaged (" +
+                  why + ").";
         break;
     case picture_gif:
         decoded = decode_gif(data, picture);
@@ -123,13 +116,14 @@ Host_result convert_picture(Host& host, void* p1, void* p2)
         if (!decoded)
             why = "The picture cannot be converted: its JPEG data cannot be read (" + why + ").";
         break;
-    default: // PICT has no reader here
+    case picture_pict:
+        why = "The picture cannot be converted: this host reads no PICT pictures.";
+        break;
+    default:
         break;
     }
     if (!decoded)
     {
-        if (const char* kind = unconvertible(source->type, data))
-            why = kind;
         if (!why.empty())
             host.write_report(why.c_str(), 0);
         return api::err_bad_argument;

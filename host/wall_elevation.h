@@ -52,6 +52,13 @@ class Wall_elevation
     // The holes as they are cut: clipped to the wall, those with nothing left dropped.
     const std::vector<Wall_hole>& holes() const { return kept; }
 
+    // Whether the grid cell from column i to i + 1 and row j to j + 1 is solid (false outside
+    // the grid).
+    bool solid_cell(std::size_t i, std::size_t j) const
+    {
+        return solid(static_cast<long>(i), static_cast<long>(j));
+    }
+
     // The solid faces between the cuts `first` and `first` + 1.
     std::vector<Face> faces_between(std::size_t first) const;
     std::vector<Run> boundary_runs() const;

@@ -5,7 +5,9 @@
 #include "host/element_store.h"
 #include "host/opening_slots.h"
 #include "host/wall_elevation.h"
+#include "host/wall_faces.h"
 #include "host/wall_outline.h"
+#include "host/wall_polygon_body.h"
 
 #include <algorithm>
 #include <array>
@@ -107,34 +109,13 @@ class Wall_frame
         return api::Coord_2d{(b.x - a.x) / n, (b.y - a.y) / n};
     }
 
-    // A face of vertex loops whose first loop runs counter-clockwise seen along -normal (from
-    // outside) and the others the other way, whatever order they came in.
     void face(std::vector<std::vector<std::int32_t>> loops, double nx, double ny, double nz,
               std::int16_t material)
     {
-        const std::vector<api::Coord_3d>& v = vertices_so_far();
-        for (std::size_t c = 0; c < loops.size(); ++c)
-        {
-            double sx = 0.0, sy = 0.0, sz = 0.0;
-            const auto& loop = loops[c];
-            for (std::size_t k = 0; k < loop.size(); ++k)
-            {
-                const api::Coord_3d& a = v[std::size_t(loop[k] - 1)];
-                const api::Coord_3d& b = v[std::size_t(loop[(k + 1) % loop.size()] - 1)];
-                sx += (a.y - b.y) * (a.z + b.z);
-                sy += (a.z - b.z) * (a.x + b.x);
-                sz += (a.x - b.x) * (a.y + b.y);
-            }
-            const bool along = sx * nx + sy * ny + sz * nz > 0.0;
-            if (along != (c == 0))
-                std::reverse(loops[c].begin(), loops[c].end());
-        }
-        builder.face(loops, builder.vector(nx, ny, nz), material);
+        add_wall_face(builder, std::move(loops), nx, ny, nz, material);
     }
 
   private:
-    const std::vector<api::Coord_3d>& vertices_so_far() { return builder.vertices(); }
-
     const Wall_band& band;
     const Wall_elevation& elevation;
     double bottom;
@@ -142,16 +123,55 @@ class Wall_frame
     std::map<std::tuple<int, std::size_t, std::size_t>, std::int32_t> made;
 };
 
-std::optional<std::vector<Model_body>>
-polygon_wall_model(const Stored_element& element, const el::Wall_record& wall, double story_level)
+// A polygonal wall's polygon with its openings' holes as they are cut: none without a polygon,
+// and no elevation when the wall has no holes or its reference line gives them no place.
+struct Polygon_wall_cut
 {
-    const auto contours = polygon_contours(element.record, element.memo.fields,
-                                           offsetof(el::Wall_record, outline_points));
+    Plan_contours contours;
+    std::optional<Polygon_wall_axis> axis;
+    std::optional<Wall_elevation> elevation;
+};
+
+std::optional<Polygon_wall_cut> polygon_wall_cut(Host& host, const Stored_element& element,
+                                                 const el::Wall_record& wall)
+{
+    auto contours = polygon_contours(element.record, element.memo.fields,
+                                     offsetof(el::Wall_record, outline_points));
     if (!contours)
         return std::nullopt;
+    Polygon_wall_cut cut;
+    cut.contours = std::move(*contours);
+    std::vector<Wall_hole> holes = holes_of(host, wall);
+    if (holes.empty())
+        return cut;
+    cut.axis = polygon_wall_axis({wall.begin_x, wall.begin_y}, {wall.end_x, wall.end_y},
+                                 cut.contours);
+    if (!cut.axis)
+        return cut;
+    // Measured from the polygon's first point along the line, as the elevation runs.
+    for (Wall_hole& h : holes)
+    {
+        h.x0 -= cut.axis->first;
+        h.x1 -= cut.axis->first;
+    }
+    const std::vector<double> cuts = polygon_wall_cuts(*cut.axis, cut.contours);
+    cut.elevation.emplace(cuts.back(), wall.height, cuts, holes);
+    return cut;
+}
+
+std::optional<std::vector<Model_body>> polygon_wall_model(Host& host, const Stored_element& element,
+                                                          const el::Wall_record& wall,
+                                                          double story_level)
+{
+    const auto cut = polygon_wall_cut(host, element, wall);
+    if (!cut)
+        return std::nullopt;
     const double bottom = story_level + wall.base;
-    return std::vector<Model_body>{prism_body(*contours, bottom, bottom + wall.height,
-                                              wall.material3, wall.material3, wall.material1)};
+    if (!cut->elevation || cut->elevation->holes().empty())
+        return std::vector<Model_body>{prism_body(cut->contours, bottom, bottom + wall.height,
+                                                  wall.material3, wall.material3, wall.material1)};
+    return std::vector<Model_body>{polygon_wall_body(cut->contours, *cut->axis, *cut->elevation,
+                                                     bottom, {wall.material1, wall.material3})};
 }
 
 } // namespace
@@ -167,7 +187,15 @@ nlohmann::ordered_json wall_model_json(Host& host, const Stored_element& element
     out["closed"] = is_closed_shell(model->front());
     out["volume"] = enclosed_volume(model->front());
     nlohmann::ordered_json holes = nlohmann::ordered_json::array();
-    if (wall.kind != 2)
+    if (wall.kind == 2)
+    {
+        // Along the reference line from its begin point, as the openings' places are.
+        const auto cut = polygon_wall_cut(host, element, wall);
+        if (cut && cut->elevation)
+            for (const Wall_hole& h : cut->elevation->holes())
+                holes.push_back({h.x0 + cut->axis->first, h.x1 + cut->axis->first, h.z0, h.z1});
+    }
+    else
     {
         const double length = reference_length(wall);
         const Wall_elevation elevation(length, wall.height, {0.0, length}, holes_of(host, wall));
@@ -193,7 +221,7 @@ std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_eleme
 {
     const el::Wall_record wall = wall_of(element.record);
     if (wall.kind == 2)
-        return polygon_wall_model(element, wall, story_level);
+        return polygon_wall_model(host, element, wall, story_level);
     if (wall.kind != 0 && wall.kind != 1)
         return std::nullopt;
     const Wall_band band = wall_band(wall);

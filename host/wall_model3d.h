@@ -4,7 +4,7 @@
 // story's level plus its base elevation up by its height. The long face at lo carries material
 // @118, the one at hi material @120, the two ends, the top, the bottom and the holes' sides
 // material @122. A polygonal wall (kind 2) is the polygon of its memo raised the same way, its
-// sides of material @118.
+// sides of material @118, its top and bottom of @122.
 //
 // Each door and window standing in a straight or curved wall cuts a hole through the whole
 // band: along the reference line (the arc of a curved wall) from its position - width / 2 to
@@ -12,7 +12,9 @@
 // (chosen). A hole is clipped at the wall's ends, bottom and top, where it leaves a notch, and
 // overlapping holes make one (host/wall_elevation.h); the body stays one closed shell. The top
 // and the bottom are one face each between the notches that reach them; a curved wall's long
-// faces are one per chord and side. Polygonal walls get no holes.
+// faces are one per chord and side. A polygonal wall's openings are placed along its reference
+// line in the same way, and each cuts the polygon's whole depth across the line
+// (host/wall_polygon_body.h); a polygonal wall whose begin and end coincide gets no holes.
 
 #include "host/model3d.h"
 

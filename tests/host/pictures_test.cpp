@@ -279,11 +279,21 @@ TEST_F(Pictures, FormatsWithoutAReaderAndBadRecordsAreRefused)
     EXPECT_EQ(target.data, nullptr);
 }
 
+// A PICT, and a run-length coded bitmap whose data is damaged, each get a line in the report
+// window saying why; a run-length coded bitmap that is whole converts.
 TEST_F(Pictures, TheKindsTheHostCannotConvertAreNamedInItsReportWindow)
 {
     std::string rle = ps::bmp_24(2, 2, {0, 0, 0, 0});
     const std::uint32_t rle8 = 1;
     std::memcpy(rle.data() + 30, &rle8, sizeof rle8);
+    const std::vector<std::uint32_t> colours = {0x102030, 0xA0B0C0};
+    // Two rows: 1 0 1 at the bottom, then 0 0 0 (the end of the bitmap skips the top row).
+    const std::string whole = ps::rle_bmp(8, 3, 2, std::string("\x01\x01\x01\x00\x01\x01\x00\x01", 8),
+                                          colours);
+    host::Decoded_picture picture;
+    ASSERT_EQ(convert(picture_bmp, whole, &picture), api::err_ok);
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint32_t>{0x102030, 0x102030, 0x102030, 0xA0B0C0,
+                                                          0x102030, 0xA0B0C0}));
     struct Case
     {
         std::uint32_t type;
@@ -292,7 +302,8 @@ TEST_F(Pictures, TheKindsTheHostCannotConvertAreNamedInItsReportWindow)
     };
     const Case cases[] = {
         {picture_pict, std::string(600, '\0'), "no PICT pictures"},
-        {picture_bmp, rle, "no RLE-compressed bitmaps"},
+        {picture_bmp, rle,
+         "run-length coded bitmap is damaged (RLE8 data in a bitmap of other than 8 bits"},
     };
     for (const Case& c : cases)
     {

@@ -71,6 +71,8 @@ TEST(ScenarioWalls, BadWallsAreRefusedWithTheirPlace)
         {{{"begin", {0, "x"}}}, "project.elements[0].begin[1]"},
         {{{"arc", 7.0}}, "an arc of a full turn or more"},
         {{{"colour", 3}}, "unknown key \"colour\""},
+        {{{"outline", {{0, 0}, {1, 0}}}}, "project.elements[0].outline"},
+        {{{"outline", {{0, 0}, {1, 0}, {1, 1}}}, {"height", -1}}, "a height that is not positive"},
     };
     for (const Case& c : cases)
     {
@@ -221,18 +223,19 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
                 EXPECT_EQ((*found)[key], given[key]) << given["id"] << " " << key;
             }
         ASSERT_EQ((*found)["outline"].size(), 1u) << given["id"];
+        EXPECT_EQ(found->contains("polygonal"), given.contains("outline")) << given["id"];
         EXPECT_NE(svg.find("id=\"" + (*found)["guid"].get<std::string>() + "\" class=\"Wall\""),
                   std::string::npos);
     }
-    // Five whole walls, and the garden wall and its copy each in three pieces round the gaps
-    // their door and window cut, with the openings drawn in the gaps.
-    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 11) << "the wall bands' closed pieces";
+    // Five whole walls, and the garden wall, its copy and the polygonal screen wall each in three
+    // pieces round the gaps their door and window cut, with the openings drawn in the gaps.
+    EXPECT_EQ(std::count(svg.begin(), svg.end(), 'Z'), 14) << "the wall bands' closed pieces";
     for (const char* symbol : {"class=\"door-leaf\"", "class=\"window-frame\""})
     {
         std::size_t count = 0;
         for (auto at = svg.find(symbol); at != std::string::npos; at = svg.find(symbol, at + 1))
             ++count;
-        EXPECT_EQ(count, 2u) << symbol;
+        EXPECT_EQ(count, 3u) << symbol;
     }
 
     // The door and the window stand in the curved wall and cut its body; the copy has both.
@@ -250,6 +253,21 @@ TEST(ScenarioWalls, TheExampleListsEveryWallWithItsOutlineAndThePlanDrawsThem)
         ASSERT_EQ(body["holes"].size(), 2u);
         EXPECT_EQ(body["holes"][0], ojson::array({1.05, 1.95, 0.0, 1.2})) << "the door, clipped";
         EXPECT_EQ(body["holes"][1], ojson::array({4.1, 4.9, 0.4, 0.9}));
+    }
+    // The polygonal screen wall: its polygon as its outline, and a hole for each opening, the
+    // polygon's whole depth across its reference line; its body is the polygon's prism less the
+    // holes: 2.1 m2 by 2.4 m, less 0.348 m2 of the polygon for 1 m of the window and 0.378 m2
+    // for the door's 2.1 m.
+    {
+        const ojson screen = wall_named("screen");
+        EXPECT_EQ(screen["polygonal"], true);
+        EXPECT_EQ(screen["outline"][0]["points"].size(), 5u);
+        const ojson& body = screen["body"];
+        EXPECT_EQ(body["closed"], true);
+        ASSERT_EQ(body["holes"].size(), 2u);
+        EXPECT_NEAR(body["holes"][0][0].get<double>(), 3.95, 1e-12) << "the door first";
+        EXPECT_NEAR(body["holes"][1][1].get<double>(), 2.4, 1e-12);
+        EXPECT_NEAR(body["volume"].get<double>(), 2.1 * 2.4 - 0.348 - 0.378 * 2.1, 1e-9);
     }
     std::map<std::string, std::vector<std::string>> in_wall;
     for (const ojson& e : elements)

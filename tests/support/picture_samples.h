@@ -67,6 +67,32 @@ inline std::string bmp_24(int width, int height, const std::vector<std::uint32_t
     return out;
 }
 
+// A BMP file of a run-length coded stream: `bits` 8 (RLE8) or 4 (RLE4), the colours as its
+// colour table, the pixel data right after it.
+inline std::string rle_bmp(int bits, int width, int height, const std::string& stream,
+                    std::vector<std::uint32_t> colours)
+{
+    const std::uint32_t offset = 14 + 40 + std::uint32_t(colours.size()) * 4;
+    std::string out = "BM";
+    put32(out, offset + std::uint32_t(stream.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, std::uint32_t(width));
+    put32(out, std::uint32_t(height));
+    put16(out, 1);
+    put16(out, std::uint16_t(bits));
+    put32(out, bits == 8 ? 1 : 2);
+    put32(out, std::uint32_t(stream.size()));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, std::uint32_t(colours.size()));
+    put32(out, 0);
+    for (const std::uint32_t c : colours)
+        put32(out, c);
+    return out + stream;
+}
+
 // LZW codes of GIF image data, packed and cut into sub-blocks, after the minimum code size.
 // GCC 12 sees an unbounded memcmp in the byte-string map's comparisons once they are inlined
 // (a false -Wstringop-overread); the keys are never longer than the table allows.
