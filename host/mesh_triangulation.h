@@ -4,6 +4,7 @@
 //
 // Interface (for the 3D model and the element store):
 //   triangulate_mesh(record, memo) -> Mesh_surface    the surface of a mesh record and its memo
+//   mesh_refusal(record, memo)     -> std::string     why the host refuses it, or empty
 //   mesh_surface(host, element)    -> const Mesh_surface*
 //                                   the same, kept per element and made again only when the
 //                                   element's record or memo changed; null for an element that
@@ -60,6 +61,11 @@ struct Mesh_surface
 
 Mesh_surface triangulate_mesh(const platform::api::element::Element_record& record,
                               const Stored_memo& memo);
+
+// Why the host refuses the mesh (Mesh_surface::why), or empty when it accepts it; worked out
+// from the outline alone, without triangulating the level points.
+std::string mesh_refusal(const platform::api::element::Element_record& record,
+                         const Stored_memo& memo);
 
 // Null for an element that is no mesh.
 const Mesh_surface* mesh_surface(Host& host, const Stored_element& element);

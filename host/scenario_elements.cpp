@@ -724,16 +724,17 @@ bool host_takes(const json& value, const Stored_element& element, const std::str
 {
     if (element.record.header.type != type_mesh)
         return true;
-    const Mesh_surface surface = triangulate_mesh(element.record, element.memo);
-    if (!surface.refused)
+    // The outline decides; the store triangulates the level points when it takes the mesh.
+    const std::string why = mesh_refusal(element.record, element.memo);
+    if (why.empty())
         return true;
-    const bool of_levels = surface.why.find("level") != std::string::npos;
+    const bool of_levels = why.find("level") != std::string::npos;
     std::string place = at;
     if (!of_levels && value.contains("outline"))
         place += ".outline";
     else if (!of_levels)
         return problem.fail(at, "a mesh needs its \"outline\"");
-    return problem.fail(place, "the host refuses the mesh: " + surface.why);
+    return problem.fail(place, "the host refuses the mesh: " + why);
 }
 
 } // namespace

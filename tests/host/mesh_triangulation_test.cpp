@@ -278,7 +278,29 @@ TEST(MeshTriangulation, MeshesTheHostDoesNotAcceptAreRefused)
         const auto surface = surface_of(c.input);
         EXPECT_TRUE(surface.refused) << c.name;
         EXPECT_FALSE(surface.why.empty()) << c.name;
+        // The check of a scenario's meshes gives the same reason without the triangulation.
+        EXPECT_EQ(host::mesh_refusal(c.input.record, c.input.memo), surface.why) << c.name;
     }
+    const Mesh_input accepted = mesh_of({square}, {{{5, 5, 7}}, {{2, 2, 1}, {8, 8, 1}}});
+    EXPECT_EQ(host::mesh_refusal(accepted.record, accepted.memo), "");
+}
+
+TEST(MeshTriangulation, PointsAfterTheLastLineEndAreLevelPointsOfTheirOwn)
+{
+    // The ends name one line of two points; the two points after it are lines of their own.
+    Mesh_input input = mesh_of({square}, {{{2, 2, 4}, {2, 8, 4}}, {{5, 5, 9}}, {{8, 5, 6}}});
+    const std::vector<std::uint32_t> ends{2};
+    input.memo.fields[9] = bytes_of(ends);
+    std::int32_t lines = 1;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&input.record) +
+                    offsetof(el::Mesh_record, level_lines),
+                &lines, sizeof lines);
+    const auto surface = surface_of(input);
+    ASSERT_FALSE(surface.refused) << surface.why;
+    EXPECT_DOUBLE_EQ(height_at(surface, 5, 5), 9.0);
+    EXPECT_DOUBLE_EQ(height_at(surface, 8, 5), 6.0);
+    EXPECT_DOUBLE_EQ(height_at(surface, 2, 5), 4.0); // along the line's constraint
+    EXPECT_EQ(surface.vertices.size(), 8u);
 }
 
 class MeshTriangulationStore : public Host_fixture
