@@ -48,6 +48,14 @@ class Archi_mesh_memo : public virtual Archi_memo
     // A level line of each point, in their order; the points are moved in when the memo has
     // no level lines yet.
     void add_level_points(std::vector<Archi_point> points);
+    // The lines as held, nothing loaded or unfolded: the flat block (each point a line of one
+    // point, ahead of the others), then the other lines. For a reader that walks a survey's
+    // level points without making a path of each.
+    const std::vector<Archi_point>& get_flat_level_points() const { return level_points; }
+    const std::vector<std::unique_ptr<Archi_path>>& get_other_level_lines() const
+    {
+        return level_lines;
+    }
     // Every level line has a vertex (an empty list is valid).
     bool level_lines_valid() const;
 

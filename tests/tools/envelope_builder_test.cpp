@@ -353,6 +353,12 @@ TEST(EnvelopeIndex, TheContourAnswersAsThePolygonDoes)
             p = Archi_point(star[i % 40].x, star[i % 40].y, i % 2 == 0 ? star[i % 40].z : 9);
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
         ASSERT_EQ(contour.contains(p), polygon.contains(p));
+        std::int32_t first_equal = -1;
+        for (std::int32_t k = 0; k < 40 && first_equal < 0; ++k)
+            if (star[std::size_t(k)].equal_2d(p, 6))
+                first_equal = k;
+        ASSERT_EQ(contour.vertex_at(p), first_equal);
+        ASSERT_EQ(contour.holds(p), first_equal >= 0 || polygon.contains(p));
         std::int32_t nearest = 0;
         for (std::int32_t k = 1; k < 40; ++k)
             if (contour.edge_distance(k, p) < contour.edge_distance(nearest, p))
@@ -450,6 +456,34 @@ TEST(EnvelopeCompute, LevelPointsAndLinesAreClippedToTheEnvelopesOutline)
     EXPECT_EQ(cut->get_vertex(0), Archi_point(5, 4, 3));
     // The outline has no vertex at (5, 8): the height along the level line, not 0.
     EXPECT_EQ(cut->get_vertex(1), Archi_point(5, 8, 3 + 1.1 * 4 / 5.5));
+}
+
+TEST(EnvelopeCompute, ASurveysFlatLevelPointsAreCarriedInOrderBeforeTheLinesAfterThem)
+{
+    // A survey's points held as one block, then a line, then a point after the line: the
+    // envelope keeps those inside the plot in the terrain's order.
+    Surface s = sloped_square();
+    s.mesh.add_level_points({{5, 3, 0.5}, {0.5, 0.5, 0.05}, {3, 7, 1.5}, {2, 1, 0.25}});
+    s.mesh.add_level_line(line_of({{5, 4, 3}, {5, 9.5, 4.1}}));
+    s.mesh.add_level_point({8, 2, 1});
+    envelope_builder builder;
+    s.init(builder);
+    Archi_mesh envelope;
+    ASSERT_TRUE(
+        builder.compute(polygon_of({{2, 1, 0}, {9, 1, 0}, {9, 8, 0}, {2, 8, 0}}), envelope));
+
+    // (2, 1) is the plot's corner: on the outline, so held.
+    const std::vector<std::vector<Archi_point>> expected = {
+        {{5, 3, 0.5}}, {{3, 7, 1.5}}, {{2, 1, 0.25}},
+        {{5, 4, 3}, {5, 8, 3 + 1.1 * 4 / 5.5}}, {{8, 2, 1}}};
+    ASSERT_EQ(envelope.get_level_line_count(), std::int32_t(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const Archi_path* line = envelope.get_level_line(std::int32_t(i));
+        ASSERT_EQ(line->vertex_count(), std::int32_t(expected[i].size())) << i;
+        for (std::size_t k = 0; k < expected[i].size(); ++k)
+            EXPECT_EQ(line->get_vertex(std::int32_t(k)), expected[i][k]) << i << ", " << k;
+    }
 }
 
 TEST(EnvelopeCompute, ACutWhereTheOutlineHasAVertexTakesThatVertexsHeight)

@@ -1,6 +1,7 @@
 // The envelope engine's uniform grid against a walk over every box: for point, box and segment
 // queries on several layouts (boxes spread over a square, all on one line, all at one point,
-// slivers across the whole extent, segments nearly level or nearly upright), every box that
+// slivers across the whole extent, segments nearly level or nearly upright; cells of one entry,
+// of several, and one cell for all), every box that
 // meets the query is among the answer, which is ascending and free of repeats.
 
 #include "tools/boundary/envelope_grid.h"
@@ -74,6 +75,7 @@ struct layout
     double width, height; // of the extent the box corners are drawn from
     double size;          // the largest box side
     int slivers;          // boxes across the whole extent
+    std::size_t per_cell = 1; // entries per cell asked of the grid
 };
 
 class envelope_grid_layouts : public testing::TestWithParam<layout>
@@ -93,7 +95,7 @@ TEST_P(envelope_grid_layouts, every_box_meeting_a_query_is_offered)
         if (i % (3000 / (l.slivers + 1)) == 0 && l.slivers > 0)
             boxes.push_back({-1.0, y, l.width + 1.0, y + l.size * 0.01});
     }
-    const envelope_grid grid(boxes);
+    const envelope_grid grid(boxes, l.per_cell);
     ASSERT_EQ(grid.size(), boxes.size());
 
     std::vector<std::uint32_t> answer;
@@ -126,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                     layout{"with_slivers", 1000.0, 1000.0, 20.0, 5},
                     layout{"flat_line", 1000.0, 0.0, 0.0, 0},
                     layout{"one_point", 0.0, 0.0, 0.0, 0},
-                    layout{"long_strip", 1e6, 1.0, 5.0, 0}),
+                    layout{"long_strip", 1e6, 1.0, 5.0, 0},
+                    layout{"square_coarse", 1000.0, 1000.0, 20.0, 0, 4},
+                    layout{"with_slivers_coarse", 1000.0, 1000.0, 20.0, 5, 4},
+                    layout{"long_strip_coarse", 1e6, 1.0, 5.0, 0, 4},
+                    layout{"one_cell", 1000.0, 1000.0, 20.0, 0, 100000}),
     [](const testing::TestParamInfo<layout>& info) { return std::string(info.param.name); });
 
 TEST(envelope_grid, empty_grid_answers_nothing)

@@ -119,8 +119,21 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
     face_points.clear();
     face_starts.assign(1, 0);
     face_keys.clear();
+    // Room for every polygon of triangles: reserved pages that stay unused cost nothing, while
+    // growing lists of this size copy and touch their memory again and again.
+    std::size_t polygon_count = 0, edge_count = 0, vertex_count = 0;
+    for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
+    {
+        polygon_count += body.get_polygons().size();
+        edge_count += body.get_edges().size();
+        vertex_count += body.get_vertices().size();
+    }
+    face_points.reserve(polygon_count * 3);
+    face_starts.reserve(polygon_count + 1);
     std::vector<std::uint32_t> edge_indices;
     std::vector<std::uint32_t> vertex_indices;
+    edge_indices.reserve(polygon_count * 3);
+    vertex_indices.reserve(polygon_count * 4);
     for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
         for (const auto& polygon : body.get_polygons())
         {
@@ -145,6 +158,8 @@ void envelope_builder::init_from_mesh(Archi_mesh& mesh)
     // Second pass: the terrain edges and the vertices, in the bodies' own order.
     std::vector<Archi_arc_edge> edges;
     std::vector<Archi_point> points;
+    edges.reserve(edge_count);
+    points.reserve(vertex_count);
     for (const Archi_frame::Archi_3d_body& body : description.get_bodies())
     {
         for (const auto& edge : body.get_edges())

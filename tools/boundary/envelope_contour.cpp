@@ -28,11 +28,114 @@ double box_distance(const plan_box& box, double x, double y)
     return std::hypot(dx, dy);
 }
 
+struct chord_box
+{
+    double x1, y1, x2, y2;
+};
+
+// The box within the polygon's reach of the point.
+chord_box near_box(double px, double py)
+{
+    return {px - chord_reach, py - chord_reach, px + chord_reach, py + chord_reach};
+}
+
 } // namespace
 
+// The chords' boxes twice: in an R-tree for the nearest-edge search, and in bands of y for the
+// point tests, which look at one band or two. A query takes the chords whose box meets its box
+// (closed, as the R-tree's intersection test), so that each answer is the R-tree's; a chord
+// lies in every band its box reaches, one reaching very many is kept apart and looked at always.
 struct envelope_contour::tree
 {
     box_tree edges;
+    std::vector<chord_box> boxes;
+    double y0 = 0.0;
+    double per_band = 0.0;
+    std::size_t bands = 1;
+    std::vector<std::uint32_t> band_starts; // per band where its chords start, and the end
+    std::vector<std::uint32_t> band_chords;
+    std::vector<std::uint32_t> apart;
+
+    static constexpr std::size_t bands_apart = 64;
+
+    std::size_t band(double y) const
+    {
+        const double f = std::floor((y - y0) * per_band);
+        if (!(f > 0.0))
+            return 0;
+        if (f >= double(bands - 1))
+            return bands - 1;
+        return std::size_t(f);
+    }
+
+    void build()
+    {
+        double low = boxes.front().y1, high = boxes.front().y2;
+        for (const chord_box& b : boxes)
+        {
+            low = std::min(low, b.y1);
+            high = std::max(high, b.y2);
+        }
+        y0 = low;
+        const double extent = high - low;
+        if (std::isfinite(extent) && extent > 0.0)
+        {
+            bands = boxes.size();
+            per_band = double(bands) / extent;
+            if (!std::isfinite(per_band))
+            {
+                bands = 1;
+                per_band = 0.0;
+            }
+        }
+        band_starts.assign(bands + 1, 0);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans(boxes.size());
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+        {
+            spans[k] = {std::uint32_t(band(boxes[k].y1)), std::uint32_t(band(boxes[k].y2))};
+            if (spans[k].second - spans[k].first >= bands_apart)
+            {
+                apart.push_back(std::uint32_t(k));
+                continue;
+            }
+            for (std::uint32_t r = spans[k].first; r <= spans[k].second; ++r)
+                ++band_starts[r + 1];
+        }
+        for (std::size_t r = 1; r < band_starts.size(); ++r)
+            band_starts[r] += band_starts[r - 1];
+        band_chords.resize(band_starts.back());
+        std::vector<std::uint32_t> next(band_starts.begin(), band_starts.end() - 1);
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+        {
+            if (kept < apart.size() && apart[kept] == k)
+            {
+                ++kept;
+                continue;
+            }
+            for (std::uint32_t r = spans[k].first; r <= spans[k].second; ++r)
+                band_chords[next[r]++] = std::uint32_t(k);
+        }
+    }
+
+    // Calls f(k) for every chord k whose box meets the query box; a chord may come more than
+    // once when the query spans several bands.
+    template <class F> void meeting(const chord_box& query, F f) const
+    {
+        const auto meets = [&](std::uint32_t k)
+        {
+            const chord_box& b = boxes[k];
+            return !(b.x2 < query.x1 || query.x2 < b.x1 || b.y2 < query.y1 || query.y2 < b.y1);
+        };
+        const std::size_t last = band(query.y2);
+        for (std::size_t r = band(query.y1); r <= last; ++r)
+            for (std::uint32_t i = band_starts[r]; i < band_starts[r + 1]; ++i)
+                if (meets(band_chords[i]))
+                    f(band_chords[i]);
+        for (const std::uint32_t k : apart)
+            if (meets(k))
+                f(k);
+    }
 };
 
 envelope_contour::envelope_contour(const Archi_polygon& source) : polygon(source)
@@ -53,16 +156,19 @@ envelope_contour::envelope_contour(const Archi_polygon& source) : polygon(source
         return;
     std::vector<box_entry> entries;
     entries.reserve(vertices.size());
+    edges->boxes.reserve(vertices.size());
     for (std::int32_t k = 0; k < n; ++k)
     {
         const Archi_point& a = vertices[std::size_t(k)];
         const Archi_point& b = vertices[std::size_t(k + 1 == n ? 0 : k + 1)];
-        entries.emplace_back(
-            plan_box(plan_point(std::min(a.get_x(), b.get_x()), std::min(a.get_y(), b.get_y())),
-                     plan_point(std::max(a.get_x(), b.get_x()), std::max(a.get_y(), b.get_y()))),
-            std::uint32_t(k));
+        const chord_box box = {std::min(a.get_x(), b.get_x()), std::min(a.get_y(), b.get_y()),
+                                     std::max(a.get_x(), b.get_x()), std::max(a.get_y(), b.get_y())};
+        edges->boxes.push_back(box);
+        entries.emplace_back(plan_box(plan_point(box.x1, box.y1), plan_point(box.x2, box.y2)),
+                             std::uint32_t(k));
     }
     edges->edges = box_tree(entries);
+    edges->build();
 }
 
 envelope_contour::~envelope_contour() = default;
@@ -79,22 +185,23 @@ bool envelope_contour::contains(const Archi_point& point) const
 
     // The vertices and chords near the point: on a vertex in space is inside, on one in plan
     // only is not (the chord walk sees it from nowhere), on a chord between its ends is.
-    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
-                        plan_point(px + chord_reach, py + chord_reach));
+    bool on_vertex = false;
     bool on_plan_vertex = false;
     bool on_chord = false;
-    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
-    {
-        const std::size_t k = it->second;
-        const Archi_point& a = vertices[k];
-        const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
-        if (a == point)
-            return true;
-        if (a.equal_2d(point, 6))
-            on_plan_vertex = true;
-        else if (Archi_segment(a, b).contains(point, false, 6))
-            on_chord = true;
-    }
+    edges->meeting(near_box(px, py),
+                   [&](std::size_t k)
+                   {
+                       const Archi_point& a = vertices[k];
+                       const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
+                       if (a == point)
+                           on_vertex = true;
+                       else if (a.equal_2d(point, 6))
+                           on_plan_vertex = true;
+                       else if (Archi_segment(a, b).contains(point, false, 6))
+                           on_chord = true;
+                   });
+    if (on_vertex)
+        return true;
     if (on_plan_vertex)
         return false;
     if (on_chord)
@@ -112,41 +219,43 @@ bool envelope_contour::holds(const Archi_point& point) const
     const std::size_t n = vertices.size();
     // A vertex equal in plan holds the point whatever its height; with none, no vertex is
     // equal in space either, and contains comes down to the chords and the ray.
-    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
-                        plan_point(px + chord_reach, py + chord_reach));
+    bool on_vertex = false;
     bool on_chord = false;
-    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
-    {
-        const std::size_t k = it->second;
-        const Archi_point& a = vertices[k];
-        if (a.equal_2d(point, 6))
-            return true;
-        if (!on_chord)
-            on_chord = Archi_segment(a, vertices[k + 1 == n ? 0 : k + 1]).contains(point, false, 6);
-    }
-    return on_chord || inside_by_ray(px, py);
+    edges->meeting(near_box(px, py),
+                   [&](std::size_t k)
+                   {
+                       const Archi_point& a = vertices[k];
+                       if (on_vertex || a.equal_2d(point, 6))
+                           on_vertex = true;
+                       else if (!on_chord)
+                           on_chord = Archi_segment(a, vertices[k + 1 == n ? 0 : k + 1])
+                                          .contains(point, false, 6);
+                   });
+    return on_vertex || on_chord || inside_by_ray(px, py);
 }
 
 bool envelope_contour::inside_by_ray(double px, double py) const
 {
     const std::size_t n = vertices.size();
     // Only chords whose box meets the ray can cross it.
+    // The ray's box lies in one band, so each chord comes once.
     const double big = std::numeric_limits<double>::max();
-    const plan_box ray(plan_point(px - 1e-9 * (1.0 + std::fabs(px)), py), plan_point(big, py));
+    const chord_box ray = {px - 1e-9 * (1.0 + std::fabs(px)), py, big, py};
     bool inside = false;
-    for (auto it = edges->edges.qbegin(bgi::intersects(ray)); it != edges->edges.qend(); ++it)
-    {
-        const std::size_t k = it->second;
-        const Archi_point& a = vertices[k];
-        const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
-        if ((a.get_y() > py) != (b.get_y() > py))
-        {
-            const double x =
-                a.get_x() + (py - a.get_y()) * (b.get_x() - a.get_x()) / (b.get_y() - a.get_y());
-            if (px < x)
-                inside = !inside;
-        }
-    }
+    edges->meeting(ray,
+                   [&](std::size_t k)
+                   {
+                       const Archi_point& a = vertices[k];
+                       const Archi_point& b = vertices[k + 1 == n ? 0 : k + 1];
+                       if ((a.get_y() > py) != (b.get_y() > py))
+                       {
+                           const double x = a.get_x() + (py - a.get_y()) *
+                                                            (b.get_x() - a.get_x()) /
+                                                            (b.get_y() - a.get_y());
+                           if (px < x)
+                               inside = !inside;
+                       }
+                   });
     return inside;
 }
 
@@ -161,15 +270,14 @@ std::int32_t envelope_contour::vertex_at(const Archi_point& point) const
                 return std::int32_t(k);
         return -1;
     }
-    const plan_box near(plan_point(px - chord_reach, py - chord_reach),
-                        plan_point(px + chord_reach, py + chord_reach));
     std::int32_t first = -1;
-    for (auto it = edges->edges.qbegin(bgi::intersects(near)); it != edges->edges.qend(); ++it)
-    {
-        const std::int32_t k = std::int32_t(it->second);
-        if ((first < 0 || k < first) && vertices[std::size_t(k)].equal_2d(point, 6))
-            first = k;
-    }
+    edges->meeting(near_box(px, py),
+                   [&](std::size_t at)
+                   {
+                       const std::int32_t k = std::int32_t(at);
+                       if ((first < 0 || k < first) && vertices[at].equal_2d(point, 6))
+                           first = k;
+                   });
     return first;
 }
 

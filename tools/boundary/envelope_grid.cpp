@@ -23,7 +23,8 @@ std::size_t cell_of(double v, double origin, double per_unit, std::size_t count)
 
 } // namespace
 
-envelope_grid::envelope_grid(std::vector<box> given) : boxes(std::move(given))
+envelope_grid::envelope_grid(std::vector<box> given, std::size_t entries_per_cell)
+    : boxes(std::move(given))
 {
     if (boxes.empty())
     {
@@ -42,7 +43,8 @@ envelope_grid::envelope_grid(std::vector<box> given) : boxes(std::move(given))
     y0 = y1;
     const double w = x2 - x1;
     const double h = y2 - y1;
-    const double target = double(boxes.size());
+    const double target =
+        std::max(1.0, std::ceil(double(boxes.size()) / double(std::max<std::size_t>(entries_per_cell, 1))));
     if (std::isfinite(w) && std::isfinite(h) && std::isfinite(w * h))
     {
         if (w > 0.0 && h > 0.0)

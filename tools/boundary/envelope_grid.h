@@ -6,7 +6,9 @@
 // order given) of every box registered in those cells, ascending and each once: a superset of
 // the boxes that meet the query, which the caller tests exactly.
 //
-// The grid has about as many cells as entries over the finite boxes' extent. A box covering
+// The grid has about one cell per given number of entries (one by default) over the finite
+// boxes' extent: boxes as large as the cells cover about four, so a grid asked a few questions
+// about many boxes is built faster with cells holding several. A box covering
 // very many cells (a sliver along the whole terrain) is kept apart and offered to every query,
 // so that no entry costs more than a few cells; an extent too large to divide gives one cell.
 
@@ -23,7 +25,7 @@ class envelope_grid
     };
 
     envelope_grid() = default;
-    explicit envelope_grid(std::vector<box> boxes);
+    explicit envelope_grid(std::vector<box> boxes, std::size_t entries_per_cell = 1);
 
     const box& get_box(std::uint32_t slot) const { return boxes[slot]; }
     std::size_t size() const { return boxes.size(); }

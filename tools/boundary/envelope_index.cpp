@@ -21,6 +21,9 @@ constexpr double face_reach = 1e-5;
 // A terrain edge touches a boundary edge within 5 decimals across it; its crossing points are
 // found at 6. The boxes are compared with this margin.
 constexpr double edge_reach = 1e-4;
+// The faces and edges are asked about only along the boundary polygon (its corners and sides),
+// so their grids are built coarse: a box then covers one cell or two instead of about four.
+constexpr std::size_t entries_per_cell = 4;
 // Two values equal at 3 decimals lie less than this apart.
 constexpr double vertex_reach = 1.1e-3;
 
@@ -106,7 +109,7 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
             index->face_positions.push_back(std::uint32_t(i));
         }
     }
-    index->faces = envelope_grid(std::move(boxes));
+    index->faces = envelope_grid(std::move(boxes), entries_per_cell);
 
     boxes.clear();
     boxes.reserve(edges.size());
@@ -120,7 +123,7 @@ envelope_index::envelope_index(const std::vector<Archi_point>& vertices,
             index->edge_positions.push_back(std::uint32_t(i));
         }
     }
-    index->edges = envelope_grid(std::move(boxes));
+    index->edges = envelope_grid(std::move(boxes), entries_per_cell);
 }
 
 envelope_index::~envelope_index() = default;

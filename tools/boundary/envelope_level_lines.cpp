@@ -91,11 +91,14 @@ void envelope_builder::carry_level_lines(const Archi_polygon& envelope_outline,
                                          Archi_mesh& envelope)
 {
     const envelope_contour outline(envelope_outline);
-    for (std::int32_t i = 0;; ++i)
-    {
-        const Archi_path* line = terrain.get_level_line(i);
-        if (line == nullptr)
-            break;
+    if (!terrain.ensure_loaded())
+        return;
+    // The terrain's level points stay a flat block and those inside go into the envelope's as
+    // points: the lines of one point that a walk over the paths would carry, in their order,
+    // without a path made for each.
+    for (const Archi_point& point : terrain.get_flat_level_points())
+        if (outline.holds(point))
+            envelope.add_level_point(point);
+    for (const auto& line : terrain.get_other_level_lines())
         clip_line(outline, *line, envelope);
-    }
 }
