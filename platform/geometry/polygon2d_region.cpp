@@ -340,6 +340,8 @@ bool polygon_valid(const Polygon& polygon)
             box.max_corner().y() > outline.max_corner().y())
             return false;
     }
+    if (surely_valid(polygon))
+        return true;
     bg::validity_failure_type failure = bg::no_failure;
     return bg::is_valid(polygon, failure);
 }
