@@ -116,6 +116,18 @@ class Handle_guard
 
 Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, true)
 {
+    read_record(data, false);
+}
+
+Archi_polygon Archi_polygon::without_collinear(const Geometry::Polygon2DData& data)
+{
+    Archi_polygon polygon;
+    polygon.read_record(data, true);
+    return polygon;
+}
+
+void Archi_polygon::read_record(const Geometry::Polygon2DData& data, bool drop_collinear)
+{
     if (data.nContours < 0 || data.nArcs < 0 || data.nVertices < 0)
     {
         bad_record();
@@ -155,21 +167,14 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
     }
 
     std::size_t a = 1;
+    std::vector<Plain_vertex> read;
     for (std::size_t c = 1; c < ends.size(); ++c)
     {
-        // Room for every vertex read, the closing repeat left out.
-        const std::uint32_t room = ends[c] - ends[c - 1] - 1;
-        std::unique_ptr<Archi_polygon> hole_polygon;
-        if (c > 1)
-        {
-            hole_polygon = std::make_unique<Archi_polygon>(true, room);
-        }
-        else
-        {
-            contour = Archi_path(room, true);
-        }
-        Archi_path& target = c == 1 ? contour : hole_polygon->contour;
-        // The closing repeat at ends[c] is not read.
+        // The vertices first, as plain values; the closing repeat at ends[c] is not read.
+        read.clear();
+        read.reserve(ends[c] - ends[c - 1] - 1);
+        auto same = [](const Plain_vertex& p, const Plain_vertex& q)
+        { return Archi_point(p.x, p.y, 0.0) == Archi_point(q.x, q.y, 0.0); };
         for (std::uint32_t k = ends[c - 1] + 1; k < ends[c]; ++k)
         {
             double angle = 0.0;
@@ -182,34 +187,54 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
                 }
                 ++a;
             }
-            const Archi_path_point vertex(Archi_point(coords[k].x, coords[k].y, 0.0), angle, 0);
-            const std::int32_t count = target.vertex_count();
+            // The angle as a path point keeps it.
+            const Plain_vertex vertex{coords[k].x, coords[k].y,
+                                      Archi_path_point(0.0, 0.0, 0.0, angle).get_angle()};
             // Coordinates further apart than two steps of the sixth decimal never round alike:
             // the rounding compare runs only for the few that may.
-            const bool near_last =
-                count > 0 &&
-                !(std::fabs(coords[k].x - target.get_vertex(count - 1).get_x()) > 2e-6 ||
-                  std::fabs(coords[k].y - target.get_vertex(count - 1).get_y()) > 2e-6);
-            if (near_last && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
-                                 static_cast<const Archi_point&>(vertex))
+            const bool near_last = !read.empty() && !(std::fabs(vertex.x - read.back().x) > 2e-6 ||
+                                                      std::fabs(vertex.y - read.back().y) > 2e-6);
+            if (near_last && same(read.back(), vertex))
             {
                 // A repeat of the vertex just read: the edge that really leaves the point is the
                 // one that starts at the repeat.
-                target.get_vertex(count - 1).set_angle(angle);
+                read.back().angle = vertex.angle;
                 continue;
             }
-            target.add_vertex(vertex);
+            read.push_back(vertex);
         }
         // A last vertex equal to the first closes the contour a second time.
-        const std::int32_t count = target.vertex_count();
-        if (count > 1 && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
-                             static_cast<const Archi_point&>(target.get_vertex(0)))
+        if (read.size() > 1 && same(read.back(), read.front()))
         {
-            target.remove_vertices(count - 1, 1);
+            read.pop_back();
         }
-        target.set_closed(true);
-        if (hole_polygon)
+        std::vector<std::int32_t> order;
+        if (c == 1 && drop_collinear && read.size() >= 2)
         {
+            order = collinear_kept(read);
+        }
+        else
+        {
+            order.resize(read.size());
+            for (std::size_t i = 0; i < read.size(); ++i)
+            {
+                order[i] = static_cast<std::int32_t>(i);
+            }
+        }
+        Archi_path path(static_cast<std::uint32_t>(order.size()), true);
+        for (const std::int32_t i : order)
+        {
+            const Plain_vertex& v = read[static_cast<std::size_t>(i)];
+            path.add_vertex(Archi_path_point(Archi_point(v.x, v.y, 0.0), v.angle, 0));
+        }
+        if (c == 1)
+        {
+            contour = std::move(path);
+        }
+        else
+        {
+            auto hole_polygon = std::make_unique<Archi_polygon>(true, 0);
+            hole_polygon->contour = std::move(path);
             add_hole(hole_polygon.release());
         }
     }
