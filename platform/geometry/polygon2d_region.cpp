@@ -326,6 +326,11 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 
 bool polygon_valid(const Polygon& polygon)
 {
+    return surely_valid(polygon) || boost_valid(polygon);
+}
+
+bool boost_valid(const Polygon& polygon)
+{
     // Boost sizes its integer grid by the box of the outer ring alone; a hole reaching beyond
     // that box (it cannot lie inside its outline then) would land outside the grid, where the
     // products of grid coordinates overflow. Such a polygon is refused before Boost sees it.
@@ -340,8 +345,6 @@ bool polygon_valid(const Polygon& polygon)
             box.max_corner().y() > outline.max_corner().y())
             return false;
     }
-    if (surely_valid(polygon))
-        return true;
     bg::validity_failure_type failure = bg::no_failure;
     return bg::is_valid(polygon, failure);
 }

@@ -17,6 +17,7 @@
 // left side.
 
 #include "platform/geometry/polygon2d_detail.h"
+#include "platform/geometry/polygon2d_verdicts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +32,12 @@ namespace
 
 using Int = std::int64_t;
 
+// Boost's grid coordinates lie within half its range of 0 for every polygon the quick test
+// maps (holes beyond the outline's box are left to Boost), so 32 bits hold them.
 struct Grid_point
 {
-    Int x;
-    Int y;
+    std::int32_t x;
+    std::int32_t y;
     bool operator==(const Grid_point& o) const { return x == o.x && y == o.y; }
 };
 
@@ -62,7 +65,10 @@ struct Boost_grid
     }
 
     // Half away from zero, as Boost rounds (r - 0.5 below zero, r + 0.5 else, truncated).
-    static Int round(double r) { return static_cast<Int>(r + std::copysign(0.5, r)); }
+    static std::int32_t round(double r)
+    {
+        return static_cast<std::int32_t>(r + std::copysign(0.5, r));
+    }
     Grid_point map(const Point& p) const
     {
         const double rx = int_min + (p.x() - min_x) * factor;
@@ -73,10 +79,10 @@ struct Boost_grid
 
 Int cross(const Grid_point& a, const Grid_point& b, const Grid_point& c)
 {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return (Int{b.x} - a.x) * (Int{c.y} - a.y) - (Int{b.y} - a.y) * (Int{c.x} - a.x);
 }
 
-int sign(Int v)
+template <typename T> int sign(T v)
 {
     return (v > 0) - (v < 0);
 }
@@ -133,7 +139,7 @@ bool boost_equal(const Point& p, const Point& q)
 // Whether Boost certainly finds no spike at the vertex between its neighbours (that differ from
 // it by Boost's equality): the outline either runs on through it or turns by more than
 // Boost's tolerance. `size` bounds the coordinates' magnitude.
-bool no_spike_at(const Point& prev, const Point& cur, const Point& next, double size)
+inline bool no_spike_at(const Point& prev, const Point& cur, const Point& next, double size)
 {
     constexpr double eps = std::numeric_limits<double>::epsilon();
     const double ux = cur.x() - prev.x();
@@ -165,21 +171,20 @@ bool surely_no_spikes(const Ring& ring, double size)
     // Neighbours that Boost may take for one point (both coordinates within epsilon times
     // their size) are rare: the walk over the vertices as they stand serves unless there are.
     const double apart = 2.0 * std::numeric_limits<double>::epsilon() * size;
-    bool plain = true;
+    auto plain_edge = [&](std::size_t i)
+    {
+        return std::fabs(ring[i + 1].x() - ring[i].x()) > apart ||
+               std::fabs(ring[i + 1].y() - ring[i].y()) > apart;
+    };
+    bool plain = plain_edge(n - 1);
     for (std::size_t i = 0; plain && i < n; ++i)
     {
-        plain = std::fabs(ring[i + 1].x() - ring[i].x()) > apart ||
-                std::fabs(ring[i + 1].y() - ring[i].y()) > apart;
+        plain = plain_edge(i);
+        if (plain && !no_spike_at(ring[i == 0 ? n - 1 : i - 1], ring[i], ring[i + 1], size))
+            return false;
     }
     if (plain)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            if (!no_spike_at(ring[i == 0 ? n - 1 : i - 1], ring[i], ring[i + 1], size))
-                return false;
-        }
         return true;
-    }
     std::vector<const Point*> distinct;
     distinct.reserve(ring.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -265,7 +270,7 @@ int certain_inside(const Point& q, const Ring& ring)
 
 struct Box
 {
-    Int x0, y0, x1, y1;
+    std::int32_t x0, y0, x1, y1;
     bool overlaps(const Box& o) const
     {
         return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
@@ -348,7 +353,7 @@ struct Grid_rings
             const Grid_point& p0 = from(s.ring, s.first);
             const Grid_point& p1 = to(s.ring, s.first + s.count - 1);
             const bool by_x = p0.x != p1.x;
-            const Int lo = by_x ? common.x0 : common.y0;
+            const std::int32_t lo = by_x ? common.x0 : common.y0;
             const bool rising = by_x ? p0.x < p1.x : p0.y < p1.y;
             auto along = [by_x](const Grid_point& p) { return by_x ? p.x : p.y; };
             std::uint32_t begin = s.first;
@@ -357,7 +362,7 @@ struct Grid_rings
             while (end - begin > 1)
             {
                 const std::uint32_t mid = begin + (end - begin) / 2;
-                const Int start = along(from(s.ring, mid));
+                const std::int32_t start = along(from(s.ring, mid));
                 const bool before = rising ? start < lo : start > (by_x ? common.x1 : common.y1);
                 if (before)
                     begin = mid;
@@ -559,6 +564,28 @@ bool surely_valid(const Polygon& polygon)
         }
     }
     return true;
+}
+
+Validity_verdicts validity_verdicts(const std::vector<std::vector<Coord2D>>& rings)
+{
+    Polygon polygon;
+    for (std::size_t r = 0; r < rings.size(); ++r)
+    {
+        Ring ring;
+        for (const Coord2D& p : rings[r])
+            ring.push_back(Point(p.x, p.y));
+        if (!ring.empty())
+            ring.push_back(ring.front());
+        if (r == 0)
+            polygon.outer() = std::move(ring);
+        else
+            polygon.inners().push_back(std::move(ring));
+    }
+    Validity_verdicts verdicts{};
+    verdicts.quick = surely_valid(polygon);
+    verdicts.boost = boost_valid(polygon);
+    verdicts.exact = exact_valid(MultiPolygon{polygon});
+    return verdicts;
 }
 
 } // namespace Geometry::detail
