@@ -110,11 +110,14 @@ Key key(const Point& p)
 class Vertex_index
 {
   public:
+    // A vertex as the ring it lies on and its position there; a loose edge's vertex is a ring
+    // of one.
     struct Place
     {
-        const Point* ring = nullptr; // the ring's first point; null for a loose edge's vertex
+        const Point* ring = nullptr; // the ring's first point; null for no place
         std::uint32_t size = 0;      // the ring's vertex count (its closing repeat left out)
         std::uint32_t at = 0;
+        const Point& point() const { return ring[at]; }
     };
 
     Vertex_index(const Refinement_set& set, std::size_t stride)
@@ -128,7 +131,7 @@ class Vertex_index
         mask = size - 1;
         slots.resize(size);
         for (const Refinement_set::Edge& edge : set.edges)
-            insert(edge.segment.first, Place{});
+            insert(Place{&edge.segment.first, 1, 0});
         set.for_each_ring(
             [&](const Ring& ring, std::size_t)
             {
@@ -136,7 +139,7 @@ class Vertex_index
                     return;
                 const auto n = static_cast<std::uint32_t>(ring.size() - 1);
                 for (std::uint32_t i = 0; i < n; i += static_cast<std::uint32_t>(stride))
-                    insert(ring[i], Place{ring.data(), n, i});
+                    insert(Place{ring.data(), n, i});
             });
     }
 
@@ -144,11 +147,11 @@ class Vertex_index
     bool find(const Point& p, Place& place) const
     {
         const Key k = key(p);
-        for (std::size_t i = slot(k); slots[i].used; i = (i + 1) & mask)
+        for (std::size_t i = slot(k); slots[i].ring != nullptr; i = (i + 1) & mask)
         {
-            if (slots[i].key == k)
+            if (key(slots[i].point()) == k)
             {
-                place = slots[i].place;
+                place = slots[i];
                 return true;
             }
         }
@@ -156,21 +159,14 @@ class Vertex_index
     }
 
   private:
-    struct Slot
+    void insert(const Place& place)
     {
-        Key key{};
-        Place place{};
-        bool used = false;
-    };
-
-    void insert(const Point& p, const Place& place)
-    {
-        const Key k = key(p);
+        const Key k = key(place.point());
         std::size_t i = slot(k);
-        while (slots[i].used && slots[i].key != k)
+        while (slots[i].ring != nullptr && key(slots[i].point()) != k)
             i = (i + 1) & mask;
-        if (!slots[i].used)
-            slots[i] = Slot{k, place, true};
+        if (slots[i].ring == nullptr)
+            slots[i] = place;
     }
 
     std::size_t slot(const Key& k) const
@@ -182,7 +178,7 @@ class Vertex_index
         return static_cast<std::size_t>(h) & mask;
     }
 
-    std::vector<Slot> slots;
+    std::vector<Place> slots;
     std::size_t mask = 0;
 };
 

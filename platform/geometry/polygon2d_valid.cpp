@@ -441,21 +441,33 @@ bool grid_ring(const Ring& ring, const Boost_grid& grid, std::vector<Grid_point>
     return out.size() >= 3;
 }
 
+// The box of a ring's coordinates.
+struct Extent
+{
+    double x0, y0, x1, y1;
+};
+
 // Whether the ring is closed, of at least three points and finite; `size` receives the largest
-// magnitude of its coordinates (at least 1).
-bool finite_closed(const Ring& ring, double& size)
+// magnitude of its coordinates (at least 1) and `extent` their box.
+bool finite_closed(const Ring& ring, double& size, Extent& extent)
 {
     if (ring.size() < 4)
         return false;
     double largest = 1.0;
+    Extent e{ring[0].x(), ring[0].y(), ring[0].x(), ring[0].y()};
     for (const Point& p : ring)
     {
         const double m = std::max(std::fabs(p.x()), std::fabs(p.y()));
         if (!(m <= std::numeric_limits<double>::max()))
             return false;
         largest = std::max(largest, m);
+        e.x0 = std::min(e.x0, p.x());
+        e.y0 = std::min(e.y0, p.y());
+        e.x1 = std::max(e.x1, p.x());
+        e.y1 = std::max(e.y1, p.y());
     }
     size = largest;
+    extent = e;
     return ring.front().x() == ring.back().x() && ring.front().y() == ring.back().y();
 }
 
@@ -465,21 +477,11 @@ bool surely_valid(const Polygon& polygon)
 {
     const Ring& outer = polygon.outer();
     double size = 1.0;
-    if (!finite_closed(outer, size))
+    Extent box{};
+    if (!finite_closed(outer, size, box))
         return false;
-    double x0 = outer[0].x();
-    double y0 = outer[0].y();
-    double x1 = x0;
-    double y1 = y0;
-    for (const Point& p : outer)
-    {
-        x0 = std::min(x0, p.x());
-        y0 = std::min(y0, p.y());
-        x1 = std::max(x1, p.x());
-        y1 = std::max(y1, p.y());
-    }
     Boost_grid grid;
-    if (!grid.set(x0, y0, x1, y1))
+    if (!grid.set(box.x0, box.y0, box.x1, box.y1))
         return false;
 
     // Orientation and spikes, on the coordinates as they are (as Boost checks them).
@@ -489,14 +491,12 @@ bool surely_valid(const Polygon& polygon)
     for (const Ring& hole : polygon.inners())
     {
         double hole_size = 1.0;
-        if (!finite_closed(hole, hole_size) || !certain_area_sign(hole, area_sign) ||
-            area_sign > 0 || !surely_no_spikes(hole, hole_size))
+        Extent hole_box{};
+        if (!finite_closed(hole, hole_size, hole_box) || hole_box.x0 < box.x0 ||
+            hole_box.y0 < box.y0 || hole_box.x1 > box.x1 || hole_box.y1 > box.y1 ||
+            !certain_area_sign(hole, area_sign) || area_sign > 0 ||
+            !surely_no_spikes(hole, hole_size))
             return false;
-        for (const Point& p : hole)
-        {
-            if (p.x() < x0 || p.x() > x1 || p.y() < y0 || p.y() > y1)
-                return false;
-        }
     }
 
     // No two edges meet on the grid.
