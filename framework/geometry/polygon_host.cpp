@@ -251,17 +251,9 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     const std::vector<const Archi_path*> contours = record_contours(contour, hole_paths);
 
     std::int64_t vertices = 0;
-    std::int64_t arc_edges = 0;
     for (const Archi_path* path : contours)
     {
         vertices += path->vertex_count();
-        for (std::int32_t v = 0; v < path->vertex_count(); ++v)
-        {
-            if (is_arc_angle(path->get_vertex(v).get_angle()))
-            {
-                ++arc_edges;
-            }
-        }
     }
     const std::int64_t hole_total = contours.empty() ? 0 : std::int64_t(contours.size()) - 1;
 
@@ -276,22 +268,20 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
 
     Handle_guard guard;
     GSHandle coord_handle = guard.take((vertices + hole_total + 2) * 16);
-    GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
     GSHandle end_handle = guard.take((hole_total + 2) * 4);
 
-    // One pass straight into the handles: entry 0 of every table zero, each contour closed by
-    // its first point; the box and each contour's signed area on the way.
+    // One pass over the vertices straight into the handles: entry 0 of every table zero, each
+    // contour closed by its first point; the box, each contour's signed area and the arc
+    // records (few, copied into their handle after) on the way.
     auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coord_handle);
-    auto* arcs = reinterpret_cast<Geometry::PolyArcRec*>(*arc_handle);
     auto* ends = reinterpret_cast<std::uint32_t*>(*end_handle);
+    std::vector<Geometry::PolyArcRec> arcs(1, Geometry::PolyArcRec{0, 0, 0.0});
     coords[0] = Geometry::Coord2D{0.0, 0.0};
-    arcs[0] = Geometry::PolyArcRec{0, 0, 0.0};
     ends[0] = 0;
     Geometry::Box2DData box{coords[0].x, coords[0].y, coords[0].x, coords[0].y};
     std::vector<double> twice_areas;
     twice_areas.reserve(contours.size());
     std::uint32_t k = 0;
-    std::size_t a = 0;
     std::size_t c = 0;
     for (const Archi_path* path : contours)
     {
@@ -313,14 +303,17 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
                 twice += coords[k - 1].x * p.y - p.x * coords[k - 1].y;
             if (v < count && is_arc_angle(vertex.get_angle()))
             {
-                ++a;
-                arcs[a] = Geometry::PolyArcRec{k, k + 1, vertex.get_angle()};
+                arcs.push_back(Geometry::PolyArcRec{k, k + 1, vertex.get_angle()});
             }
         }
         ++c;
         ends[c] = k;
         twice_areas.push_back(twice);
     }
+
+    const auto arc_edges = static_cast<std::int64_t>(arcs.size()) - 1;
+    GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
+    std::memcpy(*arc_handle, arcs.data(), arcs.size() * sizeof(Geometry::PolyArcRec));
 
     record.nVertices = static_cast<std::int32_t>(vertices + hole_total + 1);
     record.vertices = coord_handle;
