@@ -285,15 +285,16 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
     if (contours.empty())
         return NoError;
     Polygon polygon;
-    std::vector<Point> points;
     for (std::size_t c = 0; c < contours.size(); ++c)
     {
-        if (const GeomErr err = flatten_contour(contours[c], points, nullptr, sagitta);
+        // Flattened straight into the ring, which is then closed.
+        Ring ring;
+        if (const GeomErr err = flatten_contour(contours[c], ring, nullptr, sagitta);
             err != NoError)
             return err;
-        if (points.size() < 3)
+        if (ring.size() < 3)
             return ErrInvalidPolygon;
-        Ring ring = close_ring(points);
+        ring.push_back(ring.front());
         const double area = bg::area(ring);
         if (area == 0.0 || !std::isfinite(area))
             return ErrInvalidPolygon;
