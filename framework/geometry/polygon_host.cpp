@@ -208,23 +208,14 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& data, bool drop_c
         {
             read.pop_back();
         }
-        std::vector<std::int32_t> order;
-        if (c == 1 && drop_collinear && read.size() >= 2)
+        const bool cleaned = c == 1 && drop_collinear && read.size() >= 2;
+        const std::vector<std::int32_t> order =
+            cleaned ? collinear_kept(read) : std::vector<std::int32_t>{};
+        const std::size_t kept = cleaned ? order.size() : read.size();
+        Archi_path path(static_cast<std::uint32_t>(kept), true);
+        for (std::size_t i = 0; i < kept; ++i)
         {
-            order = collinear_kept(read);
-        }
-        else
-        {
-            order.resize(read.size());
-            for (std::size_t i = 0; i < read.size(); ++i)
-            {
-                order[i] = static_cast<std::int32_t>(i);
-            }
-        }
-        Archi_path path(static_cast<std::uint32_t>(order.size()), true);
-        for (const std::int32_t i : order)
-        {
-            const Plain_vertex& v = read[static_cast<std::size_t>(i)];
+            const Plain_vertex& v = read[cleaned ? static_cast<std::size_t>(order[i]) : i];
             path.add_vertex(Archi_path_point(Archi_point(v.x, v.y, 0.0), v.angle, 0));
         }
         if (c == 1)

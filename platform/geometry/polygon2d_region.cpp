@@ -287,8 +287,10 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
     Polygon polygon;
     for (std::size_t c = 0; c < contours.size(); ++c)
     {
-        // Flattened straight into the ring, which is then closed.
+        // Flattened straight into the ring, which is then closed (with room for the closing
+        // point when no arc adds points).
         Ring ring;
+        ring.reserve(contours[c].points.size() + 1);
         if (const GeomErr err = flatten_contour(contours[c], ring, nullptr, sagitta);
             err != NoError)
             return err;
