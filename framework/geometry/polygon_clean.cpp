@@ -23,6 +23,37 @@ bool parallel_angles(double theta1, double theta2)
     return round_to_places(std::min(r, std::numbers::pi - r), 3) == 0.0;
 }
 
+// Whether the chords from a to b and from b to c are parallel by parallel_angles, where that
+// is plain without their polar angles: +1 parallel, -1 not, 0 when the angles must tell. The
+// polar angles are the chords' true directions unless a chord is nearly upright (its x below
+// 1e-5, where Archi_polar rounds), and the rule takes chords for parallel when their lines meet
+// at less than 0.0005 (up to its rounding); lines at under 0.0004 or over 0.0006 are plain.
+int quick_parallel(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double ux = bx - ax;
+    const double uy = by - ay;
+    const double vx = cx - bx;
+    const double vy = cy - by;
+    if (!(std::fabs(ux) >= 1e-5 && std::fabs(vx) >= 1e-5))
+    {
+        return 0;
+    }
+    // The sine of the angle between the lines, squared.
+    const double cross = ux * vy - uy * vx;
+    const double lengths = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    constexpr double sin_low = 3.9999998933333e-4;  // sin(0.0004)
+    constexpr double sin_high = 5.9999996400000e-4; // sin(0.0006)
+    if (cross * cross < sin_low * sin_low * lengths)
+    {
+        return 1;
+    }
+    if (cross * cross > sin_high * sin_high * lengths)
+    {
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 void Archi_polygon::remove_short_edges(std::int32_t places)
@@ -90,7 +121,16 @@ std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_
         double after_angle = 0.0;
         bool have_after_angle = false;
         bool parallel = false;
-        if (before_straight && after_straight)
+        const int quick = before_straight && after_straight
+                              ? quick_parallel(vertices[prev[node]].x, vertices[prev[node]].y,
+                                               vertices[node].x, vertices[node].y,
+                                               vertices[next[node]].x, vertices[next[node]].y)
+                              : 0;
+        if (quick != 0)
+        {
+            parallel = quick > 0;
+        }
+        else if (before_straight && after_straight)
         {
             if (!have_before_angle)
             {

@@ -162,4 +162,30 @@ TEST(PolygonRecord, ReadWithoutCollinearVerticesIsReadThenCleaned)
     EXPECT_EQ(BMLiveHandleCount(), handles);
 }
 
+// The rule takes chords for parallel when their directions differ by under 0.0005 (at three
+// decimals): a vertex raised h above the middle of a square's bottom edge turns it by
+// 2 atan(h / 5).
+TEST(PolygonRecord, CollinearMeansParallelToThreeDecimalsOfTheAngle)
+{
+    using P = Archi_path_point;
+    const struct
+    {
+        double h;
+        std::int32_t kept;
+    } cases[] = {{5e-4, 4}, {1.2e-3, 4}, {1.3e-3, 5}, {2e-3, 5}, {-1.2e-3, 4}, {-1.3e-3, 5}};
+    for (const auto& c : cases)
+    {
+        Polygon2DData record =
+            polygon_of({{P(0, 0, 0, 0), P(5, c.h, 0, 0), P(10, 0, 0, 0), P(10, 10, 0, 0),
+                         P(0, 10, 0, 0)}})
+                .to_gs_poly();
+        const Archi_polygon read = Archi_polygon::without_collinear(record);
+        Archi_polygon cleaned(record);
+        Geometry::FreePolygon2DData(&record);
+        cleaned.remove_collinear_vertices();
+        EXPECT_EQ(read.vertex_count(0), c.kept) << c.h;
+        EXPECT_EQ(cleaned.vertex_count(0), c.kept) << c.h;
+    }
+}
+
 } // namespace
