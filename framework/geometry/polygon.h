@@ -238,6 +238,9 @@ class Archi_polygon
     // point several times. Throws Archi_except_geo for a record whose counts and handles do
     // not agree, or with a coordinate outside the working range (working_range.h).
     explicit Archi_polygon(const Geometry::Polygon2DData& data);
+    // The polygon of the record with its outer contour's collinear vertices removed, as
+    // remove_collinear_vertices leaves it, read in one pass (no vertex that goes is made).
+    static Archi_polygon without_collinear(const Geometry::Polygon2DData& data);
     // A new, oriented record of the contours; the caller owns its three handles and releases
     // them with Geometry::FreePolygon2DData. z is dropped. An empty polygon gives an empty
     // record, and empty holes are left out. Throws std::bad_alloc, holding no handle, when a
@@ -302,6 +305,19 @@ class Archi_polygon
   private:
     void forget_orientation() { orientation = 0; }
     void remove_collinear_vertices_open();
+    // A vertex of a closed contour in plan with the (reduced) angle of the edge it starts.
+    struct Plain_vertex
+    {
+        double x;
+        double y;
+        double angle;
+    };
+    // The positions of the vertices remove_collinear_vertices keeps on a closed contour of at
+    // least two vertices, from the contour's new first vertex on (all of them in order when none
+    // goes).
+    static std::vector<std::int32_t> collinear_kept(const std::vector<Plain_vertex>& vertices);
+    // Reads the record; with `drop_collinear` the outer contour's collinear vertices are left out.
+    void read_record(const Geometry::Polygon2DData& data, bool drop_collinear);
     // The cached orientation of the contour, computed and cached first when unknown.
     std::uint32_t known_orientation() const;
 

@@ -58,12 +58,7 @@ class Host_results
     bool empty() const { return records.IsEmpty(); }
     std::int64_t size() const { return records.GetSize(); }
     // The polygon of record 1, collinear vertices removed.
-    Archi_polygon first_piece() const
-    {
-        Archi_polygon piece(records[1]);
-        piece.remove_collinear_vertices();
-        return piece;
-    }
+    Archi_polygon first_piece() const { return Archi_polygon::without_collinear(records[1]); }
     // Every result record as a polygon, in the array's order. All records are converted before
     // any caller's collection is touched, so a record that cannot be read changes nothing.
     void store_all(Archi_poly_collection& results) const

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "framework/geometry/arc_edge.h"
 #include "framework/geometry/polar.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rounding.h"
@@ -15,17 +16,42 @@ namespace Archi_frame
 namespace
 {
 
-// The polar angle of an edge's chord, as Archi_segment::is_parallel measures it.
-double chord_angle(const Archi_arc_edge& edge)
-{
-    return Archi_polar(edge.chord()).angle;
-}
-
 // Archi_segment::is_parallel on chords whose polar angles are known.
 bool parallel_angles(double theta1, double theta2)
 {
     const double r = std::fmod(std::fabs(theta1 - theta2), std::numbers::pi);
     return round_to_places(std::min(r, std::numbers::pi - r), 3) == 0.0;
+}
+
+// Whether the chords from a to b and from b to c are parallel by parallel_angles, where that
+// is plain without their polar angles: +1 parallel, -1 not, 0 when the angles must tell. The
+// polar angles are the chords' true directions unless a chord is nearly upright (its x below
+// 1e-5, where Archi_polar rounds), and the rule takes chords for parallel when their lines meet
+// at less than 0.0005 (up to its rounding); lines at under 0.0004 or over 0.0006 are plain.
+int quick_parallel(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double ux = bx - ax;
+    const double uy = by - ay;
+    const double vx = cx - bx;
+    const double vy = cy - by;
+    if (!(std::fabs(ux) >= 1e-5 && std::fabs(vx) >= 1e-5))
+    {
+        return 0;
+    }
+    // The sine of the angle between the lines, squared.
+    const double cross = ux * vy - uy * vx;
+    const double lengths = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    constexpr double sin_low = 3.9999998933333e-4;  // sin(0.0004)
+    constexpr double sin_high = 5.9999996400000e-4; // sin(0.0006)
+    if (cross * cross < sin_low * sin_low * lengths)
+    {
+        return 1;
+    }
+    if (cross * cross > sin_high * sin_high * lengths)
+    {
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -50,20 +76,11 @@ void Archi_polygon::remove_short_edges(std::int32_t places)
 
 // Walks the contour once, removing vertex i when the straight edges before and after it are
 // parallel and then testing the vertex that moves into position i, as the sequential rule does. The
-// decisions are made on a linked ring of indices and the contour is rebuilt once at the end, so
-// a smooth outline with many collinear vertices costs linear time, not one erase per vertex.
-void Archi_polygon::remove_collinear_vertices()
+// decisions are made on a linked ring of indices, so a smooth outline with many collinear
+// vertices costs linear time, not one erase per vertex.
+std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_vertex>& vertices)
 {
-    const std::int32_t count = contour.vertex_count();
-    if (count < 2)
-    {
-        return;
-    }
-    if (!contour.is_closed())
-    {
-        remove_collinear_vertices_open();
-        return;
-    }
+    const auto count = static_cast<std::int32_t>(vertices.size());
     std::vector<std::int32_t> prev(count);
     std::vector<std::int32_t> next(count);
     for (std::int32_t k = 0; k < count; ++k)
@@ -71,19 +88,25 @@ void Archi_polygon::remove_collinear_vertices()
         prev[k] = (k + count - 1) % count;
         next[k] = (k + 1) % count;
     }
-    auto edge_from = [this](std::int32_t from, std::int32_t to)
+    // Edge k starts at vertex k and is straight by its start's angle.
+    auto straight = [&vertices](std::int32_t from)
+    { return Archi_arc_edge(Archi_point(), Archi_point(), vertices[from].angle).is_straight(); };
+    // The polar angle of the chord from one vertex to another, as Archi_segment::is_parallel
+    // measures it.
+    auto chord_angle = [&vertices](std::int32_t from, std::int32_t to)
     {
-        const Archi_path_point& start = contour.get_vertex(from);
-        return Archi_arc_edge(start, contour.get_vertex(to), start.get_angle());
+        return Archi_polar(Archi_point(vertices[to].x - vertices[from].x,
+                                       vertices[to].y - vertices[from].y, 0.0))
+            .angle;
     };
 
     std::int32_t first = 0;
     std::int32_t remaining = count;
     std::int32_t rank = 0; // the position i of the sequential rule
     std::int32_t node = first;
-    // The edge leaving a kept vertex is the edge arriving at the next one, so it is made (and
-    // its chord's angle measured) once.
-    Archi_arc_edge before;
+    // The edge leaving a kept vertex is the edge arriving at the next one, so its chord's angle
+    // is measured once.
+    bool before_straight = false;
     bool have_before = false;
     double before_angle = 0.0;
     bool have_before_angle = false;
@@ -91,21 +114,30 @@ void Archi_polygon::remove_collinear_vertices()
     {
         if (!have_before)
         {
-            before = edge_from(prev[node], node);
+            before_straight = straight(prev[node]);
             have_before_angle = false;
         }
-        const Archi_arc_edge after = edge_from(node, next[node]);
+        const bool after_straight = straight(node);
         double after_angle = 0.0;
         bool have_after_angle = false;
         bool parallel = false;
-        if (before.is_straight() && after.is_straight())
+        const int quick = before_straight && after_straight
+                              ? quick_parallel(vertices[prev[node]].x, vertices[prev[node]].y,
+                                               vertices[node].x, vertices[node].y,
+                                               vertices[next[node]].x, vertices[next[node]].y)
+                              : 0;
+        if (quick != 0)
+        {
+            parallel = quick > 0;
+        }
+        else if (before_straight && after_straight)
         {
             if (!have_before_angle)
             {
-                before_angle = chord_angle(before);
+                before_angle = chord_angle(prev[node], node);
                 have_before_angle = true;
             }
-            after_angle = chord_angle(after);
+            after_angle = chord_angle(node, next[node]);
             have_after_angle = true;
             parallel = parallel_angles(before_angle, after_angle);
         }
@@ -126,19 +158,47 @@ void Archi_polygon::remove_collinear_vertices()
         }
         ++rank;
         node = next[node];
-        before = after;
+        before_straight = after_straight;
         have_before = true;
         before_angle = after_angle;
         have_before_angle = have_after_angle;
     }
-    if (remaining == count)
+    std::vector<std::int32_t> kept;
+    kept.reserve(static_cast<std::size_t>(remaining));
+    for (std::int32_t k = 0, at = first; k < remaining; ++k, at = next[at])
+    {
+        kept.push_back(at);
+    }
+    return kept;
+}
+
+void Archi_polygon::remove_collinear_vertices()
+{
+    const std::int32_t count = contour.vertex_count();
+    if (count < 2)
     {
         return;
     }
-
+    if (!contour.is_closed())
+    {
+        remove_collinear_vertices_open();
+        return;
+    }
+    std::vector<Plain_vertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t k = 0; k < count; ++k)
+    {
+        const Archi_path_point& v = contour.get_vertex(k);
+        vertices.push_back(Plain_vertex{v.get_x(), v.get_y(), v.get_angle()});
+    }
+    const std::vector<std::int32_t> kept_positions = collinear_kept(vertices);
+    if (static_cast<std::int32_t>(kept_positions.size()) == count)
+    {
+        return;
+    }
     std::vector<Archi_path_point*> kept;
-    kept.reserve(static_cast<std::size_t>(remaining));
-    for (std::int32_t k = 0, at = first; k < remaining; ++k, at = next[at])
+    kept.reserve(kept_positions.size());
+    for (const std::int32_t at : kept_positions)
     {
         kept.push_back(&contour.get_vertex(at));
     }

@@ -116,6 +116,18 @@ class Handle_guard
 
 Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, true)
 {
+    read_record(data, false);
+}
+
+Archi_polygon Archi_polygon::without_collinear(const Geometry::Polygon2DData& data)
+{
+    Archi_polygon polygon;
+    polygon.read_record(data, true);
+    return polygon;
+}
+
+void Archi_polygon::read_record(const Geometry::Polygon2DData& data, bool drop_collinear)
+{
     if (data.nContours < 0 || data.nArcs < 0 || data.nVertices < 0)
     {
         bad_record();
@@ -155,21 +167,14 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
     }
 
     std::size_t a = 1;
+    std::vector<Plain_vertex> read;
     for (std::size_t c = 1; c < ends.size(); ++c)
     {
-        // Room for every vertex read, the closing repeat left out.
-        const std::uint32_t room = ends[c] - ends[c - 1] - 1;
-        std::unique_ptr<Archi_polygon> hole_polygon;
-        if (c > 1)
-        {
-            hole_polygon = std::make_unique<Archi_polygon>(true, room);
-        }
-        else
-        {
-            contour = Archi_path(room, true);
-        }
-        Archi_path& target = c == 1 ? contour : hole_polygon->contour;
-        // The closing repeat at ends[c] is not read.
+        // The vertices first, as plain values; the closing repeat at ends[c] is not read.
+        read.clear();
+        read.reserve(ends[c] - ends[c - 1] - 1);
+        auto same = [](const Plain_vertex& p, const Plain_vertex& q)
+        { return Archi_point(p.x, p.y, 0.0) == Archi_point(q.x, q.y, 0.0); };
         for (std::uint32_t k = ends[c - 1] + 1; k < ends[c]; ++k)
         {
             double angle = 0.0;
@@ -182,34 +187,45 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& data) : contour(5, t
                 }
                 ++a;
             }
-            const Archi_path_point vertex(Archi_point(coords[k].x, coords[k].y, 0.0), angle, 0);
-            const std::int32_t count = target.vertex_count();
+            // The angle as a path point keeps it.
+            const Plain_vertex vertex{coords[k].x, coords[k].y,
+                                      Archi_path_point(0.0, 0.0, 0.0, angle).get_angle()};
             // Coordinates further apart than two steps of the sixth decimal never round alike:
             // the rounding compare runs only for the few that may.
-            const bool near_last =
-                count > 0 &&
-                !(std::fabs(coords[k].x - target.get_vertex(count - 1).get_x()) > 2e-6 ||
-                  std::fabs(coords[k].y - target.get_vertex(count - 1).get_y()) > 2e-6);
-            if (near_last && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
-                                 static_cast<const Archi_point&>(vertex))
+            const bool near_last = !read.empty() && !(std::fabs(vertex.x - read.back().x) > 2e-6 ||
+                                                      std::fabs(vertex.y - read.back().y) > 2e-6);
+            if (near_last && same(read.back(), vertex))
             {
                 // A repeat of the vertex just read: the edge that really leaves the point is the
                 // one that starts at the repeat.
-                target.get_vertex(count - 1).set_angle(angle);
+                read.back().angle = vertex.angle;
                 continue;
             }
-            target.add_vertex(vertex);
+            read.push_back(vertex);
         }
         // A last vertex equal to the first closes the contour a second time.
-        const std::int32_t count = target.vertex_count();
-        if (count > 1 && static_cast<const Archi_point&>(target.get_vertex(count - 1)) ==
-                             static_cast<const Archi_point&>(target.get_vertex(0)))
+        if (read.size() > 1 && same(read.back(), read.front()))
         {
-            target.remove_vertices(count - 1, 1);
+            read.pop_back();
         }
-        target.set_closed(true);
-        if (hole_polygon)
+        const bool cleaned = c == 1 && drop_collinear && read.size() >= 2;
+        const std::vector<std::int32_t> order =
+            cleaned ? collinear_kept(read) : std::vector<std::int32_t>{};
+        const std::size_t kept = cleaned ? order.size() : read.size();
+        Archi_path path(static_cast<std::uint32_t>(kept), true);
+        for (std::size_t i = 0; i < kept; ++i)
         {
+            const Plain_vertex& v = read[cleaned ? static_cast<std::size_t>(order[i]) : i];
+            path.add_vertex(Archi_path_point(Archi_point(v.x, v.y, 0.0), v.angle, 0));
+        }
+        if (c == 1)
+        {
+            contour = std::move(path);
+        }
+        else
+        {
+            auto hole_polygon = std::make_unique<Archi_polygon>(true, 0);
+            hole_polygon->contour = std::move(path);
             add_hole(hole_polygon.release());
         }
     }
@@ -226,17 +242,9 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     const std::vector<const Archi_path*> contours = record_contours(contour, hole_paths);
 
     std::int64_t vertices = 0;
-    std::int64_t arc_edges = 0;
     for (const Archi_path* path : contours)
     {
         vertices += path->vertex_count();
-        for (std::int32_t v = 0; v < path->vertex_count(); ++v)
-        {
-            if (is_arc_angle(path->get_vertex(v).get_angle()))
-            {
-                ++arc_edges;
-            }
-        }
     }
     const std::int64_t hole_total = contours.empty() ? 0 : std::int64_t(contours.size()) - 1;
 
@@ -251,22 +259,20 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
 
     Handle_guard guard;
     GSHandle coord_handle = guard.take((vertices + hole_total + 2) * 16);
-    GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
     GSHandle end_handle = guard.take((hole_total + 2) * 4);
 
-    // One pass straight into the handles: entry 0 of every table zero, each contour closed by
-    // its first point; the box and each contour's signed area on the way.
+    // One pass over the vertices straight into the handles: entry 0 of every table zero, each
+    // contour closed by its first point; the box, each contour's signed area and the arc
+    // records (few, copied into their handle after) on the way.
     auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coord_handle);
-    auto* arcs = reinterpret_cast<Geometry::PolyArcRec*>(*arc_handle);
     auto* ends = reinterpret_cast<std::uint32_t*>(*end_handle);
+    std::vector<Geometry::PolyArcRec> arcs(1, Geometry::PolyArcRec{0, 0, 0.0});
     coords[0] = Geometry::Coord2D{0.0, 0.0};
-    arcs[0] = Geometry::PolyArcRec{0, 0, 0.0};
     ends[0] = 0;
     Geometry::Box2DData box{coords[0].x, coords[0].y, coords[0].x, coords[0].y};
     std::vector<double> twice_areas;
     twice_areas.reserve(contours.size());
     std::uint32_t k = 0;
-    std::size_t a = 0;
     std::size_t c = 0;
     for (const Archi_path* path : contours)
     {
@@ -288,14 +294,17 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
                 twice += coords[k - 1].x * p.y - p.x * coords[k - 1].y;
             if (v < count && is_arc_angle(vertex.get_angle()))
             {
-                ++a;
-                arcs[a] = Geometry::PolyArcRec{k, k + 1, vertex.get_angle()};
+                arcs.push_back(Geometry::PolyArcRec{k, k + 1, vertex.get_angle()});
             }
         }
         ++c;
         ends[c] = k;
         twice_areas.push_back(twice);
     }
+
+    const auto arc_edges = static_cast<std::int64_t>(arcs.size()) - 1;
+    GSHandle arc_handle = guard.take((arc_edges + 1) * 16);
+    std::memcpy(*arc_handle, arcs.data(), arcs.size() * sizeof(Geometry::PolyArcRec));
 
     record.nVertices = static_cast<std::int32_t>(vertices + hole_total + 1);
     record.vertices = coord_handle;

@@ -162,6 +162,13 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 // Whether the region (or the one polygon) is valid by Boost.Geometry's rules.
 bool region_valid(const MultiPolygon& region);
 bool polygon_valid(const Polygon& polygon);
+// The same by Boost's test alone (polygon_valid asks the quick test first).
+bool boost_valid(const Polygon& polygon);
+// Whether Boost.Geometry's validity test certainly accepts the polygon, decided without it:
+// its rings keep apart on Boost's grid, with no spike, properly oriented, the holes inside the
+// outline and outside each other, every verdict beyond rounding. False says nothing: Boost's
+// test decides then (polygon2d_valid.cpp).
+bool surely_valid(const Polygon& polygon);
 // Whether the region is valid, decided exactly (CGAL's predicates): simple rings, holes inside
 // their outline and apart from each other but for single points.
 bool exact_valid(const MultiPolygon& region);

@@ -102,42 +102,73 @@ Key key(const Point& p)
     return k;
 }
 
-// The keys of a list of points, for membership tests: open addressing in a table of at least
-// twice as many slots as keys, so a look-up costs a few probes.
-class Key_set
+// Where operand vertices lie, for finding a result vertex among them: every `stride`-th vertex
+// of the operands' rings (and every vertex of loose edges) in an open-addressing table of at
+// least twice as many slots as entries, each slot naming the ring and the position. Vertices
+// between the sampled ones are found by walking the rings: the overlay copies operand
+// vertices in runs along their rings.
+class Vertex_index
 {
   public:
-    explicit Key_set(const Refinement_set& set)
+    // A vertex as the ring it lies on and its position there; a loose edge's vertex is a ring
+    // of one.
+    struct Place
     {
+        const Point* ring = nullptr; // the ring's first point; null for no place
+        std::uint32_t size = 0;      // the ring's vertex count (its closing repeat left out)
+        std::uint32_t at = 0;
+        const Point& point() const { return ring[at]; }
+    };
+
+    Vertex_index(const Refinement_set& set, std::size_t stride)
+    {
+        std::size_t entries = set.edges.size();
+        set.for_each_ring([&](const Ring& ring, std::size_t)
+                          { entries += (ring.size() + stride - 1) / stride; });
         std::size_t size = 16;
-        while (size < 2 * set.vertex_count())
+        while (size < 2 * entries)
             size *= 2;
         mask = size - 1;
         slots.resize(size);
-        used.assign(size, 0);
-        set.for_each_vertex(
-            [this](const Point& p)
+        for (const Refinement_set::Edge& edge : set.edges)
+            insert(Place{&edge.segment.first, 1, 0});
+        set.for_each_ring(
+            [&](const Ring& ring, std::size_t)
             {
-                const Key k = key(p);
-                std::size_t i = slot(k);
-                while (used[i] != 0 && slots[i] != k)
-                    i = (i + 1) & mask;
-                slots[i] = k;
-                used[i] = 1;
+                if (ring.size() < 2)
+                    return;
+                const auto n = static_cast<std::uint32_t>(ring.size() - 1);
+                for (std::uint32_t i = 0; i < n; i += static_cast<std::uint32_t>(stride))
+                    insert(Place{ring.data(), n, i});
             });
     }
 
-    bool contains(const Key& k) const
+    // The place of an operand vertex equal to the point, when it is one of the sampled ones.
+    bool find(const Point& p, Place& place) const
     {
-        for (std::size_t i = slot(k); used[i] != 0; i = (i + 1) & mask)
+        const Key k = key(p);
+        for (std::size_t i = slot(k); slots[i].ring != nullptr; i = (i + 1) & mask)
         {
-            if (slots[i] == k)
+            if (key(slots[i].point()) == k)
+            {
+                place = slots[i];
                 return true;
+            }
         }
         return false;
     }
 
   private:
+    void insert(const Place& place)
+    {
+        const Key k = key(place.point());
+        std::size_t i = slot(k);
+        while (slots[i].ring != nullptr && key(slots[i].point()) != k)
+            i = (i + 1) & mask;
+        if (slots[i].ring == nullptr)
+            slots[i] = place;
+    }
+
     std::size_t slot(const Key& k) const
     {
         std::uint64_t h = k.first * 0x9E3779B97F4A7C15ULL ^ (k.second + 0x632BE59BD9B4E019ULL);
@@ -147,10 +178,14 @@ class Key_set
         return static_cast<std::size_t>(h) & mask;
     }
 
-    std::vector<Key> slots;
-    std::vector<unsigned char> used;
+    std::vector<Place> slots;
     std::size_t mask = 0;
 };
+
+bool same_point(const Point& a, const Point& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
 
 bool line_crossing(const Segment& s, const Segment& t, Point& crossing)
 {
@@ -235,35 +270,85 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
             }
         }
     };
-    set.for_each_edge(
-        [&](const Refinement_set::Edge& edge)
+    // The edges go in groups of consecutive ones: a group whose box (grown by the hair) holds
+    // no loose vertex, as most do, is passed over whole; in the others each edge visits the
+    // loose vertices in the group's box.
+    constexpr std::size_t group_size = 32;
+    std::vector<Refinement_set::Edge> group;
+    group.reserve(group_size);
+    std::vector<std::size_t> candidates;
+    auto flush = [&]
+    {
+        if (group.empty())
+            return;
+        double ex0 = std::numeric_limits<double>::infinity();
+        double ey0 = ex0;
+        double ex1 = -ex0;
+        double ey1 = -ex0;
+        for (const Refinement_set::Edge& edge : group)
         {
             const Segment& s = edge.segment;
-            const double ex0 = std::min(s.first.x(), s.second.x()) - hair;
-            const double ex1 = std::max(s.first.x(), s.second.x()) + hair;
-            const double ey0 = std::min(s.first.y(), s.second.y()) - hair;
-            const double ey1 = std::max(s.first.y(), s.second.y()) + hair;
-            if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
-                return;
-            const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
-            const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span_x - 1);
-            const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
-            const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span_y - 1);
-            // A long edge crossing many cells: looking at every loose vertex costs less.
-            if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
+            ex0 = std::min({ex0, s.first.x(), s.second.x()});
+            ex1 = std::max({ex1, s.first.x(), s.second.x()});
+            ey0 = std::min({ey0, s.first.y(), s.second.y()});
+            ey1 = std::max({ey1, s.first.y(), s.second.y()});
+        }
+        ex0 -= hair;
+        ey0 -= hair;
+        ex1 += hair;
+        ey1 += hair;
+        if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
+        {
+            group.clear();
+            return;
+        }
+        auto in_box = [&](const Loose& l)
+        {
+            const Point& p = *l.point;
+            return p.x() >= ex0 && p.x() <= ex1 && p.y() >= ey0 && p.y() <= ey1;
+        };
+        candidates.clear();
+        const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
+        const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span_x - 1);
+        const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
+        const std::int64_t iy1 = std::min<std::int64_t>(index(ey1, y0), span_y - 1);
+        // A group spanning many cells: looking at every loose vertex costs less.
+        if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > static_cast<std::int64_t>(loose.size()))
+        {
+            for (std::size_t i = 0; i < loose.size(); ++i)
             {
-                for (std::size_t i = 0; i < loose.size(); ++i)
-                    visit(edge, i);
-                return;
+                if (in_box(loose[i]))
+                    candidates.push_back(i);
             }
+        }
+        else
+        {
             for (std::int64_t ix = ix0; ix <= ix1; ++ix)
                 for (std::int64_t iy = iy0; iy <= iy1; ++iy)
                 {
                     const std::size_t c = static_cast<std::size_t>(ix * span_y + iy);
                     for (std::size_t j = start[c]; j < start[c + 1]; ++j)
-                        visit(edge, order[j]);
+                    {
+                        if (in_box(loose[order[j]]))
+                            candidates.push_back(order[j]);
+                    }
                 }
+        }
+        for (const Refinement_set::Edge& edge : group)
+        {
+            for (const std::size_t i : candidates)
+                visit(edge, i);
+        }
+        group.clear();
+    };
+    set.for_each_edge(
+        [&](const Refinement_set::Edge& edge)
+        {
+            group.push_back(edge);
+            if (group.size() == group_size)
+                flush();
         });
+    flush();
 }
 
 // The point a loose vertex stands for: the nearest operand vertex, else the crossing of two
@@ -310,14 +395,52 @@ void refine(MultiPolygon& out, const Refinement_set& set)
 {
     if (out.empty())
         return;
-    const Key_set exact(set);
+    // A result vertex that is an operand vertex stays as it is. Along a run the next operand
+    // vertex (either way round its ring) is tried first, else the sampled ones; a vertex found
+    // neither way is refined like a computed one, which leaves an operand vertex where it is
+    // (it is its own nearest operand vertex).
+    constexpr std::size_t stride = 8;
+    const Vertex_index index(set, stride);
     std::vector<Loose> loose;
-    bg::for_each_point(out,
-                       [&](Point& p)
-                       {
-                           if (!exact.contains(key(p)))
-                               loose.push_back(Loose{&p, Point(), false, 0.0, {}});
-                       });
+    auto classify = [&](Ring& ring)
+    {
+        Vertex_index::Place run;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+        {
+            Point& p = ring[i];
+            if (run.ring != nullptr)
+            {
+                const std::uint32_t ahead = run.at + 1 == run.size ? 0 : run.at + 1;
+                const std::uint32_t behind = run.at == 0 ? run.size - 1 : run.at - 1;
+                if (same_point(run.ring[ahead], p))
+                {
+                    run.at = ahead;
+                    continue;
+                }
+                if (same_point(run.ring[behind], p))
+                {
+                    run.at = behind;
+                    continue;
+                }
+                if (same_point(run.ring[run.at], p))
+                    continue;
+            }
+            Vertex_index::Place found;
+            if (index.find(p, found))
+            {
+                run = found;
+                continue;
+            }
+            run = Vertex_index::Place{};
+            loose.push_back(Loose{&p, Point(), false, 0.0, {}});
+        }
+    };
+    for (Polygon& polygon : out)
+    {
+        classify(polygon.outer());
+        for (Ring& hole : polygon.inners())
+            classify(hole);
+    }
     if (loose.empty())
         return;
 

@@ -285,15 +285,18 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
     if (contours.empty())
         return NoError;
     Polygon polygon;
-    std::vector<Point> points;
     for (std::size_t c = 0; c < contours.size(); ++c)
     {
-        if (const GeomErr err = flatten_contour(contours[c], points, nullptr, sagitta);
+        // Flattened straight into the ring, which is then closed (with room for the closing
+        // point when no arc adds points).
+        Ring ring;
+        ring.reserve(contours[c].points.size() + 1);
+        if (const GeomErr err = flatten_contour(contours[c], ring, nullptr, sagitta);
             err != NoError)
             return err;
-        if (points.size() < 3)
+        if (ring.size() < 3)
             return ErrInvalidPolygon;
-        Ring ring = close_ring(points);
+        ring.push_back(ring.front());
         const double area = bg::area(ring);
         if (area == 0.0 || !std::isfinite(area))
             return ErrInvalidPolygon;
@@ -325,6 +328,11 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
 }
 
 bool polygon_valid(const Polygon& polygon)
+{
+    return surely_valid(polygon) || boost_valid(polygon);
+}
+
+bool boost_valid(const Polygon& polygon)
 {
     // Boost sizes its integer grid by the box of the outer ring alone; a hole reaching beyond
     // that box (it cannot lie inside its outline then) would land outside the grid, where the

@@ -1,6 +1,7 @@
 // Host polygon records whose parts disagree with each other are refused rather than read in
 // part: a coordinate count other than the last contour's end, and an arc record that does not
-// join its coordinate to the next.
+// join its coordinate to the next. A record read without its collinear vertices is the record
+// read and then cleaned.
 
 #include "framework/base/exception.h"
 #include "framework/geometry/polygon.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -83,6 +85,107 @@ TEST(PolygonRecord, PartsThatDisagreeAreRefused)
     // An arc that does not join its coordinate to the next.
     EXPECT_TRUE(refused_after([](Polygon2DData& r) { arcs_of(r)[1].endIndex = 4; }));
     EXPECT_EQ(BMLiveHandleCount(), handles);
+}
+
+// Polygons of points, each point with the angle of the edge it starts.
+Archi_polygon polygon_of(const std::vector<std::vector<Archi_path_point>>& contours)
+{
+    Archi_polygon polygon;
+    for (std::size_t c = 0; c < contours.size(); ++c)
+    {
+        Archi_polygon* target = c == 0 ? &polygon : new Archi_polygon(true, 5);
+        for (const Archi_path_point& p : contours[c])
+            target->add_path_point(p);
+        if (c > 0)
+            polygon.add_hole(target);
+    }
+    return polygon;
+}
+
+void expect_same_vertices(const Archi_polygon& a, const Archi_polygon& b, const char* name)
+{
+    ASSERT_EQ(a.hole_count(), b.hole_count()) << name;
+    for (std::int32_t k = 0; k <= a.hole_count(); ++k)
+    {
+        const Archi_polygon& ca = k == 0 ? a : a.get_hole(k);
+        const Archi_polygon& cb = k == 0 ? b : b.get_hole(k);
+        ASSERT_EQ(ca.vertex_count(0), cb.vertex_count(0)) << name << ", contour " << k;
+        for (std::int32_t i = 0; i < ca.vertex_count(0); ++i)
+        {
+            const Archi_path_point& p = ca.get_vertex(i);
+            const Archi_path_point& q = cb.get_vertex(i);
+            EXPECT_TRUE(p.get_x() == q.get_x() && p.get_y() == q.get_y() &&
+                        p.get_angle() == q.get_angle())
+                << name << ", contour " << k << ", vertex " << i;
+        }
+    }
+}
+
+TEST(PolygonRecord, ReadWithoutCollinearVerticesIsReadThenCleaned)
+{
+    using P = Archi_path_point;
+    const double q = std::numbers::pi / 4;
+    const struct
+    {
+        const char* name;
+        std::vector<std::vector<P>> contours;
+    } cases[] = {
+        {"square with points on its edges",
+         {{P(0, 0, 0, 0), P(5, 0, 0, 0), P(10, 0, 0, 0), P(10, 4, 0, 0), P(10, 10, 0, 0),
+           P(0, 10, 0, 0)}}},
+        {"first vertex on an edge",
+         {{P(5, 0, 0, 0), P(10, 0, 0, 0), P(10, 10, 0, 0), P(0, 10, 0, 0), P(0, 0, 0, 0)}}},
+        {"nearly straight within the rule's rounding",
+         {{P(0, 0, 0, 0), P(5, 1e-4, 0, 0), P(10, 0, 0, 0), P(10, 10, 0, 0), P(0, 10, 0, 0)}}},
+        {"repeats a rounding apart and a closing repeat",
+         {{P(0, 0, 0, 0), P(10, 0, 0, 0), P(10 + 1e-7, 0, 0, 0), P(10, 10, 0, 0),
+           P(0, 10, 0, 0), P(1e-7, 0, 0, 0)}}},
+        {"arcs keep their vertices",
+         {{P(0, 0, 0, 0), P(5, 0, 0, q), P(10, 0, 0, 0), P(10, 10, 0, 0), P(5, 10, 0, 0),
+           P(0, 10, 0, 0)}}},
+        {"holes keep their collinear vertices",
+         {{P(0, 0, 0, 0), P(5, 0, 0, 0), P(10, 0, 0, 0), P(10, 10, 0, 0), P(0, 10, 0, 0)},
+          {P(2, 2, 0, 0), P(2, 3, 0, 0), P(2, 4, 0, 0), P(4, 4, 0, 0), P(4, 2, 0, 0)}}},
+        {"every vertex on one line",
+         {{P(0, 0, 0, 0), P(1, 0, 0, 0), P(2, 0, 0, 0), P(3, 0, 0, 0)}}},
+    };
+    const std::int64_t handles = BMLiveHandleCount();
+    for (const auto& c : cases)
+    {
+        Polygon2DData record = polygon_of(c.contours).to_gs_poly();
+        Archi_polygon cleaned(record);
+        cleaned.remove_collinear_vertices();
+        const Archi_polygon read = Archi_polygon::without_collinear(record);
+        Geometry::FreePolygon2DData(&record);
+        expect_same_vertices(read, cleaned, c.name);
+    }
+    EXPECT_EQ(BMLiveHandleCount(), handles);
+}
+
+// The rule takes chords for parallel when their directions differ by under 0.0005 (at three
+// decimals): a vertex raised h above the middle of a square's bottom edge turns it by
+// 2 atan(h / 5).
+TEST(PolygonRecord, CollinearMeansParallelToThreeDecimalsOfTheAngle)
+{
+    using P = Archi_path_point;
+    const struct
+    {
+        double h;
+        std::int32_t kept;
+    } cases[] = {{5e-4, 4}, {1.2e-3, 4}, {1.3e-3, 5}, {2e-3, 5}, {-1.2e-3, 4}, {-1.3e-3, 5}};
+    for (const auto& c : cases)
+    {
+        Polygon2DData record =
+            polygon_of({{P(0, 0, 0, 0), P(5, c.h, 0, 0), P(10, 0, 0, 0), P(10, 10, 0, 0),
+                         P(0, 10, 0, 0)}})
+                .to_gs_poly();
+        const Archi_polygon read = Archi_polygon::without_collinear(record);
+        Archi_polygon cleaned(record);
+        Geometry::FreePolygon2DData(&record);
+        cleaned.remove_collinear_vertices();
+        EXPECT_EQ(read.vertex_count(0), c.kept) << c.h;
+        EXPECT_EQ(cleaned.vertex_count(0), c.kept) << c.h;
+    }
 }
 
 } // namespace
