@@ -136,6 +136,14 @@ bool Wall_elevation::corner(std::size_t i, std::size_t j) const
     return !((l && r && !d && !u) || (d && u && !l && !r));
 }
 
+bool Wall_elevation::pinched(std::size_t i, std::size_t j) const
+{
+    const long a = static_cast<long>(i), b = static_cast<long>(j);
+    const bool below_left = solid(a - 1, b - 1), below_right = solid(a, b - 1);
+    const bool above_left = solid(a - 1, b), above_right = solid(a, b);
+    return below_left == above_right && below_right == above_left && below_left != below_right;
+}
+
 bool Wall_elevation::on_cut(std::size_t i) const
 {
     return std::find(cut_at.begin(), cut_at.end(), i) != cut_at.end();

@@ -62,6 +62,10 @@ class Wall_elevation
     // The solid faces between the cuts `first` and `first` + 1.
     std::vector<Face> faces_between(std::size_t first) const;
     std::vector<Run> boundary_runs() const;
+    // Whether the only solid cells around a grid point are two diagonal ones (holes meeting
+    // there at a corner): a body needs the point once for each of them, or four faces would
+    // share the edge through the band there.
+    bool pinched(std::size_t i, std::size_t j) const;
 
   private:
     bool solid(long i, long j) const;

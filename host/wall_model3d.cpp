@@ -63,9 +63,12 @@ class Wall_frame
     {
     }
 
-    std::int32_t vertex(int side, const Wall_elevation::Point& p)
+    // The vertex of a grid point on a side for the faces of the solid cell in `column` next to
+    // it (only a pinched point has one for each of its two cells).
+    std::int32_t vertex(int side, const Wall_elevation::Point& p, std::size_t column)
     {
-        const auto key = std::make_tuple(side, p.i, p.j);
+        const bool left = column < p.i && elevation.pinched(p.i, p.j);
+        const auto key = std::make_tuple(side, p.i, p.j, left);
         const auto found = made.find(key);
         if (found != made.end())
             return found->second;
@@ -120,8 +123,21 @@ class Wall_frame
     const Wall_elevation& elevation;
     double bottom;
     Body_builder& builder;
-    std::map<std::tuple<int, std::size_t, std::size_t>, std::int32_t> made;
+    std::map<std::tuple<int, std::size_t, std::size_t, bool>, std::int32_t> made;
 };
+
+// The unit normal of chord k of a side, facing away from where the other side begins.
+api::Coord_2d away_from(const std::vector<api::Coord_2d>& line,
+                        const std::vector<api::Coord_2d>& other, std::size_t k)
+{
+    const api::Coord_2d along{line[k + 1].x - line[k].x, line[k + 1].y - line[k].y};
+    const api::Coord_2d across{other[k].x - line[k].x, other[k].y - line[k].y};
+    const double n = std::hypot(along.x, along.y);
+    const api::Coord_2d normal{along.y / n, -along.x / n};
+    if (normal.x * across.x + normal.y * across.y > 0.0)
+        return {-normal.x, -normal.y};
+    return normal;
+}
 
 // A polygonal wall's polygon with its openings' holes as they are cut: none without a polygon,
 // and no elevation when the wall has no holes or its reference line gives them no place.
@@ -237,20 +253,16 @@ std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_eleme
 
     Body_builder builder;
     Wall_frame frame(band, elevation, story_level + wall.base, builder);
-    // The long faces, one per chord and side.
+    // The long faces, one per chord and side, each facing away from the other side.
     for (std::size_t k = 0; k < chords; ++k)
     {
-        const api::Coord_2d along{band.lo_side[k + 1].x - band.lo_side[k].x,
-                                  band.lo_side[k + 1].y - band.lo_side[k].y};
-        const api::Coord_2d across{band.hi_side[k].x - band.lo_side[k].x,
-                                   band.hi_side[k].y - band.lo_side[k].y};
-        const double n = std::hypot(along.x, along.y);
-        double nx = along.y / n, ny = -along.x / n;
-        if (nx * across.x + ny * across.y > 0.0)
-        {
-            nx = -nx;
-            ny = -ny;
-        }
+        const api::Coord_2d lo = away_from(band.lo_side, band.hi_side, k);
+        // The hi side mostly runs along the lo side and faces the other way; where offsets turn
+        // the sides apart by more than a right angle, it faces its own way.
+        api::Coord_2d hi{-lo.x, -lo.y};
+        const api::Coord_2d own = away_from(band.hi_side, band.lo_side, k);
+        if (std::isfinite(own.x) && std::isfinite(own.y) && own.x * hi.x + own.y * hi.y < 0.0)
+            hi = own;
         for (const Wall_elevation::Face& face : elevation.faces_between(k))
             for (int side = 0; side < 2; ++side)
             {
@@ -258,11 +270,19 @@ std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_eleme
                 for (const auto& loop : face)
                 {
                     loops.emplace_back();
-                    for (const Wall_elevation::Point& p : loop)
-                        loops.back().push_back(frame.vertex(side, p));
+                    // The solid lies left of the loop: where it turns, the cell in the turn.
+                    for (std::size_t at = 0; at < loop.size(); ++at)
+                    {
+                        const Wall_elevation::Point& p = loop[at];
+                        const Wall_elevation::Point& before =
+                            loop[(at + loop.size() - 1) % loop.size()];
+                        const Wall_elevation::Point& after = loop[(at + 1) % loop.size()];
+                        const bool left = after.i < p.i || before.i < p.i;
+                        loops.back().push_back(frame.vertex(side, p, left ? p.i - 1 : p.i));
+                    }
                 }
-                const double sign = side == 0 ? 1.0 : -1.0;
-                frame.face(std::move(loops), sign * nx, sign * ny, 0.0,
+                const api::Coord_2d& normal = side == 0 ? lo : hi;
+                frame.face(std::move(loops), normal.x, normal.y, 0.0,
                            side == 0 ? wall.material1 : wall.material2);
             }
     }
@@ -279,15 +299,19 @@ std::optional<std::vector<Model_body>> wall_model(Host& host, const Stored_eleme
                 if (c > run.from.i && c < run.to.i)
                     points.push_back({c, run.from.j});
             points.push_back(run.to);
+            // Each point with the cell the run passes it on: the run's first or its last.
+            const auto column = [&](const Wall_elevation::Point& p)
+            { return p == run.to ? run.to.i - 1 : p.i; };
             for (const auto& p : points)
-                loop.push_back(frame.vertex(0, p));
+                loop.push_back(frame.vertex(0, p, column(p)));
             for (auto p = points.rbegin(); p != points.rend(); ++p)
-                loop.push_back(frame.vertex(1, *p));
+                loop.push_back(frame.vertex(1, *p, column(*p)));
             frame.face({loop}, 0.0, 0.0, run.solid_first ? 1.0 : -1.0, wall.material3);
             continue;
         }
-        loop = {frame.vertex(0, run.from), frame.vertex(0, run.to), frame.vertex(1, run.to),
-                frame.vertex(1, run.from)};
+        const std::size_t column = run.solid_first ? run.from.i - 1 : run.from.i;
+        loop = {frame.vertex(0, run.from, column), frame.vertex(0, run.to, column),
+                frame.vertex(1, run.to, column), frame.vertex(1, run.from, column)};
         // Across the band at that point, facing away from the solid part.
         const api::Coord_2d lo = frame.plan(0, run.from.i);
         const api::Coord_2d hi = frame.plan(1, run.from.i);

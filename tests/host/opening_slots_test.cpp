@@ -241,6 +241,14 @@ TEST_F(OpeningSlots, OpeningsCutHolesThroughTheWholeBandClippedAtTheWallAndMerge
          2 * (4 + 8),
          3.6 - (1.2 * 1.5 * 2 - 0.9 * 1.2) * 0.3},
         {"beyond the wall's end", {{4, 9.0, 0.9}}, 6, 8, 3.6},
+        // A notch in the base and one in the top meeting at a corner, which alone joins the
+        // wall's two parts: the body has the corner once for each part, so no edge is shared by
+        // four faces; twelve faces through the band, two long faces a part.
+        {"notches meeting at a corner",
+         {{4, 1.0, 0.0}, {4, 2.2, 1.5}},
+         12 + 4,
+         2 * (4 + 8),
+         3.6 - 2 * 1.2 * 1.5 * 0.3},
     };
     std::vector<api::Host_guid> walls;
     for (const Case& c : cases)

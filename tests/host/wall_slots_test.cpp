@@ -322,4 +322,23 @@ TEST_F(WallSlots, TheWallBodyCarriesItsMaterialsOnItsFacesFromStoryLevelAndBase)
     EXPECT_FALSE(host::wall_model(host(), element, 0.0).has_value());
 }
 
+TEST_F(WallSlots, ATrapezoidWallWhoseSidesTurnApartFacesOutwardsOnBothSides)
+{
+    // From 0.2 m thick to 3 m over its 1 m, its lo side moving 1 m off the reference line: the
+    // sides run more than a right angle apart, and the hi side faces away from the band still.
+    el::Wall_record wall = straight(0, 0, 1, 0);
+    wall.kind = 1;
+    wall.thickness = 0.2;
+    wall.end_thickness = 3.0;
+    wall.offset = 0.0;
+    wall.end_offset = 1.0;
+    host::Stored_element element;
+    element.record = record_of(wall);
+    ASSERT_EQ(host::wall_refusal(wall), nullptr);
+    const auto model = host::wall_model(host(), element, 0.0);
+    ASSERT_TRUE(model.has_value());
+    EXPECT_TRUE(host::is_closed_shell(model->front()));
+    EXPECT_NEAR(host::enclosed_volume(model->front()), (0.2 + 3.0) / 2.0 * wall.height, 1e-9);
+}
+
 } // namespace

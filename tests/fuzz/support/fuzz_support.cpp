@@ -4,6 +4,7 @@
 #include "framework/base/host_api.h"
 #include "host/host.h"
 #include "platform/dg/alert.h"
+#include "platform/dg/dialog_log.h"
 #include "platform/gsroot/memory.h"
 #include "platform/win/debug_output.h"
 #include "resources/embedded.h"
@@ -75,6 +76,9 @@ void Host_environment::fresh_host()
     simulated.reset();
     simulated.emplace();
     hand_over();
+    // The dialog manager logs every call for tests: kept from input to input, a slow target's
+    // run of hours fills the memory with it.
+    DG_reset();
     DG_clear_alert_log();
     win_clear_debug_output();
 }
