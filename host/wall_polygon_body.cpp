@@ -119,8 +119,8 @@ class Body_maker
                 {
                     if (!elevation.solid_cell(i, j))
                         continue;
-                    side(t.left_lo, t.right_lo, j, -1.0);
-                    side(t.left_hi, t.right_hi, j, 1.0);
+                    side(i, t.left_lo, t.right_lo, j, -1.0);
+                    side(i, t.left_hi, t.right_hi, j, 1.0);
                     if (j == 0 || !elevation.solid_cell(i, j - 1))
                         level(i, t, j, -1.0);
                     if (j + 1 == rows || !elevation.solid_cell(i, j + 1))
@@ -179,10 +179,14 @@ class Body_maker
         return out;
     }
 
-    std::int32_t vertex(const api::Coord_2d& p, std::size_t j)
+    // The vertex of point p on cut line k at grid height j for the faces of the solid cells in
+    // `column`: where holes meet at a corner there, the two solid cells touching only at the
+    // corner each have their own, or four faces would share the edge along the cut line.
+    std::int32_t vertex(const api::Coord_2d& p, std::size_t k, std::size_t j, std::size_t column)
     {
         const double z = bottom + elevation.zs()[j];
-        const auto key = std::make_tuple(p.x, p.y, z);
+        const bool left = column < k && elevation.pinched(k, j);
+        const auto key = std::make_tuple(p.x, p.y, z, left);
         const auto found = made.find(key);
         if (found != made.end())
             return found->second;
@@ -200,7 +204,8 @@ class Body_maker
         return loop;
     }
 
-    void face(std::vector<std::int32_t> loop, double nx, double ny, double nz, std::int16_t material)
+    void face(std::vector<std::int32_t> loop, double nx, double ny, double nz,
+              std::int16_t material)
     {
         loop = loop_of(std::move(loop));
         if (loop.size() >= 3)
@@ -209,7 +214,8 @@ class Body_maker
 
     // The polygon's side along an edge in row j, facing away from the trapezoid (`outward` -1
     // below it across the line, 1 above it).
-    void side(const api::Coord_2d& from, const api::Coord_2d& to, std::size_t j, double outward)
+    void side(std::size_t i, const api::Coord_2d& from, const api::Coord_2d& to, std::size_t j,
+              double outward)
     {
         const double ex = to.x - from.x, ey = to.y - from.y;
         const double length = std::hypot(ex, ey);
@@ -222,24 +228,25 @@ class Body_maker
             nx = -nx;
             ny = -ny;
         }
-        face({vertex(from, j), vertex(to, j), vertex(to, j + 1), vertex(from, j + 1)}, nx, ny, 0.0,
-             materials.sides);
+        face({vertex(from, i, j, i), vertex(to, i + 1, j, i), vertex(to, i + 1, j + 1, i),
+              vertex(from, i, j + 1, i)},
+             nx, ny, 0.0, materials.sides);
     }
 
     // The trapezoid's face at grid height j, with every corner on its two cut lines.
     void level(std::size_t i, const Trapezoid& t, std::size_t j, double up)
     {
-        std::vector<std::int32_t> loop{vertex(t.left_lo, j), vertex(t.right_lo, j)};
+        std::vector<std::int32_t> loop{vertex(t.left_lo, i, j, i), vertex(t.right_lo, i + 1, j, i)};
         const double right_lo = axis.across(t.right_lo), right_hi = axis.across(t.right_hi);
         for (const Break& b : breaks[i + 1])
             if (b.v > right_lo && b.v < right_hi)
-                loop.push_back(vertex(b.p, j));
-        loop.push_back(vertex(t.right_hi, j));
-        loop.push_back(vertex(t.left_hi, j));
+                loop.push_back(vertex(b.p, i + 1, j, i));
+        loop.push_back(vertex(t.right_hi, i + 1, j, i));
+        loop.push_back(vertex(t.left_hi, i, j, i));
         const double left_lo = axis.across(t.left_lo), left_hi = axis.across(t.left_hi);
         for (auto b = breaks[i].rbegin(); b != breaks[i].rend(); ++b)
             if (b->v > left_lo && b->v < left_hi)
-                loop.push_back(vertex(b->p, j));
+                loop.push_back(vertex(b->p, i, j, i));
         face(std::move(loop), 0.0, 0.0, up, materials.across);
     }
 
@@ -271,8 +278,9 @@ class Body_maker
             if (before == after)
                 continue;
             const double sign = before ? 1.0 : -1.0;
-            face({vertex(line[m].p, j), vertex(line[m + 1].p, j), vertex(line[m + 1].p, j + 1),
-                  vertex(line[m].p, j + 1)},
+            const std::size_t column = before ? k - 1 : k;
+            face({vertex(line[m].p, k, j, column), vertex(line[m + 1].p, k, j, column),
+                  vertex(line[m + 1].p, k, j + 1, column), vertex(line[m].p, k, j + 1, column)},
                  sign * axis.dx, sign * axis.dy, 0.0, materials.across);
         }
     }
@@ -285,7 +293,7 @@ class Body_maker
     std::vector<std::vector<Trapezoid>> columns;
     std::vector<std::vector<Break>> breaks;
     Body_builder builder;
-    std::map<std::tuple<double, double, double>, std::int32_t> made;
+    std::map<std::tuple<double, double, double, bool>, std::int32_t> made;
 };
 
 } // namespace
