@@ -8,6 +8,7 @@
 #include "host/parameter_list.h"
 #include "host/project_store.h"
 #include "host/view_databases.h"
+#include "host/wall_outline.h"
 #include "platform/api/environment_records.h"
 #include "platform/api/result_codes.h"
 #include "platform/gsroot/memory.h"
@@ -93,6 +94,17 @@ template <class T> T at(const el::Element_record& record, std::size_t offset)
     T value{};
     std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof value);
     return value;
+}
+
+// A polygonal wall stands on its polygon: one that crosses, touches or overlaps itself gives no
+// body the host could build, so it is refused as a mesh with such an outline is.
+bool polygon_wall_accepted(const Stored_element& element)
+{
+    constexpr std::uint32_t wall_type = 1;
+    if (element.record.header.type != wall_type || wall_of(element.record).kind != 2)
+        return true;
+    return polygon_refusal(element.record, element.memo, offsetof(el::Wall_record, outline_points))
+        .empty();
 }
 
 } // namespace
@@ -388,7 +400,7 @@ Host_result Element_store::create(el::Element_record& record, const el::Memo_rec
     element.record = record;
     element.memo = Stored_memo::from(record.header.has_memo != 0 ? memo : nullptr);
     run_parameter_script(host, element);
-    if (!mesh_accepted(host, element))
+    if (!mesh_accepted(host, element) || !polygon_wall_accepted(element))
     {
         record.header.guid = brought;
         record.header.index = 0;
@@ -451,7 +463,7 @@ Host_result Element_store::change(const api::Element_header& header,
         changed.memo = Stored_memo::from(sent);
         run_parameter_script(host, changed);
     }
-    if (!mesh_accepted(host, changed))
+    if (!mesh_accepted(host, changed) || !polygon_wall_accepted(changed))
         return api::err_bad_argument;
     const std::uint32_t type = changed.record.header.type;
     const std::int32_t index = changed.record.header.index;

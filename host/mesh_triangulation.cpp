@@ -172,9 +172,10 @@ class Level_memo
 // The outline's contours from the memo: each without its closing point and without a vertex
 // repeating the one before it.
 bool read_outline(const el::Element_record& record, const Stored_memo& memo,
-                  std::vector<std::vector<Input_point>>& contours, std::string& why)
+                  std::vector<std::vector<Input_point>>& contours, std::string& why,
+                  std::size_t counts_at = offsetof(el::Mesh_record, counts))
 {
-    const auto counts = at<el::Polygon_counts>(record, offsetof(el::Mesh_record, counts));
+    const auto counts = at<el::Polygon_counts>(record, counts_at);
     if (counts.points < 0 || counts.contours < 0)
     {
         why = "negative outline counts";
@@ -696,6 +697,19 @@ std::string mesh_refusal(const el::Element_record& record, const Stored_memo& me
     std::string why = read_mesh(record, memo, input);
     if (!why.empty())
         return why;
+    Triangulation shape;
+    return triangulate_outline(shape, input);
+}
+
+std::string polygon_refusal(const el::Element_record& record, const Stored_memo& memo,
+                            std::size_t counts_at)
+{
+    Mesh_input input;
+    std::string why;
+    if (!read_outline(record, memo, input.contours, why, counts_at))
+        return why;
+    for (const auto& contour : input.contours)
+        input.outline.insert(input.outline.end(), contour.begin(), contour.end());
     Triangulation shape;
     return triangulate_outline(shape, input);
 }

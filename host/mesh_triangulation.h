@@ -5,6 +5,7 @@
 // Interface (for the 3D model and the element store):
 //   triangulate_mesh(record, memo) -> Mesh_surface    the surface of a mesh record and its memo
 //   mesh_refusal(record, memo)     -> std::string     why the host refuses it, or empty
+//   polygon_refusal(record, memo, counts_at)         the same test for another element's polygon
 //   mesh_surface(host, element)    -> const Mesh_surface*
 //                                   the same, kept per element and made again only when the
 //                                   element's record or memo changed; null for an element that
@@ -66,6 +67,12 @@ Mesh_surface triangulate_mesh(const platform::api::element::Element_record& reco
 // from the outline alone, without triangulating the level points.
 std::string mesh_refusal(const platform::api::element::Element_record& record,
                          const Stored_memo& memo);
+
+// Why the host refuses the polygon an element's memo holds with its counts at `counts_at` of
+// the record (too few vertices, crossing, touching or overlapping itself, not finite), or empty
+// when it accepts it: the same test as a mesh's outline, for other elements built on a polygon.
+std::string polygon_refusal(const platform::api::element::Element_record& record,
+                            const Stored_memo& memo, std::size_t counts_at);
 
 // Null for an element that is no mesh.
 const Mesh_surface* mesh_surface(Host& host, const Stored_element& element);

@@ -3,6 +3,7 @@
 #include "host/scenario_elements.h"
 
 #include "host/mesh_triangulation.h"
+#include "host/wall_outline.h"
 #include "host/object_slots.h"
 #include "host/parameter_list.h"
 #include "host/project_store.h"
@@ -42,6 +43,7 @@ using ojson = nlohmann::ordered_json;
 namespace
 {
 
+constexpr std::uint32_t type_wall = 1;
 constexpr std::uint32_t type_object = 6;
 constexpr std::uint32_t type_slab = 8;
 constexpr std::uint32_t type_mesh = 10;
@@ -722,6 +724,12 @@ void select_ids(Host& host, const std::vector<std::string>& chosen)
 bool host_takes(const json& value, const Stored_element& element, const std::string& at,
                 Scenario_problem& problem)
 {
+    if (element.record.header.type == type_wall && wall_of(element.record).kind == 2)
+    {
+        const std::string why = polygon_refusal(element.record, element.memo,
+                                                offsetof(el::Wall_record, outline_points));
+        return why.empty() || problem.fail(at + ".outline", "the host refuses the wall: " + why);
+    }
     if (element.record.header.type != type_mesh)
         return true;
     // The outline decides; the store triangulates the level points when it takes the mesh.

@@ -4,9 +4,10 @@
 // openings, each a byte (even: door, odd: window) and the 360 bytes of its record, placed in the
 // wall; the host lists exactly the openings standing in the wall, in order, each under its own
 // part mask, keeps the wall's opening bytes from them, and a body it makes of a straight or
-// curved wall has finite vertices and is closed (every edge used once each way round), however
-// its holes overlap or reach its ends. Deleting the wall deletes its openings. No handle
-// outlives the input.
+// curved wall, or of a polygonal one (its polygon after the wall record: a byte counting 3 to 12
+// points, each two 16-bit centimetres), has finite vertices and is closed (every edge used once
+// each way round), however its holes overlap or reach its ends. Deleting the wall deletes its
+// openings. No handle outlives the input.
 
 #include "framework/elements/wall.h"
 #include "fuzz/support/fuzz_support.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -52,6 +54,31 @@ std::vector<api::Host_guid> listed(host::Host& host, const api::Host_guid& wall,
     return guids;
 }
 
+el::Memo_record polygon_memo(fuzz::Byte_reader& bytes, el::Element_record& wall)
+{
+    const int n = 3 + bytes.take<std::uint8_t>() % 10;
+    std::vector<el::Coord_2d> points(1);
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = bytes.take<std::int16_t>() / 100.0;
+        const double y = bytes.take<std::int16_t>() / 100.0;
+        points.push_back({x, y});
+    }
+    points.push_back(points[1]);
+    const std::int32_t ends[2] = {0, n + 1};
+    el::Memo_record memo;
+    memo.coordinates = fuzz::handle_of(
+        {reinterpret_cast<const char*>(points.data()), points.size() * sizeof(el::Coord_2d)});
+    memo.contour_ends = fuzz::handle_of({reinterpret_cast<const char*>(ends), sizeof ends});
+    el::Polygon_counts counts;
+    counts.points = n + 1;
+    counts.contours = 1;
+    std::memcpy(reinterpret_cast<char*>(&wall) + offsetof(el::Wall_record, outline_points), &counts,
+                sizeof counts);
+    wall.header.has_memo = 1;
+    return memo;
+}
+
 void place_in_wall(fuzz::Byte_reader& bytes, host::Host& host)
 {
     host::Element_store& store = host::element_store(host);
@@ -62,7 +89,14 @@ void place_in_wall(fuzz::Byte_reader& bytes, host::Host& host)
     wall.header.type = 1;
     const auto create =
         api::slot_cast<el::host_element_create_fn>(host.slot(api::slot_host_element_create));
-    if (create(&wall, nullptr) != 0)
+    // A polygonal wall comes with its polygon: a count byte, then points as 16-bit
+    // centimetres.
+    el::Memo_record outline;
+    if (host::wall_of(wall).kind == 2)
+        outline = polygon_memo(bytes, wall);
+    const int made = create(&wall, host::wall_of(wall).kind == 2 ? &outline : nullptr);
+    host::dispose_memo_record(outline);
+    if (made != 0)
         return;
     const api::Host_guid guid = wall.header.guid;
     std::vector<api::Host_guid> doors;
@@ -95,12 +129,12 @@ void place_in_wall(fuzz::Byte_reader& bytes, host::Host& host)
         for (const host::Model_body& body : *model)
             for (const api::Coord_3d& v : body.vertices)
                 FUZZ_CHECK(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
-        const el::Wall_record shape = host::wall_of(stored->record);
-        // Openings that cover the whole wall (within the grid's rounding) leave nothing of it.
-        if (shape.kind != 2)
-            for (const host::Model_body& body : *model)
-                FUZZ_CHECK(host::is_closed_shell(body) &&
-                           (body.polygons.empty() || body.polygons.size() >= 6));
+        // Openings that cover the whole wall (within the grid's rounding) leave nothing of it;
+        // else a box has six faces at least, a polygonal wall's prism of a triangle five.
+        const std::size_t fewest = host::wall_of(stored->record).kind == 2 ? 5 : 6;
+        for (const host::Model_body& body : *model)
+            FUZZ_CHECK(host::is_closed_shell(body) &&
+                       (body.polygons.empty() || body.polygons.size() >= fewest));
     }
 
     api::Element_header header = stored->record.header;

@@ -73,6 +73,7 @@ TEST(ScenarioWalls, BadWallsAreRefusedWithTheirPlace)
         {{{"colour", 3}}, "unknown key \"colour\""},
         {{{"outline", {{0, 0}, {1, 0}}}}, "project.elements[0].outline"},
         {{{"outline", {{0, 0}, {1, 0}, {1, 1}}}, {"height", -1}}, "a height that is not positive"},
+        {{{"outline", {{0, 0}, {6, 0.4}, {6, 0}, {0, 0.3}}}}, "the outline crosses itself"},
     };
     for (const Case& c : cases)
     {
