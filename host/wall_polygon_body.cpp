@@ -321,6 +321,26 @@ std::optional<Polygon_wall_axis> polygon_wall_axis(const api::Coord_2d& begin,
         }
     if (!(axis.last - axis.first > 0.0))
         return std::nullopt;
+    // Distances along and across a line far from the polygon, or a line too short for its
+    // coordinates, keep too few digits to tell the polygon's vertices apart: such a line places
+    // no opening on the polygon (a millionth of a millionth for the line's own length, as for a
+    // straight wall, a billionth for the polygon beside its distance from the begin point).
+    const double line_reach =
+        std::max({std::fabs(begin.x), std::fabs(begin.y), std::fabs(end.x), std::fabs(end.y)});
+    if (length < 1e-12 * line_reach)
+        return std::nullopt;
+    double reach = 0.0, extent = axis.last - axis.first;
+    double across_lo = axis.across(contours[0][0]), across_hi = across_lo;
+    for (const auto& contour : contours)
+        for (const api::Coord_2d& p : contour)
+        {
+            reach = std::max({reach, std::fabs(p.x - begin.x), std::fabs(p.y - begin.y)});
+            across_lo = std::min(across_lo, axis.across(p));
+            across_hi = std::max(across_hi, axis.across(p));
+        }
+    extent = std::min(extent, across_hi - across_lo);
+    if (!(extent >= 1e-9 * reach))
+        return std::nullopt;
     return axis;
 }
 

@@ -45,8 +45,10 @@ struct Polygon_wall_axis
     }
 };
 
-// None when the begin and end points coincide (the line has no direction), a coordinate is not
-// finite, or the polygon has no extent along the line.
+// None when the begin and end points coincide (the line has no direction, also where its length
+// is lost in the precision of its coordinates), a coordinate is not finite, the polygon has no
+// extent along the line, or the line lies so far from the polygon that the distances along and
+// across it no longer tell the polygon's vertices apart.
 std::optional<Polygon_wall_axis> polygon_wall_axis(const platform::api::Coord_2d& begin,
                                                    const platform::api::Coord_2d& end,
                                                    const Plan_contours& contours);

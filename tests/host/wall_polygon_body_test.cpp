@@ -237,6 +237,14 @@ TEST(PolygonalWallBody, AWallWhoseLineGivesNoDirectionHasNoFrame)
     EXPECT_FALSE(host::polygon_wall_axis({1, 1}, {1, 1}, tapered).has_value());
     EXPECT_FALSE(host::polygon_wall_axis({0, 0}, {1, 0}, {{{0, 0}, {0, 2}, {0, 3}}}).has_value());
     EXPECT_FALSE(host::polygon_wall_axis({0, 0}, {1, 0}, {}).has_value());
+    // A line too short for its coordinates, or so far from the polygon that distances along and
+    // across it lose the polygon's vertices.
+    EXPECT_FALSE(host::polygon_wall_axis({1e9, 0}, {1e9, 1e-4}, tapered).has_value());
+    EXPECT_FALSE(host::polygon_wall_axis({-9e61, 0}, {-9e61, 1}, tapered).has_value());
+    EXPECT_FALSE(host::polygon_wall_axis({0, 0}, {1, 0}, {{{1e12, 0}, {1e12 + 1, 0}, {1e12, 1}}})
+                     .has_value());
+    // Far, but with digits to spare.
+    EXPECT_TRUE(host::polygon_wall_axis({0, 1e5}, {6, 1e5}, tapered).has_value());
 }
 
 // The plan cuts the bands out of the polygon: what is left has the polygon's area less the
