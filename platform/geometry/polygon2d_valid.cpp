@@ -56,7 +56,9 @@ struct Boost_grid
     bool set(double x0, double y0, double x1, double y1)
     {
         const double diff = std::max(x1 - x0, y1 - y0);
-        if (!std::isfinite(diff) || !(diff > 1e-300) || diff >= range)
+        // A factor beyond 10^15 (an extent under 10^-8) is left to Boost's own test: the
+        // factor would not fit the integer Boost rounds it through.
+        if (!std::isfinite(diff) || !(diff > 1e-300) || diff >= range || !(range / diff <= 1e15))
             return false;
         factor = static_cast<double>(static_cast<long long>(0.5 + range / diff));
         min_x = x0;
@@ -112,9 +114,9 @@ int certain_side(const Point& a, const Point& b, const Point& c)
     const double det = left - right;
     // Boost takes a side within epsilon times the largest coordinate difference (at least 1)
     // for none.
-    const double reach = std::max({1.0, std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y()),
-                                   std::fabs(c.x() - a.x()), std::fabs(c.y() - a.y()),
-                                   std::fabs(c.x() - b.x()), std::fabs(c.y() - b.y())});
+    const double reach =
+        std::max({1.0, std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y()), std::fabs(c.x() - a.x()),
+                  std::fabs(c.y() - a.y()), std::fabs(c.x() - b.x()), std::fabs(c.y() - b.y())});
     const double bound = 1e-15 * (std::fabs(left) + std::fabs(right)) + 1e-15 * reach;
     if (det > bound)
         return 1;
@@ -395,8 +397,7 @@ struct Grid_rings
                 const std::uint32_t f = in_b[j];
                 if (a.ring == b.ring && neighbours(a.ring, e, f))
                     continue;
-                if (segments_meet(from(a.ring, e), to(a.ring, e), from(b.ring, f),
-                                  to(b.ring, f)))
+                if (segments_meet(from(a.ring, e), to(a.ring, e), from(b.ring, f), to(b.ring, f)))
                     return true;
             }
         }
