@@ -65,6 +65,11 @@ Archi_arc_edge& Archi_arc_edge::operator=(const Archi_segment& segment)
 
 bool Archi_arc_edge::is_straight() const
 {
+    return is_straight_angle(angle);
+}
+
+bool Archi_arc_edge::is_straight_angle(double angle)
+{
     // An angle of exactly 0 (the common case) needs no rounding.
     if (angle == 0.0)
     {

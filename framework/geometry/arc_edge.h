@@ -60,6 +60,9 @@ class Archi_arc_edge : public Archi_segment
     Archi_segment chord() const { return Archi_segment(start_point, end_point); }
     double get_angle() const { return angle; }
     bool is_straight() const;
+    // Whether an edge with this angle is straight: the angle, taken modulo a full turn, 0 at six
+    // decimals.
+    static bool is_straight_angle(double angle);
     bool is_arc() const { return !is_straight(); }
     bool is_positive() const { return angle > 0.0; }
     bool is_negative() const { return angle < 0.0; }

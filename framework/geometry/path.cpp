@@ -100,6 +100,11 @@ std::int32_t Archi_path::arc_count() const
 std::int32_t Archi_path::wrap_index(std::int32_t index) const
 {
     const std::int32_t count = vertex_count();
+    // Most look-ups name a vertex that exists; they need no division.
+    if (index >= 0 && index < count)
+    {
+        return index;
+    }
     if (count == 0)
     {
         return 0;

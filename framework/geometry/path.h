@@ -63,6 +63,14 @@ class Archi_path
     const Archi_path_point& get_vertex(std::int32_t index) const;
     Archi_path_point& get_point(std::int32_t index) { return get_vertex(index); }
     const Archi_path_point& get_point(std::int32_t index) const { return get_vertex(index); }
+    // Calls f on every vertex in order: a walk over a long path without an index look-up each.
+    template <typename F> void for_each_vertex(F&& f) const
+    {
+        for (const auto& vertex : vertices)
+        {
+            f(static_cast<const Archi_path_point&>(*vertex));
+        }
+    }
 
     // Edge i with vertex i's angle. On an open path the index is taken modulo the edge count; on
     // a closed path -1 is the closing edge. The zero edge below 2 vertices.

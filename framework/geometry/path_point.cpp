@@ -50,7 +50,9 @@ Archi_path_point& Archi_path_point::operator=(const Archi_polar& polar)
 
 void Archi_path_point::set_angle(double value)
 {
-    angle = std::fmod(value, 2.0 * std::numbers::pi);
+    // fmod answers an angle under a full turn unchanged; most are 0.
+    constexpr double full_turn = 2.0 * std::numbers::pi;
+    angle = std::fabs(value) < full_turn ? value : std::fmod(value, full_turn);
 }
 
 bool Archi_path_point::operator==(const Archi_path_point& other) const

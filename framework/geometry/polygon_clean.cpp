@@ -25,9 +25,10 @@ bool parallel_angles(double theta1, double theta2)
 
 // Whether the chords from a to b and from b to c are parallel by parallel_angles, where that
 // is plain without their polar angles: +1 parallel, -1 not, 0 when the angles must tell. The
-// polar angles are the chords' true directions unless a chord is nearly upright (its x below
-// 1e-5, where Archi_polar rounds), and the rule takes chords for parallel when their lines meet
-// at less than 0.0005 (up to its rounding); lines at under 0.0004 or over 0.0006 are plain.
+// polar angles are the chords' true directions (to a few ulps) unless a chord is nearly upright
+// (its x below 1e-5, where Archi_polar rounds), and the rule takes the chords for parallel when
+// their lines meet at an angle whose three-decimal rounding is 0, under 0.000499999. Only lines
+// within a hundred-millionth of that angle are left to the polar angles.
 int quick_parallel(double ax, double ay, double bx, double by, double cx, double cy)
 {
     const double ux = bx - ax;
@@ -41,8 +42,8 @@ int quick_parallel(double ax, double ay, double bx, double by, double cx, double
     // The sine of the angle between the lines, squared.
     const double cross = ux * vy - uy * vx;
     const double lengths = (ux * ux + uy * uy) * (vx * vx + vy * vy);
-    constexpr double sin_low = 3.9999998933333e-4;  // sin(0.0004)
-    constexpr double sin_high = 5.9999996400000e-4; // sin(0.0006)
+    static const double sin_low = std::sin(0.499999e-3 * (1.0 - 1e-8));
+    static const double sin_high = std::sin(0.499999e-3 * (1.0 + 1e-8));
     if (cross * cross < sin_low * sin_low * lengths)
     {
         return 1;
@@ -81,16 +82,22 @@ void Archi_polygon::remove_short_edges(std::int32_t places)
 std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_vertex>& vertices)
 {
     const auto count = static_cast<std::int32_t>(vertices.size());
+    if (count == 0)
+    {
+        return {};
+    }
     std::vector<std::int32_t> prev(count);
     std::vector<std::int32_t> next(count);
     for (std::int32_t k = 0; k < count; ++k)
     {
-        prev[k] = (k + count - 1) % count;
-        next[k] = (k + 1) % count;
+        prev[k] = k - 1;
+        next[k] = k + 1;
     }
+    prev[0] = count - 1;
+    next[count - 1] = 0;
     // Edge k starts at vertex k and is straight by its start's angle.
     auto straight = [&vertices](std::int32_t from)
-    { return Archi_arc_edge(Archi_point(), Archi_point(), vertices[from].angle).is_straight(); };
+    { return Archi_arc_edge::is_straight_angle(vertices[from].angle); };
     // The polar angle of the chord from one vertex to another, as Archi_segment::is_parallel
     // measures it.
     auto chord_angle = [&vertices](std::int32_t from, std::int32_t to)

@@ -276,27 +276,35 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     std::size_t c = 0;
     for (const Archi_path* path : contours)
     {
-        const std::int32_t count = path->vertex_count();
         double twice = 0.0;
-        for (std::int32_t v = 0; v <= count; ++v)
+        const std::uint32_t first = k + 1;
+        if (first == 1)
+        {
+            const Archi_path_point& start = path->get_vertex(0);
+            box = Geometry::Box2DData{start.get_x(), start.get_y(), start.get_x(), start.get_y()};
+        }
+        // Every vertex, then the first again to close the contour.
+        auto put = [&](double x, double y)
         {
             ++k;
-            const Archi_path_point& vertex = path->get_vertex(v);
-            const Geometry::Coord2D p{vertex.get_x(), vertex.get_y()};
-            coords[k] = p;
-            if (k == 1)
-                box = Geometry::Box2DData{p.x, p.y, p.x, p.y};
-            box.xMin = std::min(box.xMin, p.x);
-            box.yMin = std::min(box.yMin, p.y);
-            box.xMax = std::max(box.xMax, p.x);
-            box.yMax = std::max(box.yMax, p.y);
-            if (v > 0)
-                twice += coords[k - 1].x * p.y - p.x * coords[k - 1].y;
-            if (v < count && is_arc_angle(vertex.get_angle()))
+            coords[k] = Geometry::Coord2D{x, y};
+            box.xMin = std::min(box.xMin, x);
+            box.yMin = std::min(box.yMin, y);
+            box.xMax = std::max(box.xMax, x);
+            box.yMax = std::max(box.yMax, y);
+            if (k > first)
+                twice += coords[k - 1].x * y - x * coords[k - 1].y;
+        };
+        path->for_each_vertex(
+            [&](const Archi_path_point& vertex)
             {
-                arcs.push_back(Geometry::PolyArcRec{k, k + 1, vertex.get_angle()});
-            }
-        }
+                put(vertex.get_x(), vertex.get_y());
+                if (is_arc_angle(vertex.get_angle()))
+                {
+                    arcs.push_back(Geometry::PolyArcRec{k, k + 1, vertex.get_angle()});
+                }
+            });
+        put(coords[first].x, coords[first].y);
         ++c;
         ends[c] = k;
         twice_areas.push_back(twice);

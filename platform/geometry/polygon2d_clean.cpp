@@ -206,7 +206,7 @@ bool clean_ring(Ring& ring, double merge, double min_width)
     bool clean = n >= 3;
     for (std::size_t i = 0; clean && i < n; ++i)
     {
-        const Point& p = ring[(i + n - 1) % n];
+        const Point& p = ring[i == 0 ? n - 1 : i - 1];
         const Point& v = ring[i];
         const Point& q = ring[i + 1];
         clean = !close(v, q, merge) && !needle_tip(p, v, q, min_width);

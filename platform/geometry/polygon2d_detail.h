@@ -82,6 +82,19 @@ struct Contour
     std::uint32_t first_index = 0;
 };
 
+// A record checked against its handles, read where it lies: contour c (1 ... n_contours) runs
+// from coordinate ends[c - 1] + 1 to its closing repeat at ends[c]; arc records 1 ... n_arcs lie
+// on the edges their begin index names, in order.
+struct Record_view
+{
+    const std::uint32_t* ends = nullptr;
+    const Coord2D* coords = nullptr;
+    const PolyArcRec* arcs = nullptr;
+    std::int64_t n_contours = 0;
+    std::int64_t n_arcs = 0;
+};
+// Checks the record against its handles and itself (every rule read_record keeps).
+GeomErr view_record(const Polygon2DData& poly, Record_view& view);
 // Checks the record against its handles and reads its contours. An empty record (no contour)
 // gives no contour and succeeds.
 GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours);
@@ -132,6 +145,8 @@ struct Frame
     }
     Point local(const Point& p) const { return local(p.x(), p.y()); }
     Point world(const Point& p) const { return Point(p.x() / scale + ox, p.y() / scale + oy); }
+    // Whether local and world coordinates are the same.
+    bool identity() const { return ox == 0.0 && oy == 0.0 && scale == 1.0; }
 };
 // The frame for everything within the box (which must be finite).
 Frame frame_for(const Box2DData& box);

@@ -610,10 +610,16 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
     switch (operation)
     {
     case Overlay::unite:
-        bg::union_(a, b, out);
+        if (a.size() == 1 && b.size() == 1)
+            bg::union_(a[0], b[0], out);
+        else
+            bg::union_(a, b, out);
         break;
     case Overlay::intersect:
-        bg::intersection(a, b, out);
+        if (a.size() == 1 && b.size() == 1)
+            bg::intersection(a[0], b[0], out);
+        else
+            bg::intersection(a, b, out);
         break;
     case Overlay::subtract:
         bg::difference(a, b, out);

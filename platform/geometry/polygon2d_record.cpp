@@ -34,9 +34,9 @@ bool same_point(const Coord2D& a, const Coord2D& b)
 
 } // namespace
 
-GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
+GeomErr view_record(const Polygon2DData& poly, Record_view& view)
 {
-    contours.clear();
+    view = Record_view{};
     if ((poly.status & Polygon2DStatus_Open) != 0)
         return ErrBadRecord;
     if (poly.nContours < 0 || poly.nVertices < 0 || poly.nArcs < 0)
@@ -65,24 +65,13 @@ GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
     {
         if (static_cast<std::int64_t>(ends[c]) < static_cast<std::int64_t>(ends[c - 1]) + 2)
             return ErrBadRecord;
+        if (!same_point(coords[ends[c - 1] + 1], coords[ends[c]]))
+            return ErrBadRecord;
     }
     for (std::int64_t k = 1; k <= n_coords; ++k)
     {
         if (!std::isfinite(coords[k].x) || !std::isfinite(coords[k].y))
             return ErrBadRecord;
-    }
-
-    contours.resize(static_cast<std::size_t>(n_contours));
-    for (std::int64_t c = 1; c <= n_contours; ++c)
-    {
-        const std::uint32_t first = ends[c - 1] + 1;
-        const std::uint32_t closing = ends[c];
-        if (!same_point(coords[first], coords[closing]))
-            return ErrBadRecord;
-        Contour& contour = contours[c - 1];
-        contour.first_index = first;
-        contour.points.assign(coords + first, coords + closing);
-        contour.angles.assign(contour.points.size(), 0.0);
     }
 
     // Arc records in coordinate order, each on one edge of one contour.
@@ -99,11 +88,38 @@ GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
             ++contour;
         if (contour > n_contours)
             return ErrBadRecord;
-        Contour& target = contours[contour - 1];
-        if (arc.begIndex < target.first_index) // the closing coordinate of the contour before
+        if (arc.begIndex < ends[contour - 1] + 1) // the closing coordinate of the contour before
             return ErrBadRecord;
-        target.angles[arc.begIndex - target.first_index] = arc.arcAngle;
         previous = arc.begIndex;
+    }
+    view = Record_view{ends, coords, arcs, n_contours, n_arcs};
+    return NoError;
+}
+
+GeomErr read_record(const Polygon2DData& poly, std::vector<Contour>& contours)
+{
+    contours.clear();
+    Record_view view;
+    if (const GeomErr err = view_record(poly, view); err != NoError)
+        return err;
+    contours.resize(static_cast<std::size_t>(view.n_contours));
+    for (std::int64_t c = 1; c <= view.n_contours; ++c)
+    {
+        const std::uint32_t first = view.ends[c - 1] + 1;
+        const std::uint32_t closing = view.ends[c];
+        Contour& contour = contours[c - 1];
+        contour.first_index = first;
+        contour.points.assign(view.coords + first, view.coords + closing);
+        contour.angles.assign(contour.points.size(), 0.0);
+    }
+    std::int64_t contour = 1;
+    for (std::int64_t a = 1; a <= view.n_arcs; ++a)
+    {
+        const PolyArcRec& arc = view.arcs[a];
+        while (arc.begIndex >= view.ends[contour])
+            ++contour;
+        Contour& target = contours[contour - 1];
+        target.angles[arc.begIndex - target.first_index] = arc.arcAngle;
     }
     return NoError;
 }

@@ -276,6 +276,84 @@ Ring close_ring(const std::vector<Point>& points)
     return ring;
 }
 
+namespace
+{
+
+// Closes the open point list into the polygon's next ring (the outer one first), turned
+// counter-clockwise for the outer ring and clockwise for a hole; a ring of fewer than three
+// points or of no area is refused.
+GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer)
+{
+    if (ring.size() < 3)
+        return ErrInvalidPolygon;
+    ring.push_back(ring.front());
+    const double area = bg::area(ring);
+    if (area == 0.0 || !std::isfinite(area))
+        return ErrInvalidPolygon;
+    if (outer ? area < 0.0 : area > 0.0)
+        bg::reverse(ring);
+    if (outer)
+        polygon.outer() = std::move(ring);
+    else
+        polygon.inners().push_back(std::move(ring));
+    return NoError;
+}
+
+// The polygon as the region, cleaned below the lattice and judged (see contours_to_region).
+GeomErr judge_region(Polygon&& polygon, MultiPolygon& region, double lattice, bool* boost_valid)
+{
+    region.push_back(std::move(polygon));
+    // What lies below the lattice goes before the verdict; an outline that is nothing but such
+    // detail leaves the empty region.
+    if (lattice > 0.0)
+        clean_region(region, lattice, lattice / 2);
+    if (region_valid(region))
+        return NoError;
+    // Boost's grid test refuses simple outlines whose vertices lie a hair from other edges; the
+    // exact test decides, and such an operand goes to the exact overlay.
+    if (exact_valid(region))
+    {
+        if (boost_valid != nullptr)
+            *boost_valid = false;
+        return NoError;
+    }
+    region.clear();
+    return ErrInvalidPolygon;
+}
+
+// The region of a checked record without arcs, its coordinates moved into the frame: what
+// contours_to_region makes of its contours, read straight from the record.
+GeomErr straight_record_region(const Record_view& view, const Frame& frame, MultiPolygon& region,
+                               double lattice, bool* boost_valid)
+{
+    region.clear();
+    if (boost_valid != nullptr)
+        *boost_valid = true;
+    if (view.n_contours == 0)
+        return NoError;
+    Polygon polygon;
+    for (std::int64_t c = 1; c <= view.n_contours; ++c)
+    {
+        const std::uint32_t first = view.ends[c - 1] + 1;
+        const std::uint32_t closing = view.ends[c];
+        Ring ring;
+        ring.reserve(closing - first + 1);
+        for (std::uint32_t k = first; k < closing; ++k)
+        {
+            const Point p = frame.local(view.coords[k].x, view.coords[k].y);
+            if (ring.empty() || !same(ring.back(), p))
+                ring.push_back(p);
+        }
+        while (ring.size() > 1 && same(ring.back(), ring.front()))
+            ring.pop_back();
+        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 1); err != NoError)
+            return err;
+    }
+    return judge_region(std::move(polygon), region, lattice, boost_valid);
+}
+
+} // namespace
+
 GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& region,
                            double sagitta, double lattice, bool* boost_valid)
 {
@@ -294,37 +372,10 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
         if (const GeomErr err = flatten_contour(contours[c], ring, nullptr, sagitta);
             err != NoError)
             return err;
-        if (ring.size() < 3)
-            return ErrInvalidPolygon;
-        ring.push_back(ring.front());
-        const double area = bg::area(ring);
-        if (area == 0.0 || !std::isfinite(area))
-            return ErrInvalidPolygon;
-        // The outer ring counter-clockwise, holes clockwise, whatever the record's direction.
-        if (c == 0 ? area < 0.0 : area > 0.0)
-            bg::reverse(ring);
-        if (c == 0)
-            polygon.outer() = std::move(ring);
-        else
-            polygon.inners().push_back(std::move(ring));
+        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 0); err != NoError)
+            return err;
     }
-    region.push_back(std::move(polygon));
-    // What lies below the lattice goes before the verdict; an outline that is nothing but such
-    // detail leaves the empty region.
-    if (lattice > 0.0)
-        clean_region(region, lattice, lattice / 2);
-    if (region_valid(region))
-        return NoError;
-    // Boost's grid test refuses simple outlines whose vertices lie a hair from other edges; the
-    // exact test decides, and such an operand goes to the exact overlay.
-    if (exact_valid(region))
-    {
-        if (boost_valid != nullptr)
-            *boost_valid = false;
-        return NoError;
-    }
-    region.clear();
-    return ErrInvalidPolygon;
+    return judge_region(std::move(polygon), region, lattice, boost_valid);
 }
 
 bool polygon_valid(const Polygon& polygon)
@@ -369,17 +420,44 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
                      Frame& frame, std::vector<MultiPolygon>& regions,
                      std::vector<std::vector<Contour>>* contours, std::vector<char>* boost_valid)
 {
-    std::vector<std::vector<Contour>> read(records.size());
-    Box2DData box{};
-    bool empty = true;
+    // Records without arcs (the common case) are read where they lie, straight into their
+    // regions; the contours are read only where arcs are flattened or the caller asks for them.
+    std::vector<Record_view> views(records.size());
+    bool straight = contours == nullptr;
     std::size_t i = 0;
     for (const Polygon2DData* record : records)
     {
-        if (const GeomErr err = read_record(*record, read[i]); err != NoError)
+        if (const GeomErr err = view_record(*record, views[i]); err != NoError)
+            return err;
+        straight = straight && views[i].n_arcs == 0;
+        ++i;
+    }
+    std::vector<std::vector<Contour>> read(straight ? 0 : records.size());
+    Box2DData box{};
+    bool empty = true;
+    for (i = 0; i < records.size(); ++i)
+    {
+        if (straight)
+        {
+            const Record_view& view = views[i];
+            if (view.n_contours == 0)
+                continue;
+            const Coord2D* const end = view.coords + view.ends[view.n_contours] + 1;
+            const Coord2D* p = view.coords + 1;
+            include(box, empty, p->x, p->y);
+            for (++p; p != end; ++p)
+            {
+                box.xMin = std::min(box.xMin, p->x);
+                box.yMin = std::min(box.yMin, p->y);
+                box.xMax = std::max(box.xMax, p->x);
+                box.yMax = std::max(box.yMax, p->y);
+            }
+            continue;
+        }
+        if (const GeomErr err = read_record(*records.begin()[i], read[i]); err != NoError)
             return err;
         for (const Contour& contour : read[i])
             extend_box(contour, box, empty);
-        ++i;
     }
     if (!empty)
     {
@@ -396,17 +474,28 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
     }
     else
         frame = Frame{};
-    regions.assign(read.size(), MultiPolygon{});
+    regions.assign(records.size(), MultiPolygon{});
     if (boost_valid != nullptr)
-        boost_valid->assign(read.size(), 1);
-    for (i = 0; i < read.size(); ++i)
+        boost_valid->assign(records.size(), 1);
+    for (i = 0; i < records.size(); ++i)
     {
-        contours_to_frame(read[i], frame);
         bool by_boost = true;
-        if (const GeomErr err = contours_to_region(read[i], regions[i], ArcSagitta * frame.scale,
-                                                   Lattice * frame.scale, &by_boost);
-            err != NoError)
-            return err;
+        if (straight)
+        {
+            if (const GeomErr err = straight_record_region(views[i], frame, regions[i],
+                                                           Lattice * frame.scale, &by_boost);
+                err != NoError)
+                return err;
+        }
+        else
+        {
+            contours_to_frame(read[i], frame);
+            if (const GeomErr err =
+                    contours_to_region(read[i], regions[i], ArcSagitta * frame.scale,
+                                       Lattice * frame.scale, &by_boost);
+                err != NoError)
+                return err;
+        }
         if (boost_valid != nullptr)
             (*boost_valid)[i] = by_boost ? 1 : 0;
     }
@@ -420,7 +509,19 @@ void drop_thin(MultiPolygon& pieces, double min_width)
     auto thin = [min_width](const Ring& ring)
     {
         const double area = std::fabs(bg::area(ring));
-        return !(area > 0.0) || mean_width(area, bg::perimeter(ring)) < min_width;
+        if (!(area > 0.0))
+            return true;
+        if (!(min_width > 0.0))
+            return false;
+        // The perimeter is at most the sum of the edges' |dx| + |dy| (grown well beyond the
+        // rounding of either sum): a ring wide enough by that bound needs no square roots.
+        double bound = 0.0;
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+            bound +=
+                std::fabs(ring[i + 1].x() - ring[i].x()) + std::fabs(ring[i + 1].y() - ring[i].y());
+        if (mean_width(area, bound * (1.0 + 1e-9)) >= min_width)
+            return false;
+        return mean_width(area, bg::perimeter(ring)) < min_width;
     };
     for (Polygon& polygon : pieces)
     {
@@ -444,7 +545,8 @@ GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, 
         double area;
         Point corner;
     };
-    map_points(pieces, [&frame](const Point& p) { return frame.world(p); });
+    if (!frame.identity())
+        map_points(pieces, [&frame](const Point& p) { return frame.world(p); });
     drop_thin(pieces, min_width);
     std::vector<Piece> kept;
     for (Polygon& polygon : pieces)

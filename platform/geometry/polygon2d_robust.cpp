@@ -15,6 +15,8 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace Geometry::detail
 {
@@ -25,9 +27,16 @@ namespace
 // grid (10^6 to 10^7 steps across the extent) may put it onto the edge.
 constexpr double boost_grid_hair = 4e-7;
 
-double perimeter(const MultiPolygon& region)
+// The area and perimeter of an operand, measured once for every check of a result.
+struct Measure
 {
-    return bg::perimeter(region);
+    double area;
+    double perimeter;
+};
+
+Measure measure(const MultiPolygon& region)
+{
+    return Measure{bg::area(region), static_cast<double>(bg::perimeter(region))};
 }
 
 // The coordinate on the lattice nearest to it; coordinates too large to carry six decimals
@@ -102,12 +111,13 @@ bool three_apart(const Ring& ring, const Frame& frame)
 bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, double min_width,
                    bool exact_test)
 {
-    map_points(region,
-               [&frame](const Point& p)
-               {
-                   const Point w = frame.world(p);
-                   return frame.local(w.x(), w.y());
-               });
+    if (!frame.identity())
+        map_points(region,
+                   [&frame](const Point& p)
+                   {
+                       const Point w = frame.world(p);
+                       return frame.local(w.x(), w.y());
+                   });
     clean_region(region, merge, min_width);
     for (Polygon& polygon : region)
     {
@@ -134,13 +144,13 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
 // Whether the result of the operation can be right: its area within what the operands' areas
 // allow (up to what the lattice may take), and an empty result only where the operands share
 // no area.
-bool plausible(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
-               const MultiPolygon& out, double min_width)
+bool plausible(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, const Measure& ma,
+               const Measure& mb, const MultiPolygon& out, double min_width)
 {
-    const double area_a = bg::area(a);
-    const double area_b = bg::area(b);
+    const double area_a = ma.area;
+    const double area_b = mb.area;
     const double area = bg::area(out);
-    const double slack = 1e-9 * (area_a + area_b) + 2.0 * min_width * (perimeter(a) + perimeter(b));
+    const double slack = 1e-9 * (area_a + area_b) + 2.0 * min_width * (ma.perimeter + mb.perimeter);
     switch (operation)
     {
     case Overlay::unite:
@@ -184,10 +194,16 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
     const double merge = Lattice * frame.scale;
     // Every answer, the shortcut's too, is checked as the caller will read it back; the exact
     // overlay's area needs no check.
+    std::optional<std::pair<Measure, Measure>> measures;
     auto accept = [&](MultiPolygon& result, bool exact = false, bool exact_test = false)
     {
-        return settle_pieces(result, frame, merge, min_width, exact_test) &&
-               (exact || plausible(operation, a, b, result, min_width));
+        if (!settle_pieces(result, frame, merge, min_width, exact_test))
+            return false;
+        if (exact)
+            return true;
+        if (!measures)
+            measures.emplace(measure(a), measure(b));
+        return plausible(operation, a, b, measures->first, measures->second, result, min_width);
     };
     // Operands whose boxes lie apart need no overlay; Boost would put both on one grid, which
     // can lose the detail of either when they lie far apart.

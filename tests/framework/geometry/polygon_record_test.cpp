@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -21,6 +23,7 @@ using Archi_frame::Archi_except_geo;
 using Archi_frame::Archi_path_point;
 using Archi_frame::Archi_point;
 using Archi_frame::Archi_polygon;
+using Archi_frame::Archi_segment;
 using Geometry::PolyArcRec;
 using Geometry::Polygon2DData;
 
@@ -186,6 +189,46 @@ TEST(PolygonRecord, CollinearMeansParallelToThreeDecimalsOfTheAngle)
         EXPECT_EQ(read.vertex_count(0), c.kept) << c.h;
         EXPECT_EQ(cleaned.vertex_count(0), c.kept) << c.h;
     }
+}
+
+// Lines meeting within a few millionths of the rule's angle, in every direction, at lengths from
+// a hundredth to a hundred: the clean-up keeps the middle vertex exactly where the chords are not
+// parallel by the segments' own test.
+TEST(PolygonRecord, CollinearNearTheRulesAngleFollowsTheSegmentsTest)
+{
+    std::mt19937_64 random(44);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int disagreements = 0;
+    for (int k = 0; k < 4000; ++k)
+    {
+        const double direction = 2.0 * std::numbers::pi * unit(random);
+        const double turn =
+            (0.499999e-3 + (unit(random) - 0.5) * 4e-9) * (unit(random) < 0.5 ? 1.0 : -1.0) +
+            (unit(random) < 0.1 ? std::numbers::pi : 0.0);
+        const double first = std::pow(10.0, -2.0 + 4.0 * unit(random));
+        const double second = std::pow(10.0, -2.0 + 4.0 * unit(random));
+        const Archi_point a(1000.0, 2000.0, 0.0);
+        const Archi_point b(a.get_x() + first * std::cos(direction),
+                            a.get_y() + first * std::sin(direction), 0.0);
+        const Archi_point c(b.get_x() + second * std::cos(direction + turn),
+                            b.get_y() + second * std::sin(direction + turn), 0.0);
+        // A far vertex closes the triangle; its own corners are far from straight.
+        const Archi_point far(b.get_x() + 500.0 * std::cos(direction + 2.0),
+                              b.get_y() + 500.0 * std::sin(direction + 2.0), 0.0);
+        if (std::fabs(turn) > 1.0)
+            continue; // a chord running back would only make a spike
+        Archi_polygon polygon;
+        for (const Archi_point& p : {a, b, c, far})
+            polygon.add_point(p);
+        Polygon2DData record = polygon.to_gs_poly();
+        const Archi_polygon read = Archi_polygon::without_collinear(record);
+        Geometry::FreePolygon2DData(&record);
+        const bool parallel = Archi_segment(a, b).is_parallel(Archi_segment(b, c));
+        const bool middle_kept = read.find_point(b) >= 0;
+        if (middle_kept == parallel)
+            ++disagreements;
+    }
+    EXPECT_EQ(disagreements, 0);
 }
 
 } // namespace

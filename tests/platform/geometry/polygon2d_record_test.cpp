@@ -351,6 +351,55 @@ TEST_F(PolygonRecord, InvalidPolygonsAnswerTheInvalidPolygonCode)
     EXPECT_EQ(results.size(), 0);
 }
 
+// Straight outlines are read as they lie in the record: repeated vertices (in a row, across the
+// seam, the closing one twice) fall together, either direction is turned, and a contour left
+// with fewer than three vertices is refused.
+TEST_F(PolygonRecord, StraightContoursReadAsTheirDistinctVertices)
+{
+    const Contour square = rectangle(0, 0, 4, 4);
+    const Contour hole = rectangle(1, 1, 2, 2);
+    const struct
+    {
+        const char* name;
+        std::vector<Contour> contours;
+        double area;
+        std::int32_t coordinates; // of the one result piece
+    } cases[] = {
+        {"plain", {square}, 16.0, 5},
+        {"clockwise", {reversed(square)}, 16.0, 5},
+        {"repeats in a row", {Contour{{{0, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}}}, 16.0, 5},
+        {"repeats across the seam",
+         {Contour{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {0, 0}}}},
+         16.0,
+         5},
+        {"hole counter-clockwise", {square, hole}, 15.0, 10},
+        {"hole clockwise", {square, reversed(hole)}, 15.0, 10},
+        {"hole with repeats",
+         {square, Contour{{{1, 1}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}}},
+         15.0,
+         10},
+    };
+    for (const auto& c : cases)
+    {
+        Record record(c.contours);
+        Results results;
+        ASSERT_EQ(Geometry::UnifyPolygon2DData(record.data, record.data, results.array),
+                  Geometry::NoError)
+            << c.name;
+        ASSERT_EQ(results.size(), 1) << c.name;
+        EXPECT_NEAR(region_area(results[1]), c.area, 1e-12) << c.name;
+        EXPECT_EQ(results[1].nVertices, c.coordinates) << c.name;
+    }
+    Results results;
+    Record two_apart({Contour{{{0, 0}, {4, 0}, {4, 0}, {0, 0}}}});
+    EXPECT_EQ(Geometry::UnifyPolygon2DData(two_apart.data, two_apart.data, results.array),
+              Geometry::ErrInvalidPolygon);
+    Record collapsed_hole({square, Contour{{{1, 1}, {1, 1}, {2, 1}, {1, 1}}}});
+    EXPECT_EQ(Geometry::UnifyPolygon2DData(collapsed_hole.data, collapsed_hole.data, results.array),
+              Geometry::ErrInvalidPolygon);
+    EXPECT_EQ(results.size(), 0);
+}
+
 TEST_F(PolygonRecord, AllocationFailureAppendsNothingAndLeaksNothing)
 {
     Record a({rectangle(0, 0, 3, 1)});
