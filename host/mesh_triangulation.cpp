@@ -563,6 +563,13 @@ struct Mesh_input
     Level_memo levels;
 };
 
+// The contours one after another, as the outline's points.
+void join_contours(Mesh_input& input)
+{
+    for (const auto& contour : input.contours)
+        input.outline.insert(input.outline.end(), contour.begin(), contour.end());
+}
+
 // The mesh's outline and level lines from its record and memo; the reason it is refused, if
 // it is.
 std::string read_mesh(const el::Element_record& record, const Stored_memo& memo, Mesh_input& input)
@@ -570,8 +577,7 @@ std::string read_mesh(const el::Element_record& record, const Stored_memo& memo,
     std::string why;
     if (!read_outline(record, memo, input.contours, why) || !input.levels.read(record, memo, why))
         return why;
-    for (const auto& contour : input.contours)
-        input.outline.insert(input.outline.end(), contour.begin(), contour.end());
+    join_contours(input);
     return {};
 }
 
@@ -708,8 +714,7 @@ std::string polygon_refusal(const el::Element_record& record, const Stored_memo&
     std::string why;
     if (!read_outline(record, memo, input.contours, why, counts_at))
         return why;
-    for (const auto& contour : input.contours)
-        input.outline.insert(input.outline.end(), contour.begin(), contour.end());
+    join_contours(input);
     Triangulation shape;
     return triangulate_outline(shape, input);
 }

@@ -8,6 +8,7 @@
 // copies and the in-place operators; every new path point made by an arithmetic operator or
 // assigned from a plain point has id 0 and angle 0. No operator changes the arc angle.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/geometry/point.h"
@@ -26,6 +27,12 @@ class Archi_path_point : public Archi_point
     Archi_path_point(double x, double y, double z, double angle);
     Archi_path_point(const Archi_path_point& other) = default;
     ~Archi_path_point() override = default;
+
+    // A path owns each of its vertices, and long paths make and drop them by the hundred
+    // thousand: single vertices come from blocks kept for reuse instead of one heap allocation
+    // each (path_point.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     Archi_path_point& operator=(const Archi_path_point& other) = default;
     // The point part as Archi_point's assignments; angle and vertex id become 0.

@@ -65,12 +65,16 @@ GeomErr view_record(const Polygon2DData& poly, Record_view& view)
     {
         if (static_cast<std::int64_t>(ends[c]) < static_cast<std::int64_t>(ends[c - 1]) + 2)
             return ErrBadRecord;
-        if (!same_point(coords[ends[c - 1] + 1], coords[ends[c]]))
-            return ErrBadRecord;
     }
     for (std::int64_t k = 1; k <= n_coords; ++k)
     {
         if (!std::isfinite(coords[k].x) || !std::isfinite(coords[k].y))
+            return ErrBadRecord;
+    }
+    // Only now, with the ends rising to the last coordinate, does every end lie in the table.
+    for (std::int64_t c = 1; c <= n_contours; ++c)
+    {
+        if (!same_point(coords[ends[c - 1] + 1], coords[ends[c]]))
             return ErrBadRecord;
     }
 
