@@ -100,7 +100,7 @@ void Archi_path_point::operator delete(void* memory, std::size_t size) noexcept
     }
     if (!pooled || size != slot_size)
     {
-        ::operator delete(memory, size);
+        ::operator delete(memory);
         return;
     }
     auto* slot = static_cast<Free_slot*>(memory);
