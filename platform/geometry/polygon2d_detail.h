@@ -108,7 +108,8 @@ struct Arc_circle
     double start_angle; // direction of p seen from the centre
 };
 Arc_circle arc_circle(const Coord2D& p, const Coord2D& q, double angle);
-// Whether the edge from p to q with this angle is drawn as an arc.
+// Whether the edge from p to q with this angle is drawn as an arc (an angle of at most 1e-12
+// is taken for straight).
 bool is_arc(const Coord2D& p, const Coord2D& q, double angle);
 
 // Signed area (counter-clockwise positive), the circular segments of arcs included.

@@ -42,7 +42,14 @@ void include(Box2DData& box, bool& empty, double x, double y)
 // a full turn between close points), the chords' sagitta is relative to the radius instead.
 std::int64_t chord_count(double radius, double angle, double sagitta)
 {
-    const double step = sagitta >= 2.0 * radius ? two_pi : 2.0 * std::acos(1.0 - sagitta / radius);
+    // The angle one chord may span, 2 acos(1 - s / r), written as 4 asin(sqrt(s / 2r)): on a
+    // radius far beyond the sagitta 1 - s / r rounds to 1, which left no step at all and so the
+    // most chords, their points computed far off the arc.
+    const double step =
+        sagitta >= 2.0 * radius ? two_pi : 4.0 * std::asin(std::sqrt(sagitta / (2.0 * radius)));
+    // A radius so large that no angle is left to step: the arc is its chord.
+    if (!(step > 0.0))
+        return 1;
     const double n = std::ceil(std::fabs(angle) / step);
     if (!(n < static_cast<double>(MaxChordsPerArc)))
         return MaxChordsPerArc;
@@ -137,7 +144,10 @@ bool write_record(const Polygon& polygon, Polygon2DData& record)
 
 bool is_arc(const Coord2D& p, const Coord2D& q, double angle)
 {
-    return angle != 0.0 && !(p.x == q.x && p.y == q.y);
+    // An arc of a smaller angle bulges less than a trillionth of its chord, far below any
+    // lattice, while its centre lies so far out that points worked out from it land off the arc.
+    constexpr double straight_angle = 1e-12;
+    return std::fabs(angle) > straight_angle && !(p.x == q.x && p.y == q.y);
 }
 
 Arc_circle arc_circle(const Coord2D& p, const Coord2D& q, double angle)

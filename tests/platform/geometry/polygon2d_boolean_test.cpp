@@ -276,6 +276,22 @@ TEST(PolygonBoolean, ArcsAreFlattenedWithinTheSagitta)
     EXPECT_GT(area, pi * r * r - 2 * pi * r * Geometry::ArcSagitta);
 }
 
+// An arc bulging less than a rounding of its radius is its chord: none of its points is
+// computed from a centre so far away that the points would land off the arc.
+TEST(PolygonBoolean, AnArcOfANearlyInfiniteRadiusIsItsChord)
+{
+    for (const double angle : {1e-15, 1e-40, 1e-300})
+    {
+        Record square({Contour{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {angle, 0, 0, 0}}});
+        Results results;
+        ASSERT_EQ(Geometry::UnifyPolygon2DData(square.data, square.data, results.array), 0)
+            << angle;
+        ASSERT_EQ(results.size(), 1) << angle;
+        EXPECT_EQ(contours_of(results[1])[0].size(), 4u) << angle;
+        EXPECT_NEAR(region_area(results[1]), 1.0, 1e-12) << angle;
+    }
+}
+
 TEST(PolygonBoolean, IntersectionDropsPiecesThinnerThanTheTolerance)
 {
     Record a({rectangle(0, 0, 1, 1)});
