@@ -185,6 +185,9 @@ bool boost_valid(const Polygon& polygon);
 // outline and outside each other, every verdict beyond rounding. False says nothing: Boost's
 // test decides then (polygon2d_valid.cpp).
 bool surely_valid(const Polygon& polygon);
+// The side of the line ab that c lies on: +1 left, -1 right, 0 where rounding (or the
+// tolerance of Boost's own side test) could decide it either way.
+int certain_side(const Point& a, const Point& b, const Point& c);
 // Whether the region is valid, decided exactly (CGAL's predicates): simple rings, holes inside
 // their outline and apart from each other but for single points.
 bool exact_valid(const MultiPolygon& region);
@@ -210,15 +213,19 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
 
 // The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
 // operand edges are given exactly (see polygon2d_overlay.cpp). `overlay` does not check its
-// result: the robust overlay checks every piece once, as the caller will read it back.
+// result: the robust overlay checks every piece once, as the caller will read it back. Without
+// `on_grid` Boost computes on the coordinates as they are, and the overlay answers
+// ErrOperationFailed, with nothing computed, unless every turn is a certain crossing.
 enum class Overlay
 {
     unite,
     intersect,
     subtract
 };
-GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out);
-// The overlay that does not fail on valid operands (both in `frame`): the plain overlay, checked;
+GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out,
+                bool on_grid = true);
+// The overlay that does not fail on valid operands (both in `frame`): the plain overlay (on the
+// coordinates where that is certain, else on Boost's grid), checked;
 // when it fails or its result cannot be right, the operands snapped to the lattice and repaired;
 // at last the exact overlay. The result is valid in world coordinates, without pieces or holes
 // narrower than the lattice. ErrOperationFailed only when even the exact overlay gives nothing

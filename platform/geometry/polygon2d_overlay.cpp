@@ -6,6 +6,12 @@
 // (150.4999994, 230.9). Each result vertex is therefore refined against the operands: a vertex
 // within a hair of an operand vertex becomes that vertex, one within a hair of two operand
 // edges becomes their exact crossing. The refined result is kept when it is still valid.
+//
+// The grid costs about a third of the overlay. Where the operands only cross each other
+// properly, every edge well away from the crossing's ends and every side test beyond rounding
+// (as with most real outlines), the overlay on the coordinates as they are decides exactly as
+// exact arithmetic would; Boost's turns are looked at as soon as they are found, and the
+// overlay stops at the first that is not such a crossing, for the grid to compute.
 
 #include "platform/geometry/polygon2d_detail.h"
 
@@ -13,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace Geometry::detail
 {
@@ -57,13 +64,6 @@ struct Refinement_set
         }
     }
 
-    std::size_t vertex_count() const
-    {
-        std::size_t count = edges.size();
-        for_each_ring([&count](const Ring& ring, std::size_t) { count += ring.size(); });
-        return count;
-    }
-
     template <typename F> void for_each_vertex(F&& f) const
     {
         for (const Edge& edge : edges)
@@ -73,18 +73,6 @@ struct Refinement_set
             {
                 for (std::size_t i = 0; i + 1 < ring.size(); ++i)
                     f(ring[i]);
-            });
-    }
-
-    template <typename F> void for_each_edge(F&& f) const
-    {
-        for (const Edge& edge : edges)
-            f(edge);
-        for_each_ring(
-            [&f](const Ring& ring, std::size_t owner)
-            {
-                for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-                    f(Edge{Segment(ring[i], ring[i + 1]), owner});
             });
     }
 };
@@ -272,42 +260,25 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
     };
     // The edges go in groups of consecutive ones: a group whose box (grown by the hair) holds
     // no loose vertex, as most do, is passed over whole; in the others each edge visits the
-    // loose vertices in the group's box.
+    // loose vertices in the group's box. A ring's groups take their boxes from its points where
+    // they lie.
     constexpr std::size_t group_size = 32;
-    std::vector<Refinement_set::Edge> group;
-    group.reserve(group_size);
     std::vector<std::size_t> candidates;
-    auto flush = [&]
+    // The loose vertices in the box grown by the hair, into `candidates`; false when none.
+    auto find_candidates = [&](double ex0, double ey0, double ex1, double ey1)
     {
-        if (group.empty())
-            return;
-        double ex0 = std::numeric_limits<double>::infinity();
-        double ey0 = ex0;
-        double ex1 = -ex0;
-        double ey1 = -ex0;
-        for (const Refinement_set::Edge& edge : group)
-        {
-            const Segment& s = edge.segment;
-            ex0 = std::min({ex0, s.first.x(), s.second.x()});
-            ex1 = std::max({ex1, s.first.x(), s.second.x()});
-            ey0 = std::min({ey0, s.first.y(), s.second.y()});
-            ey1 = std::max({ey1, s.first.y(), s.second.y()});
-        }
         ex0 -= hair;
         ey0 -= hair;
         ex1 += hair;
         ey1 += hair;
+        candidates.clear();
         if (ex1 < x0 || ex0 > x1 || ey1 < y0 || ey0 > y1)
-        {
-            group.clear();
-            return;
-        }
+            return false;
         auto in_box = [&](const Loose& l)
         {
             const Point& p = *l.point;
             return p.x() >= ex0 && p.x() <= ex1 && p.y() >= ey0 && p.y() <= ey1;
         };
-        candidates.clear();
         const std::int64_t ix0 = std::max<std::int64_t>(index(ex0, x0), 0);
         const std::int64_t ix1 = std::min<std::int64_t>(index(ex1, x0), span_x - 1);
         const std::int64_t iy0 = std::max<std::int64_t>(index(ey0, y0), 0);
@@ -334,21 +305,53 @@ void gather(std::vector<Loose>& loose, const Refinement_set& set, double hair)
                     }
                 }
         }
-        for (const Refinement_set::Edge& edge : group)
-        {
-            for (const std::size_t i : candidates)
-                visit(edge, i);
-        }
-        group.clear();
+        return !candidates.empty();
     };
-    set.for_each_edge(
-        [&](const Refinement_set::Edge& edge)
+    auto grow = [](double& bx0, double& by0, double& bx1, double& by1, const Point& p)
+    {
+        bx0 = std::min(bx0, p.x());
+        by0 = std::min(by0, p.y());
+        bx1 = std::max(bx1, p.x());
+        by1 = std::max(by1, p.y());
+    };
+    for (std::size_t s = 0; s < set.edges.size(); s += group_size)
+    {
+        const std::size_t e = std::min(set.edges.size(), s + group_size);
+        const Point& p = set.edges[s].segment.first;
+        double bx0 = p.x(), by0 = p.y(), bx1 = p.x(), by1 = p.y();
+        for (std::size_t k = s; k < e; ++k)
         {
-            group.push_back(edge);
-            if (group.size() == group_size)
-                flush();
+            grow(bx0, by0, bx1, by1, set.edges[k].segment.first);
+            grow(bx0, by0, bx1, by1, set.edges[k].segment.second);
+        }
+        if (!find_candidates(bx0, by0, bx1, by1))
+            continue;
+        for (std::size_t k = s; k < e; ++k)
+            for (const std::size_t i : candidates)
+                visit(set.edges[k], i);
+    }
+    set.for_each_ring(
+        [&](const Ring& ring, std::size_t owner)
+        {
+            if (ring.size() < 2)
+                return;
+            const std::size_t edges = ring.size() - 1;
+            for (std::size_t s = 0; s < edges; s += group_size)
+            {
+                const std::size_t e = std::min(edges, s + group_size);
+                double bx0 = ring[s].x(), by0 = ring[s].y(), bx1 = ring[s].x(), by1 = ring[s].y();
+                for (std::size_t k = s + 1; k <= e; ++k)
+                    grow(bx0, by0, bx1, by1, ring[k]);
+                if (!find_candidates(bx0, by0, bx1, by1))
+                    continue;
+                for (std::size_t k = s; k < e; ++k)
+                {
+                    const Refinement_set::Edge edge{Segment(ring[k], ring[k + 1]), owner};
+                    for (const std::size_t i : candidates)
+                        visit(edge, i);
+                }
+            }
         });
-    flush();
 }
 
 // The point a loose vertex stands for: the nearest operand vertex, else the crossing of two
@@ -593,9 +596,147 @@ bool mitred_offset(const Ring& ring, double distance, Ring& out)
     return bg::is_valid(check, failure) && bg::area(check) > 0.0;
 }
 
+// Boost's overlay stopped at the first turn that is not certain.
+struct Uncertain_turn
+{
+};
+
+// The overlay's turns, let through only while every one is a proper crossing of an edge of
+// each operand whose four side tests are beyond rounding and beyond Boost's own tolerance:
+// there Boost's floating-point decisions are the exact ones. Boost's turn positions count the
+// edges of a reversed operand (`Reverse`) from its ring's far end.
+template <typename G1, typename G2, bool Reverse1, bool Reverse2>
+struct Certain_crossings : bg::detail::overlay::overlay_null_visitor
+{
+    const G1& a;
+    const G2& b;
+    std::size_t checked = 0;
+
+    Certain_crossings(const G1& first, const G2& second) : a(first), b(second) {}
+
+    template <typename G> static const Ring* ring_of(const G& g, const bg::segment_identifier& id)
+    {
+        const Polygon* polygon = nullptr;
+        if constexpr (std::is_same_v<G, Polygon>)
+            polygon = &g;
+        else
+        {
+            if (id.multi_index < 0 || static_cast<std::size_t>(id.multi_index) >= g.size())
+                return nullptr;
+            polygon = &g[static_cast<std::size_t>(id.multi_index)];
+        }
+        if (id.ring_index < 0)
+            return &polygon->outer();
+        if (static_cast<std::size_t>(id.ring_index) >= polygon->inners().size())
+            return nullptr;
+        return &polygon->inners()[static_cast<std::size_t>(id.ring_index)];
+    }
+
+    template <typename G>
+    static bool edge(const G& g, bool reversed, const bg::segment_identifier& id, Point& p,
+                     Point& q)
+    {
+        const Ring* ring = ring_of(g, id);
+        if (ring == nullptr || ring->size() < 2 || id.segment_index < 0 ||
+            static_cast<std::size_t>(id.segment_index) + 1 >= ring->size())
+            return false;
+        const auto k = static_cast<std::size_t>(id.segment_index);
+        const std::size_t i = reversed ? ring->size() - 2 - k : k;
+        p = (*ring)[i];
+        q = (*ring)[i + 1];
+        return true;
+    }
+
+    template <typename Turn> bool certain(const Turn& turn) const
+    {
+        if (turn.method != bg::detail::overlay::method_crosses)
+            return false;
+        const auto& first = turn.operations[0].seg_id;
+        const auto& second = turn.operations[1].seg_id;
+        if (first.source_index != 0 || second.source_index != 1)
+            return false;
+        Point p0, p1, q0, q1;
+        if (!edge(a, Reverse1, first, p0, p1) || !edge(b, Reverse2, second, q0, q1))
+            return false;
+        // Away from both edges' ends, so that no two turns fall together (where Boost's
+        // grouping of turns decides by tolerances): by a part of the edge and by much more than
+        // the rounding of the coordinates.
+        const double size = std::max({1.0, std::fabs(turn.point.x()), std::fabs(turn.point.y())});
+        auto inside = [size](const auto& fraction, const Point& from, const Point& to)
+        {
+            if (!(fraction.denominator() > 0.0))
+                return false;
+            const double f = fraction.numerator() / fraction.denominator();
+            const double part = std::min(f, 1.0 - f);
+            const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+            return part > 1e-9 && part * length > 1e-10 * size;
+        };
+        if (!inside(turn.operations[0].fraction, p0, p1) ||
+            !inside(turn.operations[1].fraction, q0, q1))
+            return false;
+        return certain_side(p0, p1, q0) * certain_side(p0, p1, q1) == -1 &&
+               certain_side(q0, q1, p0) * certain_side(q0, q1, p1) == -1;
+    }
+
+    // Phase 1 has the turns between the operands, phase 2 adds each operand's own (where an
+    // operand has holes or pieces); each turn is looked at once.
+    template <typename Turns> void visit_turns(int phase, const Turns& turns)
+    {
+        if (phase != 1 && phase != 2)
+            return;
+        for (std::size_t i = checked; i < turns.size(); ++i)
+        {
+            if (!certain(turns[i]))
+                throw Uncertain_turn{};
+        }
+        checked = turns.size();
+    }
+};
+
+template <bg::overlay_type Type, bool Reverse1, bool Reverse2, typename G1, typename G2>
+void overlay_on_doubles(const G1& a, const G2& b, MultiPolygon& out)
+{
+    using Strategy = typename bg::strategy::relate::services::default_strategy<G1, G2>::type;
+    const Strategy strategy;
+    const bg::detail::no_rescale_policy policy;
+    Certain_crossings<G1, G2, Reverse1, Reverse2> visitor(a, b);
+    bg::detail::overlay::overlay<G1, G2, Reverse1, Reverse2, true, Polygon, Type>::apply(
+        a, b, policy, bg::range::back_inserter(out), strategy, visitor);
+}
+
+// Boost's overlay on the coordinates as they are, without its integer grid: false, with
+// nothing computed, where some turn is not certain.
+template <typename G1, typename G2>
+bool certain_overlay(Overlay operation, const G1& a, const G2& b, MultiPolygon& out)
+{
+    try
+    {
+        switch (operation)
+        {
+        case Overlay::unite:
+            overlay_on_doubles<bg::overlay_union, true, true>(a, b, out);
+            break;
+        case Overlay::intersect:
+            overlay_on_doubles<bg::overlay_intersection, true, true>(a, b, out);
+            break;
+        case Overlay::subtract:
+            // The difference runs the second operand the other way round.
+            overlay_on_doubles<bg::overlay_difference, true, false>(a, b, out);
+            break;
+        }
+    }
+    catch (const Uncertain_turn&)
+    {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out)
+GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, MultiPolygon& out,
+                bool on_grid)
 {
     out.clear();
     // The empty region needs no overlay.
@@ -607,23 +748,34 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
             out = a;
         return NoError;
     }
-    switch (operation)
+    const bool single = a.size() == 1 && b.size() == 1;
+    if (!on_grid)
     {
-    case Overlay::unite:
-        if (a.size() == 1 && b.size() == 1)
-            bg::union_(a[0], b[0], out);
-        else
-            bg::union_(a, b, out);
-        break;
-    case Overlay::intersect:
-        if (a.size() == 1 && b.size() == 1)
-            bg::intersection(a[0], b[0], out);
-        else
-            bg::intersection(a, b, out);
-        break;
-    case Overlay::subtract:
-        bg::difference(a, b, out);
-        break;
+        const bool computed = single ? certain_overlay(operation, a[0], b[0], out)
+                                     : certain_overlay(operation, a, b, out);
+        if (!computed)
+            return ErrOperationFailed;
+    }
+    else
+    {
+        switch (operation)
+        {
+        case Overlay::unite:
+            if (single)
+                bg::union_(a[0], b[0], out);
+            else
+                bg::union_(a, b, out);
+            break;
+        case Overlay::intersect:
+            if (single)
+                bg::intersection(a[0], b[0], out);
+            else
+                bg::intersection(a, b, out);
+            break;
+        case Overlay::subtract:
+            bg::difference(a, b, out);
+            break;
+        }
     }
     Refinement_set set;
     set.add_region(a, 0);

@@ -34,9 +34,38 @@ struct Measure
     double perimeter;
 };
 
+// One walk over the rings; the figures only bound what a result may be, so plain double sums
+// serve.
 Measure measure(const MultiPolygon& region)
 {
-    return Measure{bg::area(region), static_cast<double>(bg::perimeter(region))};
+    Measure m{0.0, 0.0};
+    auto add = [&m](const Ring& ring)
+    {
+        if (ring.size() < 2)
+            return;
+        const double x0 = ring[0].x();
+        const double y0 = ring[0].y();
+        double twice = 0.0;
+        double length = 0.0;
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        {
+            const double ax = ring[i].x() - x0;
+            const double ay = ring[i].y() - y0;
+            const double bx = ring[i + 1].x() - x0;
+            const double by = ring[i + 1].y() - y0;
+            twice += ax * by - bx * ay;
+            length += std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        }
+        m.area += twice / 2;
+        m.perimeter += length;
+    };
+    for (const Polygon& polygon : region)
+    {
+        add(polygon.outer());
+        for (const Ring& hole : polygon.inners())
+            add(hole);
+    }
+    return m;
 }
 
 // The coordinate on the lattice nearest to it; coordinates too large to carry six decimals
@@ -223,7 +252,12 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
             return NoError;
     }
 
-    // The plain overlay, with its vertices refined onto the operands'.
+    // Boost's overlay on the coordinates as they are, where every turn it meets is a certain
+    // crossing; else on its integer grid. Either way with the computed vertices refined onto the
+    // operands'.
+    if (!exact_only &&
+        attempt([&] { return overlay(operation, a, b, out, false) == NoError && accept(out); }))
+        return NoError;
     if (!exact_only &&
         attempt([&] { return overlay(operation, a, b, out) == NoError && accept(out); }))
         return NoError;

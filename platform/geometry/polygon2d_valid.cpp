@@ -105,26 +105,6 @@ bool segments_meet(const Grid_point& p, const Grid_point& q, const Grid_point& r
     return d1 * d2 <= 0 && d3 * d4 <= 0;
 }
 
-// The side of ab that c lies on, computed in doubles: +1 left, -1 right, 0 when rounding (or
-// Boost's tolerance) could decide it either way.
-int certain_side(const Point& a, const Point& b, const Point& c)
-{
-    const double left = (b.x() - a.x()) * (c.y() - a.y());
-    const double right = (b.y() - a.y()) * (c.x() - a.x());
-    const double det = left - right;
-    // Boost takes a side within epsilon times the largest coordinate difference (at least 1)
-    // for none.
-    const double reach =
-        std::max({1.0, std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y()), std::fabs(c.x() - a.x()),
-                  std::fabs(c.y() - a.y()), std::fabs(c.x() - b.x()), std::fabs(c.y() - b.y())});
-    const double bound = 1e-15 * (std::fabs(left) + std::fabs(right)) + 1e-15 * reach;
-    if (det > bound)
-        return 1;
-    if (det < -bound)
-        return -1;
-    return 0;
-}
-
 // Boost's equality of points: both coordinates within the epsilon relative to their size.
 bool boost_equal(double a, double b)
 {
@@ -473,6 +453,26 @@ bool finite_closed(const Ring& ring, double& size, Extent& extent)
 }
 
 } // namespace
+
+// The side of ab that c lies on, computed in doubles: +1 left, -1 right, 0 when rounding (or
+// Boost's tolerance) could decide it either way.
+int certain_side(const Point& a, const Point& b, const Point& c)
+{
+    const double left = (b.x() - a.x()) * (c.y() - a.y());
+    const double right = (b.y() - a.y()) * (c.x() - a.x());
+    const double det = left - right;
+    // Boost takes a side within epsilon times the largest coordinate difference (at least 1)
+    // for none.
+    const double reach =
+        std::max({1.0, std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y()), std::fabs(c.x() - a.x()),
+                  std::fabs(c.y() - a.y()), std::fabs(c.x() - b.x()), std::fabs(c.y() - b.y())});
+    const double bound = 1e-15 * (std::fabs(left) + std::fabs(right)) + 1e-15 * reach;
+    if (det > bound)
+        return 1;
+    if (det < -bound)
+        return -1;
+    return 0;
+}
 
 bool surely_valid(const Polygon& polygon)
 {
