@@ -170,6 +170,182 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
     return true;
 }
 
+bool outside(const bg::model::box<Point>& box, const Point& p, double margin)
+{
+    return p.x() < box.min_corner().x() - margin || p.x() > box.max_corner().x() + margin ||
+           p.y() < box.min_corner().y() - margin || p.y() > box.max_corner().y() + margin;
+}
+
+// Where the point lies to the region: +1 inside, -1 outside, 0 when it lies within `margin` of
+// the region's boundary (where the overlay may move it onto the boundary) or `budget`, the
+// edges the point tests may still walk, is spent. Beyond the margin a plain crossing count is
+// certain.
+int certain_location(const Point& p, const MultiPolygon& region, const bg::model::box<Point>& box,
+                     double margin, double& budget)
+{
+    if (outside(box, p, margin))
+        return -1;
+    bool inside = false;
+    for (const Polygon& polygon : region)
+    {
+        auto walk = [&](const Ring& ring)
+        {
+            budget -= static_cast<double>(ring.size());
+            if (budget < 0.0)
+                return false;
+            for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+            {
+                const Point& u = ring[i];
+                const Point& v = ring[i + 1];
+                if (bg::comparable_distance(p, bg::model::segment<Point>(u, v)) < margin * margin)
+                    return false;
+                if ((u.y() > p.y()) != (v.y() > p.y()) &&
+                    p.x() < u.x() + (p.y() - u.y()) * (v.x() - u.x()) / (v.y() - u.y()))
+                    inside = !inside;
+            }
+            return true;
+        };
+        if (!walk(polygon.outer()))
+            return 0;
+        for (const Ring& hole : polygon.inners())
+        {
+            if (!walk(hole))
+                return 0;
+        }
+    }
+    return inside ? 1 : -1;
+}
+
+// Whether the result keeps the operand vertices the operation keeps: a vertex of one operand
+// certainly inside the other lies on the union's boundary never, on the intersection's always,
+// and on the difference's where it is the second operand's; one certainly outside the other the
+// other way round. Boost decides by a point test whether a ring that meets the other operand
+// nowhere, or only where they touch, is kept; near-degenerate touching fools it into keeping
+// the wrong rings, with areas the plausibility check cannot tell. A vertex of each ring (up
+// to a few dozen rings) is looked at, one outside the other operand's box where there is one.
+bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
+                              const MultiPolygon& out)
+{
+    if (a.empty() || b.empty())
+        return true;
+    const auto box_a = bg::return_envelope<bg::model::box<Point>>(a);
+    const auto box_b = bg::return_envelope<bg::model::box<Point>>(b);
+    // Farther than the overlay and the refinement move vertices.
+    const double extent = std::max({box_a.max_corner().x() - box_a.min_corner().x(),
+                                    box_a.max_corner().y() - box_a.min_corner().y(),
+                                    box_b.max_corner().x() - box_b.min_corner().x(),
+                                    box_b.max_corner().y() - box_b.min_corner().y()});
+    const double margin = 4e-6 * extent;
+    struct Probe
+    {
+        Point point;
+        bool kept; // whether it must be a vertex of the result
+        bool found;
+    };
+    std::vector<Probe> probes;
+    constexpr std::size_t most_probes = 32;
+    double budget = 0.0;
+    for (const MultiPolygon* region : {&a, &b})
+        for (const Polygon& polygon : *region)
+        {
+            budget += static_cast<double>(polygon.outer().size());
+            for (const Ring& hole : polygon.inners())
+                budget += static_cast<double>(hole.size());
+        }
+    budget *= 4.0;
+    auto probe = [&](const Ring& ring, bool first, const MultiPolygon& other,
+                     const bg::model::box<Point>& box)
+    {
+        if (ring.size() < 4 || probes.size() >= most_probes)
+            return;
+        const std::size_t n = ring.size() - 1;
+        // Only a corner (one farther than the margin from the line of its neighbours) is sure
+        // to stay a vertex of the result: the overlay drops vertices in a straight run.
+        auto corner = [&](std::size_t i)
+        {
+            const Point& u = ring[i == 0 ? n - 1 : i - 1];
+            const Point& v = ring[i];
+            const Point& w = ring[i + 1];
+            const double dx = w.x() - u.x();
+            const double dy = w.y() - u.y();
+            const double across = std::fabs(dx * (v.y() - u.y()) - dy * (v.x() - u.x()));
+            return across > margin * std::hypot(dx, dy);
+        };
+        // A corner well outside the other's box first (no walk needed), else a few tried in
+        // turn.
+        std::size_t pick = n;
+        for (std::size_t i = 0; i < n && pick == n; ++i)
+        {
+            if (outside(box, ring[i], margin) && corner(i))
+                pick = i;
+        }
+        int location = 0;
+        if (pick < n)
+            location = -1;
+        else
+        {
+            for (std::size_t tried = 0, i = 0; tried < 3 && i < n; ++i)
+            {
+                if (!corner(i))
+                    continue;
+                ++tried;
+                location = certain_location(ring[i], other, box, margin, budget);
+                if (location != 0)
+                {
+                    pick = i;
+                    break;
+                }
+            }
+        }
+        if (location == 0)
+            return;
+        const bool inside = location > 0;
+        bool kept = false;
+        switch (operation)
+        {
+        case Overlay::unite:
+            kept = !inside;
+            break;
+        case Overlay::intersect:
+            kept = inside;
+            break;
+        case Overlay::subtract:
+            kept = first ? !inside : inside;
+            break;
+        }
+        probes.push_back(Probe{ring[pick], kept, false});
+    };
+    for (const Polygon& polygon : a)
+    {
+        probe(polygon.outer(), true, b, box_b);
+        for (const Ring& hole : polygon.inners())
+            probe(hole, true, b, box_b);
+    }
+    for (const Polygon& polygon : b)
+    {
+        probe(polygon.outer(), false, a, box_a);
+        for (const Ring& hole : polygon.inners())
+            probe(hole, false, a, box_a);
+    }
+    if (probes.empty())
+        return true;
+    auto mark = [&probes](const Ring& ring)
+    {
+        for (const Point& p : ring)
+            for (Probe& probe : probes)
+                if (probe.point.x() == p.x() && probe.point.y() == p.y())
+                    probe.found = true;
+    };
+    for (const Polygon& polygon : out)
+    {
+        mark(polygon.outer());
+        for (const Ring& hole : polygon.inners())
+            mark(hole);
+    }
+    return std::all_of(probes.begin(), probes.end(),
+                       [](const Probe& probe) { return probe.kept == probe.found; });
+}
+
 // Whether the result of the operation can be right: its area within what the operands' areas
 // allow (up to what the lattice may take), and an empty result only where the operands share
 // no area.
@@ -180,6 +356,8 @@ bool plausible(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, 
     const double area_b = mb.area;
     const double area = bg::area(out);
     const double slack = 1e-9 * (area_a + area_b) + 2.0 * min_width * (ma.perimeter + mb.perimeter);
+    if (!keeps_the_right_vertices(operation, a, b, out))
+        return false;
     switch (operation)
     {
     case Overlay::unite:

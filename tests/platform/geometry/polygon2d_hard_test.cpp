@@ -122,6 +122,17 @@ std::vector<Hard_case> hard_cases()
                    {-200.34918942331845, -111.14822386088156},
                    {-302.71850996482215, -115.5376755205705}})},
          1e-5},
+        // A corner of the triangle touches the other's edge from outside (a turned grid again),
+        // and nothing crosses: the overlay decides by a point test which rings to keep.
+        {"corner touching the other's edge from outside",
+         {polygon({{394.29653474446502, 474.52272966213144},
+                   {236.42106485026238, 395.30489472142904},
+                   {236.53310484770282, 316.3111397756075}})},
+         {polygon({{631.38983957937, 395.86509470863126},
+                   {394.0724547495841, 632.51023955377457},
+                   {394.52061473934589, 316.53521977048837},
+                   {552.62016462842939, 237.76554481954773}})},
+         1e-5},
     };
 }
 
