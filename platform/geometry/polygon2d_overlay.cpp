@@ -11,7 +11,9 @@
 // properly, every edge well away from the crossing's ends and every side test beyond rounding
 // (as with most real outlines), the overlay on the coordinates as they are decides exactly as
 // exact arithmetic would; Boost's turns are looked at as soon as they are found, and the
-// overlay stops at the first that is not such a crossing, for the grid to compute.
+// overlay stops at the first that is not such a crossing, for the grid to compute. Off the grid
+// operand vertices are copied and crossings computed once from the coordinates, so the result
+// needs no refinement.
 
 #include "platform/geometry/polygon2d_detail.h"
 
@@ -777,6 +779,10 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
             break;
         }
     }
+    // Off the grid Boost copies the operand vertices and computes each crossing once from the
+    // coordinates as they are: nothing to refine.
+    if (!on_grid)
+        return NoError;
     Refinement_set set;
     set.add_region(a, 0);
     set.add_region(b, 1);

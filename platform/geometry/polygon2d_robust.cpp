@@ -431,8 +431,7 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
     }
 
     // Boost's overlay on the coordinates as they are, where every turn it meets is a certain
-    // crossing; else on its integer grid. Either way with the computed vertices refined onto the
-    // operands'.
+    // crossing; else on its integer grid, with the computed vertices refined onto the operands'.
     if (!exact_only &&
         attempt([&] { return overlay(operation, a, b, out, false) == NoError && accept(out); }))
         return NoError;
