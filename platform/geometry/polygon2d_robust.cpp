@@ -197,7 +197,12 @@ int certain_location(const Point& p, const MultiPolygon& region, const bg::model
             {
                 const Point& u = ring[i];
                 const Point& v = ring[i + 1];
-                if (bg::comparable_distance(p, bg::model::segment<Point>(u, v)) < margin * margin)
+                const bool near = std::min(u.x(), v.x()) - margin <= p.x() &&
+                                  p.x() <= std::max(u.x(), v.x()) + margin &&
+                                  std::min(u.y(), v.y()) - margin <= p.y() &&
+                                  p.y() <= std::max(u.y(), v.y()) + margin;
+                if (near &&
+                    bg::comparable_distance(p, bg::model::segment<Point>(u, v)) < margin * margin)
                     return false;
                 if ((u.y() > p.y()) != (v.y() > p.y()) &&
                     p.x() < u.x() + (p.y() - u.y()) * (v.x() - u.x()) / (v.y() - u.y()))
@@ -222,7 +227,8 @@ int certain_location(const Point& p, const MultiPolygon& region, const bg::model
 // other way round. Boost decides by a point test whether a ring that meets the other operand
 // nowhere, or only where they touch, is kept; near-degenerate touching fools it into keeping
 // the wrong rings, with areas the plausibility check cannot tell. A vertex of each ring (up
-// to a few dozen rings) is looked at, one outside the other operand's box where there is one.
+// to a few dozen rings) is looked at, one outside the other operand's box where there is one,
+// so that the check costs little beside the overlay.
 bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
                               const MultiPolygon& out)
 {
@@ -268,13 +274,14 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
             const Point& w = ring[i + 1];
             const double dx = w.x() - u.x();
             const double dy = w.y() - u.y();
-            const double across = std::fabs(dx * (v.y() - u.y()) - dy * (v.x() - u.x()));
-            return across > margin * std::hypot(dx, dy);
+            const double across = dx * (v.y() - u.y()) - dy * (v.x() - u.x());
+            return across * across > margin * margin * (dx * dx + dy * dy);
         };
-        // A corner well outside the other's box first (no walk needed), else a few tried in
-        // turn.
+        // Of up to 64 vertices spread over the ring, a corner well outside the other's box
+        // first (no walk needed), else up to three corners tried in turn.
+        const std::size_t step = std::max<std::size_t>(1, n / 64);
         std::size_t pick = n;
-        for (std::size_t i = 0; i < n && pick == n; ++i)
+        for (std::size_t i = 0; i < n && pick == n; i += step)
         {
             if (outside(box, ring[i], margin) && corner(i))
                 pick = i;
@@ -284,7 +291,7 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
             location = -1;
         else
         {
-            for (std::size_t tried = 0, i = 0; tried < 3 && i < n; ++i)
+            for (std::size_t tried = 0, i = 0; tried < 3 && i < n; i += step)
             {
                 if (!corner(i))
                     continue;
