@@ -2,6 +2,7 @@
 
 #include "framework/geometry/segment.h"
 
+#include "tools/boundary/envelope_buckets.h"
 #include "tools/boundary/envelope_rtree.h"
 
 #include <algorithm>
@@ -52,9 +53,7 @@ struct envelope_contour::tree
     double y0 = 0.0;
     double per_band = 0.0;
     std::size_t bands = 1;
-    std::vector<std::uint32_t> band_starts; // per band where its chords start, and the end
-    std::vector<std::uint32_t> band_chords;
-    std::vector<std::uint32_t> apart;
+    envelope_buckets chords; // the chords per band, and those kept apart
 
     static constexpr std::size_t bands_apart = 64;
 
@@ -88,34 +87,17 @@ struct envelope_contour::tree
                 per_band = 0.0;
             }
         }
-        band_starts.assign(bands + 1, 0);
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans(boxes.size());
-        for (std::size_t k = 0; k < boxes.size(); ++k)
-        {
-            spans[k] = {std::uint32_t(band(boxes[k].y1)), std::uint32_t(band(boxes[k].y2))};
-            if (spans[k].second - spans[k].first >= bands_apart)
-            {
-                apart.push_back(std::uint32_t(k));
-                continue;
-            }
-            for (std::uint32_t r = spans[k].first; r <= spans[k].second; ++r)
-                ++band_starts[r + 1];
-        }
-        for (std::size_t r = 1; r < band_starts.size(); ++r)
-            band_starts[r] += band_starts[r - 1];
-        band_chords.resize(band_starts.back());
-        std::vector<std::uint32_t> next(band_starts.begin(), band_starts.end() - 1);
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < boxes.size(); ++k)
-        {
-            if (kept < apart.size() && apart[kept] == k)
-            {
-                ++kept;
-                continue;
-            }
-            for (std::uint32_t r = spans[k].first; r <= spans[k].second; ++r)
-                band_chords[next[r]++] = std::uint32_t(k);
-        }
+        chords.fill(boxes.size(), bands,
+                    [&](std::size_t k, auto&& in_band)
+                    {
+                        const std::size_t first = band(boxes[k].y1);
+                        const std::size_t last = band(boxes[k].y2);
+                        if (last - first >= bands_apart)
+                            return false;
+                        for (std::size_t r = first; r <= last; ++r)
+                            in_band(r);
+                        return true;
+                    });
     }
 
     // Calls f(k) for every chord k whose box meets the query box; a chord may come more than
@@ -129,10 +111,10 @@ struct envelope_contour::tree
         };
         const std::size_t last = band(query.y2);
         for (std::size_t r = band(query.y1); r <= last; ++r)
-            for (std::uint32_t i = band_starts[r]; i < band_starts[r + 1]; ++i)
-                if (meets(band_chords[i]))
-                    f(band_chords[i]);
-        for (const std::uint32_t k : apart)
+            for (std::uint32_t i = chords.starts[r]; i < chords.starts[r + 1]; ++i)
+                if (meets(chords.entries[i]))
+                    f(chords.entries[i]);
+        for (const std::uint32_t k : chords.apart)
             if (meets(k))
                 f(k);
     }

@@ -1,6 +1,7 @@
 #include "tools/boundary/envelope_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -28,7 +29,7 @@ envelope_grid::envelope_grid(std::vector<box> given, std::size_t entries_per_cel
 {
     if (boxes.empty())
     {
-        cell_starts.assign(2, 0);
+        cells.starts.assign(2, 0);
         return;
     }
     double x1 = boxes[0].x1, y1 = boxes[0].y1, x2 = boxes[0].x2, y2 = boxes[0].y2;
@@ -67,44 +68,24 @@ envelope_grid::envelope_grid(std::vector<box> given, std::size_t entries_per_cel
     per_row = 1.0 / height;
 
     // Count, then fill in slot order, so that each cell lists its slots ascending.
-    cell_starts.assign(columns * rows + 1, 0);
-    struct span
-    {
-        std::uint32_t c1, c2, r1, r2;
-    };
-    std::vector<span> spans(boxes.size());
+    std::vector<std::array<std::uint32_t, 4>> spans(boxes.size()); // columns, then rows
     for (std::size_t i = 0; i < boxes.size(); ++i)
     {
         const box& b = boxes[i];
-        span& s = spans[i];
-        s = {std::uint32_t(column(b.x1)), std::uint32_t(column(b.x2)), std::uint32_t(row(b.y1)),
-             std::uint32_t(row(b.y2))};
-        if (std::size_t(s.c2 - s.c1 + 1) * std::size_t(s.r2 - s.r1 + 1) > cells_apart)
-        {
-            apart.push_back(std::uint32_t(i));
-            continue;
-        }
-        for (std::size_t r = s.r1; r <= s.r2; ++r)
-            for (std::size_t c = s.c1; c <= s.c2; ++c)
-                ++cell_starts[r * columns + c + 1];
+        spans[i] = {std::uint32_t(column(b.x1)), std::uint32_t(column(b.x2)),
+                    std::uint32_t(row(b.y1)), std::uint32_t(row(b.y2))};
     }
-    for (std::size_t k = 1; k < cell_starts.size(); ++k)
-        cell_starts[k] += cell_starts[k - 1];
-    cell_slots.resize(cell_starts.back());
-    std::vector<std::uint32_t> next(cell_starts.begin(), cell_starts.end() - 1);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-    {
-        if (kept < apart.size() && apart[kept] == i)
-        {
-            ++kept;
-            continue;
-        }
-        const span& s = spans[i];
-        for (std::size_t r = s.r1; r <= s.r2; ++r)
-            for (std::size_t c = s.c1; c <= s.c2; ++c)
-                cell_slots[next[r * columns + c]++] = std::uint32_t(i);
-    }
+    cells.fill(boxes.size(), columns * rows,
+               [&](std::size_t i, auto&& in_cell)
+               {
+                   const auto& [c1, c2, r1, r2] = spans[i];
+                   if (std::size_t(c2 - c1 + 1) * std::size_t(r2 - r1 + 1) > cells_apart)
+                       return false;
+                   for (std::size_t r = r1; r <= r2; ++r)
+                       for (std::size_t c = c1; c <= c2; ++c)
+                           in_cell(r * columns + c);
+                   return true;
+               });
 }
 
 std::size_t envelope_grid::column(double x) const
@@ -120,13 +101,13 @@ std::size_t envelope_grid::row(double y) const
 void envelope_grid::add_cells(std::size_t r, std::size_t c1, std::size_t c2,
                               std::vector<std::uint32_t>& out) const
 {
-    out.insert(out.end(), cell_slots.begin() + cell_starts[r * columns + c1],
-               cell_slots.begin() + cell_starts[r * columns + c2 + 1]);
+    out.insert(out.end(), cells.entries.begin() + cells.starts[r * columns + c1],
+               cells.entries.begin() + cells.starts[r * columns + c2 + 1]);
 }
 
 void envelope_grid::finish(std::vector<std::uint32_t>& out) const
 {
-    out.insert(out.end(), apart.begin(), apart.end());
+    out.insert(out.end(), cells.apart.begin(), cells.apart.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
@@ -138,7 +119,7 @@ void envelope_grid::near_point(double x, double y, std::vector<std::uint32_t>& o
         return;
     const std::size_t c = column(x);
     add_cells(row(y), c, c, out);
-    if (!apart.empty())
+    if (!cells.apart.empty())
         finish(out);
 }
 

@@ -12,6 +12,8 @@
 // very many cells (a sliver along the whole terrain) is kept apart and offered to every query,
 // so that no entry costs more than a few cells; an extent too large to divide gives one cell.
 
+#include "tools/boundary/envelope_buckets.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,7 +53,5 @@ class envelope_grid
     double width = 1.0, height = 1.0; // of one cell
     double per_column = 1.0, per_row = 1.0; // their inverses
     std::size_t columns = 1, rows = 1;
-    std::vector<std::uint32_t> cell_starts; // per cell where its slots start, and the end
-    std::vector<std::uint32_t> cell_slots;
-    std::vector<std::uint32_t> apart;
+    envelope_buckets cells; // the slots per cell, and those kept apart
 };
