@@ -54,6 +54,29 @@ Exact_polygon exact_ring(const Ring& ring)
     return polygon;
 }
 
+// Whether every ring of the region is simple with exact predicates, as CGAL's polygon sets
+// require of what they are given (it does not check, and a ring that touches or crosses itself
+// corrupts its arrangement).
+bool rings_simple(const MultiPolygon& region)
+{
+    auto simple = [](const Ring& ring)
+    {
+        const Exact_polygon polygon = exact_points(ring);
+        return polygon.size() >= 3 && polygon.is_simple();
+    };
+    for (const Polygon& polygon : region)
+    {
+        if (!simple(polygon.outer()))
+            return false;
+        for (const Ring& hole : polygon.inners())
+        {
+            if (!simple(hole))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The region as a point set: every outline joined, every hole taken out of its outline. Going
 // through plain polygons lets holes touch their outline, as valid regions may.
 Exact_set exact_region(const MultiPolygon& region)
@@ -208,6 +231,9 @@ GeomErr exact_overlay(Overlay operation, const MultiPolygon& a, const MultiPolyg
                       MultiPolygon& out)
 {
     out.clear();
+    // An operand Boost's grid test accepts may still touch itself where its grid hides it.
+    if (!rings_simple(a) || !rings_simple(b))
+        return ErrInvalidPolygon;
     Exact_set set = exact_region(a);
     const Exact_set other = exact_region(b);
     switch (operation)
