@@ -188,9 +188,6 @@ bool surely_valid(const Polygon& polygon);
 // The side of the line ab that c lies on: +1 left, -1 right, 0 where rounding (or the
 // tolerance of Boost's own side test) could decide it either way.
 int certain_side(const Point& a, const Point& b, const Point& c);
-// Whether the point lies inside the ring (+1) or outside (-1), every decision of the crossing
-// count beyond rounding; 0 when some is not.
-int certain_inside(const Point& q, const Ring& ring);
 // Whether the region is valid, decided exactly (CGAL's predicates): simple rings, holes inside
 // their outline and apart from each other but for single points.
 bool exact_valid(const MultiPolygon& region);

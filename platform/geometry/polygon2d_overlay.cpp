@@ -751,38 +751,32 @@ GeomErr overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
         return NoError;
     }
     const bool single = a.size() == 1 && b.size() == 1;
+    // Off the grid Boost copies the operand vertices and computes each crossing once from the
+    // coordinates as they are: nothing to refine.
     if (!on_grid)
     {
         const bool computed = single ? certain_overlay(operation, a[0], b[0], out)
                                      : certain_overlay(operation, a, b, out);
-        if (!computed)
-            return ErrOperationFailed;
+        return computed ? NoError : ErrOperationFailed;
     }
-    else
+    switch (operation)
     {
-        switch (operation)
-        {
-        case Overlay::unite:
-            if (single)
-                bg::union_(a[0], b[0], out);
-            else
-                bg::union_(a, b, out);
-            break;
-        case Overlay::intersect:
-            if (single)
-                bg::intersection(a[0], b[0], out);
-            else
-                bg::intersection(a, b, out);
-            break;
-        case Overlay::subtract:
-            bg::difference(a, b, out);
-            break;
-        }
+    case Overlay::unite:
+        if (single)
+            bg::union_(a[0], b[0], out);
+        else
+            bg::union_(a, b, out);
+        break;
+    case Overlay::intersect:
+        if (single)
+            bg::intersection(a[0], b[0], out);
+        else
+            bg::intersection(a, b, out);
+        break;
+    case Overlay::subtract:
+        bg::difference(a, b, out);
+        break;
     }
-    // Off the grid Boost copies the operand vertices and computes each crossing once from the
-    // coordinates as they are: nothing to refine.
-    if (!on_grid)
-        return NoError;
     Refinement_set set;
     set.add_region(a, 0);
     set.add_region(b, 1);

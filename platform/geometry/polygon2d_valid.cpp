@@ -216,6 +216,40 @@ bool certain_area_sign(const Ring& ring, int& sign_out)
     return true;
 }
 
+// Whether the point lies inside the ring (+1) or outside (-1) by a crossing count whose every
+// decision is beyond rounding; 0 when some is not.
+int certain_inside(const Point& q, const Ring& ring)
+{
+    int winding = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    {
+        const Point& a = ring[i];
+        const Point& b = ring[i + 1];
+        if (a.y() <= q.y())
+        {
+            if (b.y() > q.y())
+            {
+                const int side = certain_side(a, b, q);
+                if (side == 0)
+                    return 0;
+                if (side > 0)
+                    ++winding;
+            }
+        }
+        else if (b.y() <= q.y())
+        {
+            const int side = certain_side(a, b, q);
+            if (side == 0)
+                return 0;
+            if (side < 0)
+                --winding;
+        }
+        else
+            continue;
+    }
+    return winding != 0 ? 1 : -1;
+}
+
 struct Box
 {
     std::int32_t x0, y0, x1, y1;
@@ -438,40 +472,6 @@ int certain_side(const Point& a, const Point& b, const Point& c)
     if (det < -bound)
         return -1;
     return 0;
-}
-
-// Whether the point lies inside the ring (+1) or outside (-1) by a crossing count whose every
-// decision is beyond rounding; 0 when some is not.
-int certain_inside(const Point& q, const Ring& ring)
-{
-    int winding = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-    {
-        const Point& a = ring[i];
-        const Point& b = ring[i + 1];
-        if (a.y() <= q.y())
-        {
-            if (b.y() > q.y())
-            {
-                const int side = certain_side(a, b, q);
-                if (side == 0)
-                    return 0;
-                if (side > 0)
-                    ++winding;
-            }
-        }
-        else if (b.y() <= q.y())
-        {
-            const int side = certain_side(a, b, q);
-            if (side == 0)
-                return 0;
-            if (side < 0)
-                --winding;
-        }
-        else
-            continue;
-    }
-    return winding != 0 ? 1 : -1;
 }
 
 bool surely_valid(const Polygon& polygon)
