@@ -269,7 +269,12 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     std::vector<Geometry::PolyArcRec> arcs(1, Geometry::PolyArcRec{0, 0, 0.0});
     coords[0] = Geometry::Coord2D{0.0, 0.0};
     ends[0] = 0;
-    Geometry::Box2DData box{coords[0].x, coords[0].y, coords[0].x, coords[0].y};
+    // The box, the area and the previous point are kept apart from the coordinate table, which
+    // the compiler could not otherwise keep in registers across the table's stores.
+    double x_min = 0.0;
+    double y_min = 0.0;
+    double x_max = 0.0;
+    double y_max = 0.0;
     std::vector<double> twice_areas;
     twice_areas.reserve(contours.size());
     std::uint32_t k = 0;
@@ -278,22 +283,28 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
     {
         double twice = 0.0;
         const std::uint32_t first = k + 1;
+        const Archi_path_point& start = path->get_vertex(0);
+        const double x0 = start.get_x();
+        const double y0 = start.get_y();
         if (first == 1)
         {
-            const Archi_path_point& start = path->get_vertex(0);
-            box = Geometry::Box2DData{start.get_x(), start.get_y(), start.get_x(), start.get_y()};
+            x_min = x_max = x0;
+            y_min = y_max = y0;
         }
+        double last_x = x0;
+        double last_y = y0;
         // Every vertex, then the first again to close the contour.
         auto put = [&](double x, double y)
         {
             ++k;
             coords[k] = Geometry::Coord2D{x, y};
-            box.xMin = std::min(box.xMin, x);
-            box.yMin = std::min(box.yMin, y);
-            box.xMax = std::max(box.xMax, x);
-            box.yMax = std::max(box.yMax, y);
-            if (k > first)
-                twice += coords[k - 1].x * y - x * coords[k - 1].y;
+            x_min = std::min(x_min, x);
+            y_min = std::min(y_min, y);
+            x_max = std::max(x_max, x);
+            y_max = std::max(y_max, y);
+            twice += last_x * y - x * last_y;
+            last_x = x;
+            last_y = y;
         };
         path->for_each_vertex(
             [&](const Archi_path_point& vertex)
@@ -304,11 +315,12 @@ Geometry::Polygon2DData Archi_polygon::to_gs_poly() const
                     arcs.push_back(Geometry::PolyArcRec{k, k + 1, vertex.get_angle()});
                 }
             });
-        put(coords[first].x, coords[first].y);
+        put(x0, y0);
         ++c;
         ends[c] = k;
         twice_areas.push_back(twice);
     }
+    Geometry::Box2DData box{x_min, y_min, x_max, y_max};
 
     const auto arc_edges = static_cast<std::int64_t>(arcs.size()) - 1;
     GSHandle arc_handle = guard.take((arc_edges + 1) * 16);

@@ -37,8 +37,14 @@ bool needle_tip(const Point& p, const Point& v, const Point& n, double min_width
     const double wy = n.y() - v.y();
     if (ux * wx + uy * wy >= 0.0)
         return false;
-    const double length = std::max(std::hypot(ux, uy), std::hypot(wx, wy));
     const double across = std::fabs(ux * wy - uy * wx);
+    // Squared, as the scan meets this at every sharp turn; where a square could overflow or
+    // underflow, the lengths themselves.
+    const double longer = std::max(ux * ux + uy * uy, wx * wx + wy * wy);
+    if (longer > 1e-250 && longer < 1e250 && min_width > 1e-120 && min_width < 1e120 &&
+        across < 1e250)
+        return across * across < min_width * min_width * longer;
+    const double length = std::max(std::hypot(ux, uy), std::hypot(wx, wy));
     return !(length > 0.0) || across < min_width * length;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace Geometry::detail
@@ -66,15 +67,24 @@ bool lower_left(const Point& a, const Point& b)
     return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
 }
 
-// Lets the closed ring start at its lower-left vertex, so results do not depend on where the
-// overlay happened to start a ring.
-void start_lower_left(Ring& ring)
+// The position of the closed ring's lower-left vertex: results start their rings there, so
+// that they do not depend on where the overlay happened to start a ring.
+std::size_t lower_left_start(const Ring& ring)
 {
     if (ring.size() < 2)
+        return 0;
+    return static_cast<std::size_t>(std::min_element(ring.begin(), ring.end() - 1, lower_left) -
+                                    ring.begin());
+}
+
+// Lets the closed ring start at its lower-left vertex.
+void start_lower_left(Ring& ring)
+{
+    const std::size_t start = lower_left_start(ring);
+    if (start == 0)
         return;
     ring.pop_back();
-    const auto first = std::min_element(ring.begin(), ring.end(), lower_left);
-    std::rotate(ring.begin(), first, ring.end());
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end());
     ring.push_back(ring.front());
 }
 
@@ -83,17 +93,9 @@ double mean_width(double area, double perimeter)
     return perimeter > 0.0 ? 2.0 * area / perimeter : 0.0;
 }
 
-void write_box(Polygon2DData& record, const Polygon& polygon)
-{
-    Box2DData box{};
-    bool empty = true;
-    for (const Point& p : polygon.outer())
-        include(box, empty, p.x(), p.y());
-    record.boundBox = box;
-}
-
-// One result record; false (nothing left allocated) when a handle cannot be had.
-bool write_record(const Polygon& polygon, Polygon2DData& record)
+// One result record, its outline written from the vertex at `outer_start` (the holes as they
+// stand); false (nothing left allocated) when a handle cannot be had.
+bool write_record(const Polygon& polygon, std::size_t outer_start, Polygon2DData& record)
 {
     InitPolygon2DData(&record);
     const std::size_t n_contours = 1 + polygon.inners().size();
@@ -110,33 +112,54 @@ bool write_record(const Polygon& polygon, Polygon2DData& record)
         FreePolygon2DData(&record);
         return false;
     }
-    std::memset(*record.vertices, 0, (n_coords + 1) * sizeof(Coord2D));
     std::memset(*record.arcs, 0, sizeof(PolyArcRec));
     std::memset(*record.contourEnds, 0, (n_contours + 1) * sizeof(std::uint32_t));
 
+    // Every coordinate is written (entry 0 stays zero), the box on the way along the outline.
     auto* coords = reinterpret_cast<Coord2D*>(*record.vertices);
     auto* ends = reinterpret_cast<std::uint32_t*>(*record.contourEnds);
+    coords[0] = Coord2D{0.0, 0.0};
+    Box2DData box{};
+    bool empty = true;
     std::uint32_t k = 0;
     std::uint32_t c = 0;
-    auto put_ring = [&](const Ring& ring)
+    auto put = [&](const Point& p)
     {
-        for (const Point& p : ring)
+        ++k;
+        coords[k] = Coord2D{p.x(), p.y()};
+    };
+    const Ring& outer = polygon.outer();
+    if (!outer.empty())
+    {
+        // The closed ring from its start round to the start again.
+        const std::size_t n = outer.size() - 1;
+        for (std::size_t i = outer_start; i < n; ++i)
         {
-            ++k;
-            coords[k] = Coord2D{p.x(), p.y()};
+            put(outer[i]);
+            include(box, empty, outer[i].x(), outer[i].y());
         }
+        for (std::size_t i = 0; i < outer_start; ++i)
+        {
+            put(outer[i]);
+            include(box, empty, outer[i].x(), outer[i].y());
+        }
+        put(outer[outer_start]);
+    }
+    ++c;
+    ends[c] = k;
+    for (const Ring& hole : polygon.inners())
+    {
+        for (const Point& p : hole)
+            put(p);
         ++c;
         ends[c] = k;
-    };
-    put_ring(polygon.outer());
-    for (const Ring& hole : polygon.inners())
-        put_ring(hole);
+    }
 
     record.nVertices = static_cast<std::int32_t>(n_coords);
     record.nArcs = 0;
     record.nContours = static_cast<std::int32_t>(n_contours);
     record.status = Polygon2DStatus_Region;
-    write_box(record, polygon);
+    record.boundBox = box;
     return true;
 }
 
@@ -292,12 +315,22 @@ namespace
 // Closes the open point list into the polygon's next ring (the outer one first), turned
 // counter-clockwise for the outer ring and clockwise for a hole; a ring of fewer than three
 // points or of no area is refused.
-GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer)
+// `twice` and `magnitude`, when the caller summed them on the way, are twice the open ring's
+// signed area from its first point and the sum of the magnitudes of the products summed: a sum
+// beyond its rounding decides the orientation without a further walk.
+GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer, double twice = 0.0,
+                 double magnitude = -1.0)
 {
     if (ring.size() < 3)
         return ErrInvalidPolygon;
     ring.push_back(ring.front());
-    const double area = bg::area(ring);
+    // Every difference, product and partial sum is off by at most an ulp of itself.
+    const double rounding = 8.0 * static_cast<double>(ring.size() + 8) *
+                            std::numeric_limits<double>::epsilon() * magnitude;
+    const double area = magnitude >= 0.0 && std::isfinite(twice) && std::fabs(twice) > rounding &&
+                                std::isfinite(rounding)
+                            ? twice / 2
+                            : bg::area(ring);
     if (area == 0.0 || !std::isfinite(area))
         return ErrInvalidPolygon;
     if (outer ? area < 0.0 : area > 0.0)
@@ -348,15 +381,30 @@ GeomErr straight_record_region(const Record_view& view, const Frame& frame, Mult
         const std::uint32_t closing = view.ends[c];
         Ring ring;
         ring.reserve(closing - first + 1);
+        // The orientation's area summed on the way (from the first point, the closing edge
+        // adding nothing).
+        double twice = 0.0;
+        double magnitude = 0.0;
         for (std::uint32_t k = first; k < closing; ++k)
         {
             const Point p = frame.local(view.coords[k].x, view.coords[k].y);
-            if (ring.empty() || !same(ring.back(), p))
+            if (ring.empty())
                 ring.push_back(p);
+            else if (!same(ring.back(), p))
+            {
+                const Point& o = ring.front();
+                const Point& q = ring.back();
+                const double left = (q.x() - o.x()) * (p.y() - o.y());
+                const double right = (p.x() - o.x()) * (q.y() - o.y());
+                twice += left - right;
+                magnitude += std::fabs(left) + std::fabs(right);
+                ring.push_back(p);
+            }
         }
         while (ring.size() > 1 && same(ring.back(), ring.front()))
             ring.pop_back();
-        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 1); err != NoError)
+        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 1, twice, magnitude);
+            err != NoError)
             return err;
     }
     return judge_region(std::move(polygon), region, lattice, boost_valid);
@@ -516,33 +564,46 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
 
 void drop_thin(MultiPolygon& pieces, double min_width)
 {
-    auto thin = [min_width](const Ring& ring)
+    // The ring's signed area and a bound on its perimeter in one walk: the perimeter is at most
+    // the sum of the edges' |dx| + |dy| (grown well beyond the rounding of either sum), so a
+    // ring wide enough by that bound needs no square roots.
+    auto thin = [min_width](const Ring& ring, bool outer)
     {
-        const double area = std::fabs(bg::area(ring));
-        if (!(area > 0.0))
+        if (ring.size() < 2)
+            return true;
+        const double x0 = ring[0].x();
+        const double y0 = ring[0].y();
+        double twice = 0.0;
+        double bound = 0.0;
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        {
+            const double ax = ring[i].x() - x0;
+            const double ay = ring[i].y() - y0;
+            const double bx = ring[i + 1].x() - x0;
+            const double by = ring[i + 1].y() - y0;
+            twice += ax * by - bx * ay;
+            bound += std::fabs(bx - ax) + std::fabs(by - ay);
+        }
+        // An outline must run counter-clockwise; a hole may run either way here.
+        if (outer ? !(twice > 0.0) : !(std::fabs(twice) > 0.0))
             return true;
         if (!(min_width > 0.0))
             return false;
-        // The perimeter is at most the sum of the edges' |dx| + |dy| (grown well beyond the
-        // rounding of either sum): a ring wide enough by that bound needs no square roots.
-        double bound = 0.0;
-        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-            bound +=
-                std::fabs(ring[i + 1].x() - ring[i].x()) + std::fabs(ring[i + 1].y() - ring[i].y());
+        const double area = std::fabs(twice) / 2;
         if (mean_width(area, bound * (1.0 + 1e-9)) >= min_width)
             return false;
-        return mean_width(area, bg::perimeter(ring)) < min_width;
+        return mean_width(std::fabs(bg::area(ring)), bg::perimeter(ring)) < min_width;
     };
     for (Polygon& polygon : pieces)
     {
         auto& holes = polygon.inners();
-        holes.erase(std::remove_if(holes.begin(), holes.end(), thin), holes.end());
+        holes.erase(std::remove_if(holes.begin(), holes.end(),
+                                   [&](const Ring& ring) { return thin(ring, false); }),
+                    holes.end());
     }
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
-                                [&](const Polygon& polygon) {
-                                    return bg::area(polygon.outer()) <= 0.0 ||
-                                           thin(polygon.outer());
-                                }),
+                                [&](const Polygon& polygon)
+                                { return thin(polygon.outer(), true); }),
                  pieces.end());
 }
 
@@ -554,23 +615,32 @@ GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, 
         Polygon polygon;
         double area;
         Point corner;
+        std::size_t outer_start;
     };
     if (!frame.identity())
         map_points(pieces, [&frame](const Point& p) { return frame.world(p); });
     drop_thin(pieces, min_width);
     std::vector<Piece> kept;
+    kept.reserve(pieces.size());
     for (Polygon& polygon : pieces)
     {
         auto& holes = polygon.inners();
-        start_lower_left(polygon.outer());
+        const std::size_t outer_start = lower_left_start(polygon.outer());
         for (Ring& hole : holes)
             start_lower_left(hole);
         std::sort(holes.begin(), holes.end(),
                   [](const Ring& a, const Ring& b) { return lower_left(a.front(), b.front()); });
-        bg::model::box<Point> box;
-        bg::envelope(polygon.outer(), box);
-        const double area = bg::area(polygon);
-        kept.push_back(Piece{std::move(polygon), area, box.min_corner()});
+        // The order of several pieces goes by area, then by the box's lower-left corner.
+        double area = 0.0;
+        Point corner(0.0, 0.0);
+        if (pieces.size() > 1)
+        {
+            bg::model::box<Point> box;
+            bg::envelope(polygon.outer(), box);
+            area = bg::area(polygon);
+            corner = box.min_corner();
+        }
+        kept.push_back(Piece{std::move(polygon), area, corner, outer_start});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Piece& a, const Piece& b)
@@ -591,7 +661,7 @@ GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results, 
     for (const Piece& piece : kept)
     {
         Polygon2DData record{};
-        if (!write_record(piece.polygon, record))
+        if (!write_record(piece.polygon, piece.outer_start, record))
         {
             release();
             return ErrOutOfMemory;

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <new>
-#include <optional>
 #include <utility>
 
 namespace Geometry::detail
@@ -27,19 +27,28 @@ namespace
 // grid (10^6 to 10^7 steps across the extent) may put it onto the edge.
 constexpr double boost_grid_hair = 4e-7;
 
-// The area and perimeter of an operand, measured once for every check of a result.
+using Box = bg::model::box<Point>;
+
+// The area, outline length and box of an operand, measured once for every check of a result.
 struct Measure
 {
     double area;
+    // The sum of the edges' |dx| + |dy|: at least the perimeter and at most 1.42 times it,
+    // as the slack it gives need only bound what the lattice may take along the outlines.
     double perimeter;
+    Box box;
 };
 
 // One walk over the rings; the figures only bound what a result may be, so plain double sums
 // serve.
 Measure measure(const MultiPolygon& region)
 {
-    Measure m{0.0, 0.0};
-    auto add = [&m](const Ring& ring)
+    Measure m{0.0, 0.0, Box{}};
+    double x_min = std::numeric_limits<double>::max();
+    double y_min = x_min;
+    double x_max = -x_min;
+    double y_max = -x_min;
+    auto add = [&](const Ring& ring)
     {
         if (ring.size() < 2)
             return;
@@ -49,12 +58,18 @@ Measure measure(const MultiPolygon& region)
         double length = 0.0;
         for (std::size_t i = 0; i + 1 < ring.size(); ++i)
         {
-            const double ax = ring[i].x() - x0;
-            const double ay = ring[i].y() - y0;
+            const double x = ring[i].x();
+            const double y = ring[i].y();
+            x_min = std::min(x_min, x);
+            y_min = std::min(y_min, y);
+            x_max = std::max(x_max, x);
+            y_max = std::max(y_max, y);
+            const double ax = x - x0;
+            const double ay = y - y0;
             const double bx = ring[i + 1].x() - x0;
             const double by = ring[i + 1].y() - y0;
             twice += ax * by - bx * ay;
-            length += std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+            length += std::fabs(bx - ax) + std::fabs(by - ay);
         }
         m.area += twice / 2;
         m.perimeter += length;
@@ -65,6 +80,7 @@ Measure measure(const MultiPolygon& region)
         for (const Ring& hole : polygon.inners())
             add(hole);
     }
+    m.box = Box(Point(x_min, y_min), Point(x_max, y_max));
     return m;
 }
 
@@ -160,17 +176,20 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
                                 [&frame](const Polygon& polygon)
                                 { return !three_apart(polygon.outer(), frame); }),
                  region.end());
+    // Both validity tests refuse an outline that does not run counter-clockwise; the exact one
+    // is asked only about pieces that do.
     for (const Polygon& polygon : region)
     {
-        if (!(bg::area(polygon.outer()) > 0.0))
-            return false;
-        if (!polygon_valid(polygon) && !(exact_test && exact_valid(MultiPolygon{polygon})))
+        if (polygon_valid(polygon))
+            continue;
+        if (!exact_test || !(bg::area(polygon.outer()) > 0.0) ||
+            !exact_valid(MultiPolygon{polygon}))
             return false;
     }
     return true;
 }
 
-bool outside(const bg::model::box<Point>& box, const Point& p, double margin)
+bool outside(const Box& box, const Point& p, double margin)
 {
     return p.x() < box.min_corner().x() - margin || p.x() > box.max_corner().x() + margin ||
            p.y() < box.min_corner().y() - margin || p.y() > box.max_corner().y() + margin;
@@ -180,8 +199,8 @@ bool outside(const bg::model::box<Point>& box, const Point& p, double margin)
 // the region's boundary (where the overlay may move it onto the boundary) or `budget`, the
 // edges the point tests may still walk, is spent. Beyond the margin a plain crossing count is
 // certain.
-int certain_location(const Point& p, const MultiPolygon& region, const bg::model::box<Point>& box,
-                     double margin, double& budget)
+int certain_location(const Point& p, const MultiPolygon& region, const Box& box, double margin,
+                     double& budget)
 {
     if (outside(box, p, margin))
         return -1;
@@ -230,12 +249,10 @@ int certain_location(const Point& p, const MultiPolygon& region, const bg::model
 // to a few dozen rings) is looked at, one outside the other operand's box where there is one,
 // so that the check costs little beside the overlay.
 bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
-                              const MultiPolygon& out)
+                              const Box& box_a, const Box& box_b, const MultiPolygon& out)
 {
     if (a.empty() || b.empty())
         return true;
-    const auto box_a = bg::return_envelope<bg::model::box<Point>>(a);
-    const auto box_b = bg::return_envelope<bg::model::box<Point>>(b);
     // Farther than the overlay and the refinement move vertices.
     const double extent = std::max({box_a.max_corner().x() - box_a.min_corner().x(),
                                     box_a.max_corner().y() - box_a.min_corner().y(),
@@ -259,8 +276,7 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
                 budget += static_cast<double>(hole.size());
         }
     budget *= 4.0;
-    auto probe = [&](const Ring& ring, bool first, const MultiPolygon& other,
-                     const bg::model::box<Point>& box)
+    auto probe = [&](const Ring& ring, bool first, const MultiPolygon& other, const Box& box)
     {
         if (ring.size() < 4 || probes.size() >= most_probes)
             return;
@@ -363,7 +379,7 @@ bool plausible(Overlay operation, const MultiPolygon& a, const MultiPolygon& b, 
     const double area_b = mb.area;
     const double area = bg::area(out);
     const double slack = 1e-9 * (area_a + area_b) + 2.0 * min_width * (ma.perimeter + mb.perimeter);
-    if (!keeps_the_right_vertices(operation, a, b, out))
+    if (!keeps_the_right_vertices(operation, a, b, ma.box, mb.box, out))
         return false;
     switch (operation)
     {
@@ -408,22 +424,19 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
     const double merge = Lattice * frame.scale;
     // Every answer, the shortcut's too, is checked as the caller will read it back; the exact
     // overlay's area needs no check.
-    std::optional<std::pair<Measure, Measure>> measures;
+    const Measure ma = measure(a);
+    const Measure mb = measure(b);
     auto accept = [&](MultiPolygon& result, bool exact = false, bool exact_test = false)
     {
         if (!settle_pieces(result, frame, merge, min_width, exact_test))
             return false;
         if (exact)
             return true;
-        if (!measures)
-            measures.emplace(measure(a), measure(b));
-        return plausible(operation, a, b, measures->first, measures->second, result, min_width);
+        return plausible(operation, a, b, ma, mb, result, min_width);
     };
     // Operands whose boxes lie apart need no overlay; Boost would put both on one grid, which
     // can lose the detail of either when they lie far apart.
-    if (!a.empty() && !b.empty() &&
-        bg::disjoint(bg::return_envelope<bg::model::box<Point>>(a),
-                     bg::return_envelope<bg::model::box<Point>>(b)))
+    if (!a.empty() && !b.empty() && bg::disjoint(ma.box, mb.box))
     {
         out.clear();
         if (operation == Overlay::unite)
@@ -463,7 +476,7 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
                     return true;
                 if (!exact.empty())
                 {
-                    const auto box = bg::return_envelope<bg::model::box<Point>>(exact);
+                    const auto box = bg::return_envelope<Box>(exact);
                     const double extent = std::max(box.max_corner().x() - box.min_corner().x(),
                                                    box.max_corner().y() - box.min_corner().y());
                     out = exact;

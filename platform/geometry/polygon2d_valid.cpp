@@ -187,35 +187,6 @@ bool surely_no_spikes(const Ring& ring, double size)
     return true;
 }
 
-// The sign of the ring's area, when it is beyond the rounding of any way of summing it (Boost
-// sums on the coordinates as they are); false when it is not.
-bool certain_area_sign(const Ring& ring, int& sign_out)
-{
-    const std::size_t n = ring.size();
-    if (n < 4)
-        return false;
-    const double x0 = ring[0].x();
-    const double y0 = ring[0].y();
-    double twice = 0.0;
-    double magnitude = 0.0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-    {
-        const Point& a = ring[i];
-        const Point& b = ring[i + 1];
-        twice += (a.x() - x0) * (b.y() - y0) - (b.x() - x0) * (a.y() - y0);
-        magnitude += (std::fabs(a.x()) + std::fabs(b.x())) * (std::fabs(a.y()) + std::fabs(b.y()));
-    }
-    const double bound =
-        8.0 * static_cast<double>(n + 8) * std::numeric_limits<double>::epsilon() * magnitude;
-    if (twice > bound)
-        sign_out = 1;
-    else if (twice < -bound)
-        sign_out = -1;
-    else
-        return false;
-    return true;
-}
-
 // Whether the point lies inside the ring (+1) or outside (-1) by a crossing count whose every
 // decision is beyond rounding; 0 when some is not.
 int certain_inside(const Point& q, const Ring& ring)
@@ -405,51 +376,88 @@ struct Grid_rings
     }
 };
 
-// The ring on Boost's grid without repeated grid points (Boost passes over them); false when
-// fewer than three points are left.
-bool grid_ring(const Ring& ring, const Boost_grid& grid, std::vector<Grid_point>& out)
-{
-    out.clear();
-    out.reserve(ring.size());
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-    {
-        const Grid_point p = grid.map(ring[i]);
-        if (out.empty() || !(out.back() == p))
-            out.push_back(p);
-    }
-    while (out.size() > 1 && out.back() == out.front())
-        out.pop_back();
-    return out.size() >= 3;
-}
-
 // The box of a ring's coordinates.
 struct Extent
 {
     double x0, y0, x1, y1;
 };
 
-// Whether the ring is closed, of at least three points and finite; `size` receives the largest
-// magnitude of its coordinates (at least 1) and `extent` their box.
-bool finite_closed(const Ring& ring, double& size, Extent& extent)
+// The first walk over a ring: whether it is closed, of at least three points and finite, and
+// the sign of its area when that is beyond the rounding of any way of summing it (Boost sums on
+// the coordinates as they are). `size` receives the largest magnitude of its coordinates (at
+// least 1) and `extent` their box. False when any of it fails or the sign is not certain.
+bool first_walk(const Ring& ring, double& size, Extent& extent, int& area_sign)
 {
-    if (ring.size() < 4)
+    const std::size_t n = ring.size();
+    if (n < 4 || !(ring.front().x() == ring.back().x() && ring.front().y() == ring.back().y()))
         return false;
+    const double x0 = ring[0].x();
+    const double y0 = ring[0].y();
     double largest = 1.0;
-    Extent e{ring[0].x(), ring[0].y(), ring[0].x(), ring[0].y()};
-    for (const Point& p : ring)
+    Extent e{x0, y0, x0, y0};
+    double twice = 0.0;
+    double magnitude = 0.0;
+    for (std::size_t i = 0; i + 1 < n; ++i)
     {
-        const double m = std::max(std::fabs(p.x()), std::fabs(p.y()));
+        const Point& a = ring[i];
+        const Point& b = ring[i + 1];
+        const double m = std::max(std::fabs(a.x()), std::fabs(a.y()));
         if (!(m <= std::numeric_limits<double>::max()))
             return false;
         largest = std::max(largest, m);
-        e.x0 = std::min(e.x0, p.x());
-        e.y0 = std::min(e.y0, p.y());
-        e.x1 = std::max(e.x1, p.x());
-        e.y1 = std::max(e.y1, p.y());
+        e.x0 = std::min(e.x0, a.x());
+        e.y0 = std::min(e.y0, a.y());
+        e.x1 = std::max(e.x1, a.x());
+        e.y1 = std::max(e.y1, a.y());
+        twice += (a.x() - x0) * (b.y() - y0) - (b.x() - x0) * (a.y() - y0);
+        magnitude += (std::fabs(a.x()) + std::fabs(b.x())) * (std::fabs(a.y()) + std::fabs(b.y()));
     }
+    const double bound =
+        8.0 * static_cast<double>(n + 8) * std::numeric_limits<double>::epsilon() * magnitude;
+    if (twice > bound)
+        area_sign = 1;
+    else if (twice < -bound)
+        area_sign = -1;
+    else
+        return false;
     size = largest;
     extent = e;
-    return ring.front().x() == ring.back().x() && ring.front().y() == ring.back().y();
+    return true;
+}
+
+// The second walk: the ring on Boost's grid without repeated grid points (Boost passes over
+// them), and whether Boost certainly finds no spike on it. False when a spike may be there or
+// fewer than three grid points are left.
+bool second_walk(const Ring& ring, double size, const Boost_grid& grid,
+                 std::vector<Grid_point>& out)
+{
+    const std::size_t n = ring.size() - 1;
+    out.clear();
+    out.reserve(n);
+    // As surely_no_spikes, on the vertices as they stand while no two neighbours come within
+    // Boost's equality; where some do, that test decides after the walk.
+    const double apart = 2.0 * std::numeric_limits<double>::epsilon() * size;
+    auto plain_edge = [&](std::size_t i)
+    {
+        return std::fabs(ring[i + 1].x() - ring[i].x()) > apart ||
+               std::fabs(ring[i + 1].y() - ring[i].y()) > apart;
+    };
+    bool plain = plain_edge(n - 1);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (plain)
+        {
+            plain = plain_edge(i);
+            if (plain && !no_spike_at(ring[i == 0 ? n - 1 : i - 1], ring[i], ring[i + 1], size))
+                return false;
+        }
+        const Grid_point p = grid.map(ring[i]);
+        if (out.empty() || !(out.back() == p))
+            out.push_back(p);
+    }
+    while (out.size() > 1 && out.back() == out.front())
+        out.pop_back();
+    return out.size() >= 3 && (plain || surely_no_spikes(ring, size));
 }
 
 } // namespace
@@ -476,40 +484,33 @@ int certain_side(const Point& a, const Point& b, const Point& c)
 
 bool surely_valid(const Polygon& polygon)
 {
+    // Two walks over each ring: box, area sign and closure first, then (with Boost's grid
+    // known) the grid ring and the spike test together.
     const Ring& outer = polygon.outer();
     double size = 1.0;
     Extent box{};
-    if (!finite_closed(outer, size, box))
+    int area_sign = 0;
+    if (!first_walk(outer, size, box, area_sign) || area_sign < 0)
         return false;
     Boost_grid grid;
     if (!grid.set(box.x0, box.y0, box.x1, box.y1))
         return false;
-
-    // Orientation and spikes, on the coordinates as they are (as Boost checks them).
-    int area_sign = 0;
-    if (!certain_area_sign(outer, area_sign) || area_sign < 0 || !surely_no_spikes(outer, size))
+    Grid_rings rings;
+    rings.rings.resize(1 + polygon.inners().size());
+    if (!second_walk(outer, size, grid, rings.rings[0]))
         return false;
-    for (const Ring& hole : polygon.inners())
+    for (std::size_t h = 0; h < polygon.inners().size(); ++h)
     {
+        const Ring& hole = polygon.inners()[h];
         double hole_size = 1.0;
         Extent hole_box{};
-        if (!finite_closed(hole, hole_size, hole_box) || hole_box.x0 < box.x0 ||
-            hole_box.y0 < box.y0 || hole_box.x1 > box.x1 || hole_box.y1 > box.y1 ||
-            !certain_area_sign(hole, area_sign) || area_sign > 0 ||
-            !surely_no_spikes(hole, hole_size))
+        if (!first_walk(hole, hole_size, hole_box, area_sign) || area_sign > 0 ||
+            hole_box.x0 < box.x0 || hole_box.y0 < box.y0 || hole_box.x1 > box.x1 ||
+            hole_box.y1 > box.y1 || !second_walk(hole, hole_size, grid, rings.rings[h + 1]))
             return false;
     }
 
     // No two edges meet on the grid.
-    Grid_rings rings;
-    rings.rings.resize(1 + polygon.inners().size());
-    if (!grid_ring(outer, grid, rings.rings[0]))
-        return false;
-    for (std::size_t h = 0; h < polygon.inners().size(); ++h)
-    {
-        if (!grid_ring(polygon.inners()[h], grid, rings.rings[h + 1]))
-            return false;
-    }
     for (std::uint32_t r = 0; r < rings.rings.size(); ++r)
         rings.add_sections(r);
     if (rings.any_meeting())
