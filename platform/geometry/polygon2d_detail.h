@@ -236,9 +236,10 @@ GeomErr robust_overlay(Overlay operation, const MultiPolygon& a, const MultiPoly
 // The exact overlay (CGAL, exact constructions), rounded to the nearest doubles.
 GeomErr exact_overlay(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
                       MultiPolygon& out);
-// Snap-noding: every vertex within `reach` of an edge it is not an end of goes into that edge,
-// so that moving vertices by less than `reach` (the lattice snap) cannot make the edge cross the
-// part of the outline the vertex belongs to.
+// Snap-noding: vertices within `reach` of each other become one, and every vertex within
+// `reach` of an edge it is not an end of goes into that edge, so that moving vertices by less
+// than `reach` (the lattice snap) cannot make the edge cross the part of the outline the vertex
+// belongs to.
 void node_vertices(MultiPolygon& region, double reach);
 // The polygon grown (distance > 0) or shrunk with mitred corners: exact where every edge line
 // simply moves (no edge turns round, no mitre beyond `ResizeMiterLimit`), else Boost's buffer.

@@ -124,6 +124,49 @@ void node_vertices(MultiPolygon& region, double reach)
     for (std::size_t i = 0; i < vertices.size(); ++i)
         entries.emplace_back(Box(vertices[i], vertices[i]), i);
     const bg::index::rtree<Entry, bg::index::rstar<16>> tree(entries.begin(), entries.end());
+    // Vertices within `reach` of an earlier one first become that one: rounding the exact
+    // result can leave a point the outline passes twice as two points a few ulps apart, which
+    // no edge holds and no split at repeated vertices finds.
+    std::vector<std::size_t> same_as(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        same_as[i] = i;
+    {
+        std::vector<Entry> near;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+        {
+            if (same_as[i] != i)
+                continue;
+            const Point& v = vertices[i];
+            near.clear();
+            tree.query(bg::index::intersects(Box(Point(v.x() - reach, v.y() - reach),
+                                                 Point(v.x() + reach, v.y() + reach))),
+                       std::back_inserter(near));
+            for (const Entry& entry : near)
+            {
+                if (entry.second > i && same_as[entry.second] == entry.second)
+                    same_as[entry.second] = i;
+            }
+        }
+    }
+    std::size_t next_vertex = 0;
+    auto merge_ring = [&](Ring& ring)
+    {
+        Ring merged;
+        merged.reserve(ring.size());
+        for (std::size_t i = 0; i < ring.size(); ++i, ++next_vertex)
+        {
+            const Point& p = vertices[same_as[next_vertex]];
+            if (merged.empty() || merged.back().x() != p.x() || merged.back().y() != p.y())
+                merged.push_back(p);
+        }
+        ring.swap(merged);
+    };
+    for (Polygon& polygon : region)
+    {
+        merge_ring(polygon.outer());
+        for (Ring& hole : polygon.inners())
+            merge_ring(hole);
+    }
     auto node_ring = [&](Ring& ring)
     {
         Ring noded;
@@ -147,7 +190,7 @@ void node_vertices(MultiPolygon& region, double reach)
                 continue;
             for (const Entry& entry : near)
             {
-                const Point& v = vertices[entry.second];
+                const Point& v = vertices[same_as[entry.second]];
                 const double t = ((v.x() - p.x()) * dx + (v.y() - p.y()) * dy) / length2;
                 if (!(t > 0.0 && t < 1.0))
                     continue;

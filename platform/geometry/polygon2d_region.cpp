@@ -312,13 +312,31 @@ Ring close_ring(const std::vector<Point>& points)
 namespace
 {
 
+// Whether the closed ring lies within `width` of itself everywhere, as far as a cheap bound
+// tells: the triangles of a fan from its first point, each taken by its magnitude, cover less
+// than `width` along its outline. Such a ring is a sliver that the cleaning drops, whatever
+// its area rounds to; a ring whose lobes cancel (a figure eight) is not.
+bool sliver(const Ring& ring, double width)
+{
+    const Point& o = ring.front();
+    double covered = 0.0;
+    for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+    {
+        const Point& p = ring[i];
+        const Point& q = ring[i + 1];
+        covered += std::fabs((p.x() - o.x()) * (q.y() - o.y()) - (q.x() - o.x()) * (p.y() - o.y()));
+    }
+    return covered / 2 < width * bg::perimeter(ring) / 2;
+}
+
 // Closes the open point list into the polygon's next ring (the outer one first), turned
 // counter-clockwise for the outer ring and clockwise for a hole; a ring of fewer than three
-// points or of no area is refused.
+// points or of no area is refused, unless the caller cleans away what is narrower than
+// `thin_width` and the ring is such a sliver: it goes on as it runs, for the cleaning to drop.
 // `twice` and `magnitude`, when the caller summed them on the way, are twice the open ring's
 // signed area from its first point and the sum of the magnitudes of the products summed: a sum
 // beyond its rounding decides the orientation without a further walk.
-GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer, double twice = 0.0,
+GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer, double thin_width, double twice = 0.0,
                  double magnitude = -1.0)
 {
     if (ring.size() < 3)
@@ -331,7 +349,7 @@ GeomErr add_ring(Polygon& polygon, Ring&& ring, bool outer, double twice = 0.0,
                                 std::isfinite(rounding)
                             ? twice / 2
                             : bg::area(ring);
-    if (area == 0.0 || !std::isfinite(area))
+    if (!std::isfinite(area) || (area == 0.0 && !(thin_width > 0.0 && sliver(ring, thin_width))))
         return ErrInvalidPolygon;
     if (outer ? area < 0.0 : area > 0.0)
         bg::reverse(ring);
@@ -403,7 +421,8 @@ GeomErr straight_record_region(const Record_view& view, const Frame& frame, Mult
         }
         while (ring.size() > 1 && same(ring.back(), ring.front()))
             ring.pop_back();
-        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 1, twice, magnitude);
+        if (const GeomErr err =
+                add_ring(polygon, std::move(ring), c == 1, lattice / 2, twice, magnitude);
             err != NoError)
             return err;
     }
@@ -430,7 +449,8 @@ GeomErr contours_to_region(const std::vector<Contour>& contours, MultiPolygon& r
         if (const GeomErr err = flatten_contour(contours[c], ring, nullptr, sagitta);
             err != NoError)
             return err;
-        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 0); err != NoError)
+        if (const GeomErr err = add_ring(polygon, std::move(ring), c == 0, lattice / 2);
+            err != NoError)
             return err;
     }
     return judge_region(std::move(polygon), region, lattice, boost_valid);

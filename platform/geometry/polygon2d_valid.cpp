@@ -495,7 +495,25 @@ bool surely_valid(const Polygon& polygon)
     Boost_grid grid;
     if (!grid.set(box.x0, box.y0, box.x1, box.y1))
         return false;
-    Grid_rings rings;
+    // The grid rings and sections of the last test on this thread are kept for the next: a
+    // large polygon's fresh buffers cost more page faults than the walks that fill them.
+    // Beyond a few million points they go back after the test.
+    thread_local Grid_rings scratch;
+    Grid_rings& rings = scratch;
+    struct Release
+    {
+        Grid_rings& rings;
+        ~Release()
+        {
+            std::size_t points = 0;
+            for (const auto& ring : rings.rings)
+                points += ring.capacity();
+            rings.sections.clear();
+            if (points > (std::size_t{1} << 22))
+                rings = Grid_rings{};
+        }
+    } release{rings};
+    rings.sections.clear();
     rings.rings.resize(1 + polygon.inners().size());
     if (!second_walk(outer, size, grid, rings.rings[0]))
         return false;
