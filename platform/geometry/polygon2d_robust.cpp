@@ -245,9 +245,9 @@ int certain_location(const Point& p, const MultiPolygon& region, const Box& box,
 // and on the difference's where it is the second operand's; one certainly outside the other the
 // other way round. Boost decides by a point test whether a ring that meets the other operand
 // nowhere, or only where they touch, is kept; near-degenerate touching fools it into keeping
-// the wrong rings, with areas the plausibility check cannot tell. A vertex of each ring (up
-// to a few dozen rings) is looked at, one outside the other operand's box where there is one,
-// so that the check costs little beside the overlay.
+// the wrong rings, with areas the plausibility check cannot tell. Up to two vertices of each
+// ring (of up to a few dozen rings) are looked at, one outside the other operand's box and one
+// within it, so that the check costs a walk or two beside the overlay.
 bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
                               const Box& box_a, const Box& box_b, const MultiPolygon& out)
 {
@@ -293,50 +293,49 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
             const double across = dx * (v.y() - u.y()) - dy * (v.x() - u.x());
             return across * across > margin * margin * (dx * dx + dy * dy);
         };
-        // Of up to 64 vertices spread over the ring, a corner well outside the other's box
-        // first (no walk needed), else up to three corners tried in turn.
+        auto add = [&](std::size_t i, int location)
+        {
+            const bool inside = location > 0;
+            bool kept = false;
+            switch (operation)
+            {
+            case Overlay::unite:
+                kept = !inside;
+                break;
+            case Overlay::intersect:
+                kept = inside;
+                break;
+            case Overlay::subtract:
+                kept = first ? !inside : inside;
+                break;
+            }
+            probes.push_back(Probe{ring[i], kept, false});
+        };
+        // Of up to 64 vertices spread over the ring, a corner well outside the other's box (no
+        // walk needed), and a corner within the box whose place a walk over the other operand
+        // makes certain (up to three tried in turn): an overlay that missed the crossings keeps
+        // or drops the whole ring, which the outside corner alone may not tell.
         const std::size_t step = std::max<std::size_t>(1, n / 64);
-        std::size_t pick = n;
-        for (std::size_t i = 0; i < n && pick == n; i += step)
+        for (std::size_t i = 0; i < n; i += step)
         {
             if (outside(box, ring[i], margin) && corner(i))
-                pick = i;
-        }
-        int location = 0;
-        if (pick < n)
-            location = -1;
-        else
-        {
-            for (std::size_t tried = 0, i = 0; tried < 3 && i < n; i += step)
             {
-                if (!corner(i))
-                    continue;
-                ++tried;
-                location = certain_location(ring[i], other, box, margin, budget);
-                if (location != 0)
-                {
-                    pick = i;
-                    break;
-                }
+                add(i, -1);
+                break;
             }
         }
-        if (location == 0)
-            return;
-        const bool inside = location > 0;
-        bool kept = false;
-        switch (operation)
+        for (std::size_t tried = 0, i = 0; tried < 3 && i < n; i += step)
         {
-        case Overlay::unite:
-            kept = !inside;
-            break;
-        case Overlay::intersect:
-            kept = inside;
-            break;
-        case Overlay::subtract:
-            kept = first ? !inside : inside;
-            break;
+            if (outside(box, ring[i], margin) || !corner(i))
+                continue;
+            ++tried;
+            const int location = certain_location(ring[i], other, box, margin, budget);
+            if (location != 0)
+            {
+                add(i, location);
+                break;
+            }
         }
-        probes.push_back(Probe{ring[pick], kept, false});
     };
     for (const Polygon& polygon : a)
     {

@@ -149,6 +149,24 @@ std::vector<Hard_case> hard_cases()
                    {0.078251345756990068, 0.0094332890143060486},
                    {0.10899487733127777, -0.11388220639401687}})},
          1e-5},
+        // Two outlines of a turned grid, some vertices of one the other's mirrored through the
+        // origin: the overlay on the coordinates as they are finds no crossing and answered the
+        // first outline whole for the difference.
+        {"overlapping outlines whose crossings the overlay misses",
+         {polygon({{-2.9683778883287344, 0.95290011595645596},
+                   {-1.9606390021425952, -1.0077388861861392},
+                   {-0.95290011595645596, -2.9683778883287344},
+                   {4.9838556607010123, -4.8741781202416465},
+                   {8.8502948947565194, 2.0703165426019612},
+                   {4.9290168904713294, 0.054838770229683108},
+                   {1.9058002319129119, 5.9367557766574688}})},
+         {polygon({{-5.9915945468871517, 6.8348171223842416},
+                   {-6.8896558926139253, -1.062577656415822},
+                   {2.0154777723722783, -3.9212780042851905},
+                   {2.9683778883287344, -0.95290011595645596},
+                   {1.9606390021425952, 1.0077388861861392},
+                   {-1.062577656415822, 6.8896558926139253}})},
+         1e-5},
         // A triangle whose three vertices are collinear but for 7e-19 of area (clockwise): a
         // sliver the cleaning removes, not an outline to refuse.
         {"sliver triangle of no area in doubles",
