@@ -250,6 +250,16 @@ GeomErr buffer(const Polygon& polygon, double distance, MultiPolygon& out);
 // perimeter, in world units) are dropped. All or nothing: on failure nothing is appended.
 GeomErr store_results(MultiPolygon pieces, GS::VAArray<Polygon2DData>& results,
                       double min_width = 0.0, const Frame& frame = Frame{});
+// What one walk over a closed ring sums: twice its signed area (from its first point), the sum
+// of its edges' |dx| + |dy| (at least its perimeter, at most 1.42 times it) and its box.
+struct Ring_sums
+{
+    double twice = 0.0;
+    double outline = 0.0;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
+// The sums of a ring of at least two points.
+Ring_sums ring_sums(const Ring& ring);
 // Drops pieces and holes narrower (twice the area over the perimeter) than `min_width`.
 void drop_thin(MultiPolygon& pieces, double min_width);
 

@@ -133,15 +133,11 @@ bool write_record(const Polygon& polygon, std::size_t outer_start, Polygon2DData
     {
         // The closed ring from its start round to the start again.
         const std::size_t n = outer.size() - 1;
-        for (std::size_t i = outer_start; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
         {
-            put(outer[i]);
-            include(box, empty, outer[i].x(), outer[i].y());
-        }
-        for (std::size_t i = 0; i < outer_start; ++i)
-        {
-            put(outer[i]);
-            include(box, empty, outer[i].x(), outer[i].y());
+            const Point& p = outer[outer_start + j < n ? outer_start + j : outer_start + j - n];
+            put(p);
+            include(box, empty, p.x(), p.y());
         }
         put(outer[outer_start]);
     }
@@ -582,28 +578,43 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
     return NoError;
 }
 
+Ring_sums ring_sums(const Ring& ring)
+{
+    Ring_sums sums;
+    const double x0 = ring[0].x();
+    const double y0 = ring[0].y();
+    sums.x0 = sums.x1 = x0;
+    sums.y0 = sums.y1 = y0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    {
+        const double x = ring[i].x();
+        const double y = ring[i].y();
+        sums.x0 = std::min(sums.x0, x);
+        sums.y0 = std::min(sums.y0, y);
+        sums.x1 = std::max(sums.x1, x);
+        sums.y1 = std::max(sums.y1, y);
+        const double ax = x - x0;
+        const double ay = y - y0;
+        const double bx = ring[i + 1].x() - x0;
+        const double by = ring[i + 1].y() - y0;
+        sums.twice += ax * by - bx * ay;
+        sums.outline += std::fabs(bx - ax) + std::fabs(by - ay);
+    }
+    return sums;
+}
+
 void drop_thin(MultiPolygon& pieces, double min_width)
 {
-    // The ring's signed area and a bound on its perimeter in one walk: the perimeter is at most
-    // the sum of the edges' |dx| + |dy| (grown well beyond the rounding of either sum), so a
-    // ring wide enough by that bound needs no square roots.
+    // The ring's signed area and a bound on its perimeter from one walk (the bound grown well
+    // beyond the rounding of either sum): a ring wide enough by that bound needs no square
+    // roots.
     auto thin = [min_width](const Ring& ring, bool outer)
     {
         if (ring.size() < 2)
             return true;
-        const double x0 = ring[0].x();
-        const double y0 = ring[0].y();
-        double twice = 0.0;
-        double bound = 0.0;
-        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        {
-            const double ax = ring[i].x() - x0;
-            const double ay = ring[i].y() - y0;
-            const double bx = ring[i + 1].x() - x0;
-            const double by = ring[i + 1].y() - y0;
-            twice += ax * by - bx * ay;
-            bound += std::fabs(bx - ax) + std::fabs(by - ay);
-        }
+        const Ring_sums sums = ring_sums(ring);
+        const double twice = sums.twice;
+        const double bound = sums.outline;
         // An outline must run counter-clockwise; a hole may run either way here.
         if (outer ? !(twice > 0.0) : !(std::fabs(twice) > 0.0))
             return true;

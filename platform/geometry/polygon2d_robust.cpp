@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -33,8 +32,8 @@ using Box = bg::model::box<Point>;
 struct Measure
 {
     double area;
-    // The sum of the edges' |dx| + |dy|: at least the perimeter and at most 1.42 times it,
-    // as the slack it gives need only bound what the lattice may take along the outlines.
+    // The rings' outline sums (Ring_sums), not their perimeter: the slack it gives need only
+    // bound what the lattice may take along the outlines.
     double perimeter;
     Box box;
 };
@@ -44,35 +43,20 @@ struct Measure
 Measure measure(const MultiPolygon& region)
 {
     Measure m{0.0, 0.0, Box{}};
-    double x_min = std::numeric_limits<double>::max();
-    double y_min = x_min;
-    double x_max = -x_min;
-    double y_max = -x_min;
+    bool first = true;
     auto add = [&](const Ring& ring)
     {
         if (ring.size() < 2)
             return;
-        const double x0 = ring[0].x();
-        const double y0 = ring[0].y();
-        double twice = 0.0;
-        double length = 0.0;
-        for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        {
-            const double x = ring[i].x();
-            const double y = ring[i].y();
-            x_min = std::min(x_min, x);
-            y_min = std::min(y_min, y);
-            x_max = std::max(x_max, x);
-            y_max = std::max(y_max, y);
-            const double ax = x - x0;
-            const double ay = y - y0;
-            const double bx = ring[i + 1].x() - x0;
-            const double by = ring[i + 1].y() - y0;
-            twice += ax * by - bx * ay;
-            length += std::fabs(bx - ax) + std::fabs(by - ay);
-        }
-        m.area += twice / 2;
-        m.perimeter += length;
+        const Ring_sums sums = ring_sums(ring);
+        m.area += sums.twice / 2;
+        m.perimeter += sums.outline;
+        const Box box(Point(sums.x0, sums.y0), Point(sums.x1, sums.y1));
+        if (first)
+            m.box = box;
+        else
+            bg::expand(m.box, box);
+        first = false;
     };
     for (const Polygon& polygon : region)
     {
@@ -80,7 +64,8 @@ Measure measure(const MultiPolygon& region)
         for (const Ring& hole : polygon.inners())
             add(hole);
     }
-    m.box = Box(Point(x_min, y_min), Point(x_max, y_max));
+    if (first)
+        bg::assign_inverse(m.box);
     return m;
 }
 

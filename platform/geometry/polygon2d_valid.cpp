@@ -143,30 +143,12 @@ inline bool no_spike_at(const Point& prev, const Point& cur, const Point& next, 
     return std::fabs(det) > 2.0 * eps * reach + 16.0 * eps * reach * reach;
 }
 
-// Whether Boost certainly finds no spike on the ring. `size` bounds the magnitude of the
-// coordinates (at least 1).
-bool surely_no_spikes(const Ring& ring, double size)
+// Whether Boost certainly finds no spike on the ring where some neighbours may be one point to
+// Boost (both coordinates within epsilon times their size): the test on the vertices as Boost
+// passes over them. `size` bounds the magnitude of the coordinates (at least 1).
+bool no_spikes_among_distinct(const Ring& ring, double size)
 {
     const std::size_t n = ring.size() - 1;
-    if (n < 3)
-        return false;
-    // Neighbours that Boost may take for one point (both coordinates within epsilon times
-    // their size) are rare: the walk over the vertices as they stand serves unless there are.
-    const double apart = 2.0 * std::numeric_limits<double>::epsilon() * size;
-    auto plain_edge = [&](std::size_t i)
-    {
-        return std::fabs(ring[i + 1].x() - ring[i].x()) > apart ||
-               std::fabs(ring[i + 1].y() - ring[i].y()) > apart;
-    };
-    bool plain = plain_edge(n - 1);
-    for (std::size_t i = 0; plain && i < n; ++i)
-    {
-        plain = plain_edge(i);
-        if (plain && !no_spike_at(ring[i == 0 ? n - 1 : i - 1], ring[i], ring[i + 1], size))
-            return false;
-    }
-    if (plain)
-        return true;
     std::vector<const Point*> distinct;
     distinct.reserve(ring.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -434,8 +416,9 @@ bool second_walk(const Ring& ring, double size, const Boost_grid& grid,
     const std::size_t n = ring.size() - 1;
     out.clear();
     out.reserve(n);
-    // As surely_no_spikes, on the vertices as they stand while no two neighbours come within
-    // Boost's equality; where some do, that test decides after the walk.
+    // Whether Boost certainly finds no spike: neighbours that Boost may take for one point are
+    // rare, so the test runs on the vertices as they stand while every edge is plain; where
+    // one is not, the test on the distinct vertices decides after the walk.
     const double apart = 2.0 * std::numeric_limits<double>::epsilon() * size;
     auto plain_edge = [&](std::size_t i)
     {
@@ -457,7 +440,7 @@ bool second_walk(const Ring& ring, double size, const Boost_grid& grid,
     }
     while (out.size() > 1 && out.back() == out.front())
         out.pop_back();
-    return out.size() >= 3 && (plain || surely_no_spikes(ring, size));
+    return out.size() >= 3 && (plain || no_spikes_among_distinct(ring, size));
 }
 
 } // namespace
@@ -508,7 +491,6 @@ bool surely_valid(const Polygon& polygon)
             std::size_t points = 0;
             for (const auto& ring : rings.rings)
                 points += ring.capacity();
-            rings.sections.clear();
             if (points > (std::size_t{1} << 22))
                 rings = Grid_rings{};
         }
