@@ -76,25 +76,21 @@ void Archi_polygon::remove_short_edges(std::int32_t places)
 }
 
 // Walks the contour once, removing vertex i when the straight edges before and after it are
-// parallel and then testing the vertex that moves into position i, as the sequential rule does. The
-// decisions are made on a linked ring of indices, so a smooth outline with many collinear
-// vertices costs linear time, not one erase per vertex.
+// parallel and then testing the vertex that moves into position i, as the sequential rule does.
+// Vertices are only ever removed where the walk stands, so the kept vertices so far form a stack
+// and the rest of the ring is still whole: the vertex before the one tested is the last kept one
+// (the ring's last vertex while none is kept), the one after it the next in the ring (the first
+// kept one at the end). A smooth outline with many collinear vertices costs linear time, not one
+// erase per vertex.
 std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_vertex>& vertices)
 {
     const auto count = static_cast<std::int32_t>(vertices.size());
+    std::vector<std::int32_t> kept;
     if (count == 0)
     {
-        return {};
+        return kept;
     }
-    std::vector<std::int32_t> prev(count);
-    std::vector<std::int32_t> next(count);
-    for (std::int32_t k = 0; k < count; ++k)
-    {
-        prev[k] = k - 1;
-        next[k] = k + 1;
-    }
-    prev[0] = count - 1;
-    next[count - 1] = 0;
+    kept.reserve(static_cast<std::size_t>(count));
     // Edge k starts at vertex k and is straight by its start's angle.
     auto straight = [&vertices](std::int32_t from)
     { return Archi_arc_edge::is_straight_angle(vertices[from].angle); };
@@ -107,32 +103,32 @@ std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_
             .angle;
     };
 
-    std::int32_t first = 0;
+    std::int32_t node = 0; // the vertex tested; every vertex from it on is still there
     std::int32_t remaining = count;
-    std::int32_t rank = 0; // the position i of the sequential rule
-    std::int32_t node = first;
     // The edge leaving a kept vertex is the edge arriving at the next one, so its chord's angle
     // is measured once.
     bool before_straight = false;
     bool have_before = false;
     double before_angle = 0.0;
     bool have_before_angle = false;
-    while (rank < remaining && remaining >= 2)
+    while (node < count && remaining >= 2)
     {
+        const std::int32_t before = kept.empty() ? count - 1 : kept.back();
+        const std::int32_t after = node + 1 < count ? node + 1 : kept.front();
         if (!have_before)
         {
-            before_straight = straight(prev[node]);
+            before_straight = straight(before);
             have_before_angle = false;
         }
         const bool after_straight = straight(node);
         double after_angle = 0.0;
         bool have_after_angle = false;
         bool parallel = false;
-        const int quick = before_straight && after_straight
-                              ? quick_parallel(vertices[prev[node]].x, vertices[prev[node]].y,
-                                               vertices[node].x, vertices[node].y,
-                                               vertices[next[node]].x, vertices[next[node]].y)
-                              : 0;
+        const Plain_vertex& b = vertices[before];
+        const Plain_vertex& v = vertices[node];
+        const Plain_vertex& a = vertices[after];
+        const int quick =
+            before_straight && after_straight ? quick_parallel(b.x, b.y, v.x, v.y, a.x, a.y) : 0;
         if (quick != 0)
         {
             parallel = quick > 0;
@@ -141,40 +137,33 @@ std::vector<std::int32_t> Archi_polygon::collinear_kept(const std::vector<Plain_
         {
             if (!have_before_angle)
             {
-                before_angle = chord_angle(prev[node], node);
+                before_angle = chord_angle(before, node);
                 have_before_angle = true;
             }
-            after_angle = chord_angle(node, next[node]);
+            after_angle = chord_angle(node, after);
             have_after_angle = true;
             parallel = parallel_angles(before_angle, after_angle);
         }
         if (parallel)
         {
-            const std::int32_t before_node = prev[node];
-            const std::int32_t after_node = next[node];
-            next[before_node] = after_node;
-            prev[after_node] = before_node;
+            // The next vertex moves into position i and is tested next, from the same vertex
+            // before it.
             --remaining;
-            if (node == first)
-            {
-                first = after_node;
-            }
-            node = after_node; // the next vertex moves into position i and is tested next
+            ++node;
             have_before = false;
             continue;
         }
-        ++rank;
-        node = next[node];
+        kept.push_back(node);
+        ++node;
         before_straight = after_straight;
         have_before = true;
         before_angle = after_angle;
         have_before_angle = have_after_angle;
     }
-    std::vector<std::int32_t> kept;
-    kept.reserve(static_cast<std::size_t>(remaining));
-    for (std::int32_t k = 0, at = first; k < remaining; ++k, at = next[at])
+    // Below two vertices the walk stops; what it did not reach stays.
+    for (; node < count; ++node)
     {
-        kept.push_back(at);
+        kept.push_back(node);
     }
     return kept;
 }

@@ -44,6 +44,12 @@ GeomErr overlay_records(detail::Overlay kind, const Polygon2DData& a, const Poly
                     detail::read_regions({&a, &b}, 0.0, frame, regions, nullptr, &by_boost);
                 err != NoError)
                 return err;
+            // The operands' ring buffers serve the next operation's operands, on every way out.
+            struct Recycle
+            {
+                std::vector<MultiPolygon>& regions;
+                ~Recycle() { detail::give_back_rings(regions); }
+            } recycle{regions};
             MultiPolygon out;
             if (const GeomErr err = detail::robust_overlay(kind, regions[0], regions[1], frame, out,
                                                            !(by_boost[0] && by_boost[1]));

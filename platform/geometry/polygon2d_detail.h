@@ -210,6 +210,8 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
                      Frame& frame, std::vector<MultiPolygon>& regions,
                      std::vector<std::vector<Contour>>* contours = nullptr,
                      std::vector<char>* boost_valid = nullptr);
+// Hands the regions' ring buffers to the next read on this thread and empties the list.
+void give_back_rings(std::vector<MultiPolygon>& regions);
 
 // The boolean operations. Vertices that stand for an operand vertex or for the crossing of two
 // operand edges are given exactly (see polygon2d_overlay.cpp). `overlay` does not check its

@@ -24,6 +24,63 @@ double wrap(double angle)
     return a;
 }
 
+// Ring buffers given back by the operations on this thread, kept for the next operands: a long
+// outline's fresh buffer costs a page fault every 4 KB, more than the walk that fills it. A few
+// rings and a few million points at most stay.
+struct Spare_rings
+{
+    static constexpr std::size_t most_rings = 16;
+    static constexpr std::size_t most_points = std::size_t{1} << 22;
+    std::vector<Ring> rings;
+    std::size_t points = 0;
+};
+
+Spare_rings& spare_rings()
+{
+    thread_local Spare_rings spares;
+    return spares;
+}
+
+// An empty ring with room for `size` points: the smallest spare with that room, else the
+// largest spare grown to it, else a new one.
+Ring take_ring(std::size_t size)
+{
+    Spare_rings& spares = spare_rings();
+    auto& rings = spares.rings;
+    auto better = [size](const Ring& a, const Ring& b)
+    {
+        const bool a_fits = a.capacity() >= size;
+        const bool b_fits = b.capacity() >= size;
+        if (a_fits != b_fits)
+            return a_fits;
+        return a_fits ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+    };
+    Ring ring;
+    if (!rings.empty())
+    {
+        auto best = std::min_element(rings.begin(), rings.end(), better);
+        ring = std::move(*best);
+        if (best + 1 != rings.end())
+            *best = std::move(rings.back());
+        rings.pop_back();
+        spares.points -= ring.capacity();
+    }
+    ring.reserve(size);
+    return ring;
+}
+
+void give_back(Ring& ring)
+{
+    Spare_rings& spares = spare_rings();
+    const std::size_t room = ring.capacity();
+    if (room == 0 || spares.rings.size() >= Spare_rings::most_rings ||
+        spares.points + room > Spare_rings::most_points)
+        return;
+    ring.clear();
+    spares.points += room;
+    spares.rings.push_back(std::move(ring));
+}
+
 void include(Box2DData& box, bool& empty, double x, double y)
 {
     if (empty)
@@ -393,8 +450,7 @@ GeomErr straight_record_region(const Record_view& view, const Frame& frame, Mult
     {
         const std::uint32_t first = view.ends[c - 1] + 1;
         const std::uint32_t closing = view.ends[c];
-        Ring ring;
-        ring.reserve(closing - first + 1);
+        Ring ring = take_ring(closing - first + 1);
         // The orientation's area summed on the way (from the first point, the closing edge
         // adding nothing).
         double twice = 0.0;
@@ -576,6 +632,20 @@ GeomErr read_regions(std::initializer_list<const Polygon2DData*> records, double
     if (contours != nullptr)
         contours->swap(read);
     return NoError;
+}
+
+void give_back_rings(std::vector<MultiPolygon>& regions)
+{
+    for (MultiPolygon& region : regions)
+    {
+        for (Polygon& polygon : region)
+        {
+            give_back(polygon.outer());
+            for (Ring& inner : polygon.inners())
+                give_back(inner);
+        }
+    }
+    regions.clear();
 }
 
 Ring_sums ring_sums(const Ring& ring)
