@@ -100,8 +100,21 @@ bool clean_points(std::vector<Point>& points, double merge, double min_width)
     return points.size() != before;
 }
 
-// Splits a closed ring at every vertex it passes twice into simple loops (closed rings), each
-// in the ring's own direction.
+// Whether some vertex of the ring comes twice (the closing repeat aside).
+bool has_repeats(const Ring& ring)
+{
+    if (ring.size() < 5)
+        return false;
+    std::vector<std::pair<double, double>> points;
+    points.reserve(ring.size() - 1);
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        points.emplace_back(ring[i].x(), ring[i].y());
+    std::sort(points.begin(), points.end());
+    return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
+} // namespace
+
 void split_loops(const Ring& ring, std::vector<Ring>& loops)
 {
     std::vector<Point> stack;
@@ -133,39 +146,8 @@ void split_loops(const Ring& ring, std::vector<Ring>& loops)
     take_loop(0);
 }
 
-// Whether some vertex of the ring comes twice (the closing repeat aside).
-bool has_repeats(const Ring& ring)
+bool regroup_loops(std::vector<Ring>& loops, MultiPolygon& region)
 {
-    if (ring.size() < 5)
-        return false;
-    std::vector<std::pair<double, double>> points;
-    points.reserve(ring.size() - 1);
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        points.emplace_back(ring[i].x(), ring[i].y());
-    std::sort(points.begin(), points.end());
-    return std::adjacent_find(points.begin(), points.end()) != points.end();
-}
-
-} // namespace
-
-bool split_at_repeats(MultiPolygon& region)
-{
-    bool repeats = false;
-    for (const Polygon& polygon : region)
-    {
-        repeats = repeats || has_repeats(polygon.outer());
-        for (const Ring& hole : polygon.inners())
-            repeats = repeats || has_repeats(hole);
-    }
-    if (!repeats)
-        return true;
-    std::vector<Ring> loops;
-    for (const Polygon& polygon : region)
-    {
-        split_loops(polygon.outer(), loops);
-        for (const Ring& hole : polygon.inners())
-            split_loops(hole, loops);
-    }
     // Counter-clockwise loops are outlines, clockwise ones holes of the smallest outline
     // holding them.
     region.clear();
@@ -200,6 +182,27 @@ bool split_at_repeats(MultiPolygon& region)
         region[best].inners().push_back(std::move(hole));
     }
     return true;
+}
+
+bool split_at_repeats(MultiPolygon& region)
+{
+    bool repeats = false;
+    for (const Polygon& polygon : region)
+    {
+        repeats = repeats || has_repeats(polygon.outer());
+        for (const Ring& hole : polygon.inners())
+            repeats = repeats || has_repeats(hole);
+    }
+    if (!repeats)
+        return true;
+    std::vector<Ring> loops;
+    for (const Polygon& polygon : region)
+    {
+        split_loops(polygon.outer(), loops);
+        for (const Ring& hole : polygon.inners())
+            split_loops(hole, loops);
+    }
+    return regroup_loops(loops, region);
 }
 
 bool clean_ring(Ring& ring, double merge, double min_width)

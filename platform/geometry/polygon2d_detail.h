@@ -200,6 +200,16 @@ bool clean_ring(Ring& ring, double merge, double min_width);
 // pieces, clockwise ones holes of the smallest piece holding them. False when a hole loop lies
 // in no piece.
 bool split_at_repeats(MultiPolygon& region);
+// Splits a closed ring at every vertex it passes twice into simple loops (closed rings), each
+// in the ring's own direction, added to `loops`.
+void split_loops(const Ring& ring, std::vector<Ring>& loops);
+// The loops as a region: counter-clockwise ones pieces, clockwise ones holes of the smallest
+// piece holding them (loops of no area dropped). False when a hole lies in no piece.
+bool regroup_loops(std::vector<Ring>& loops, MultiPolygon& region);
+// A polygon whose holes touch its outline or each other at two or more points around a loop
+// (an interior in several parts, which Boost's validity test refuses) as the pieces and holes
+// that bound each part; false, with `pieces` untouched, when the interior is in one part.
+bool separate_at_touches(const Polygon& polygon, MultiPolygon& pieces);
 // Every ring cleaned, then pieces and holes narrower than `min_width` (or emptied) dropped.
 bool clean_region(MultiPolygon& region, double merge, double min_width);
 // Reads the records (nothing is computed unless all are sound), chooses the frame for their box

@@ -163,12 +163,29 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
                  region.end());
     // Both validity tests refuse an outline that does not run counter-clockwise; the exact one
     // is asked only about pieces that do.
-    for (const Polygon& polygon : region)
+    auto valid = [exact_test](const Polygon& polygon)
     {
-        if (polygon_valid(polygon))
+        return polygon_valid(polygon) || (exact_test && bg::area(polygon.outer()) > 0.0 &&
+                                          exact_valid(MultiPolygon{polygon}));
+    };
+    for (std::size_t i = 0; i < region.size(); ++i)
+    {
+        if (polygon_valid(region[i]))
             continue;
-        if (!exact_test || !(bg::area(polygon.outer()) > 0.0) ||
-            !exact_valid(MultiPolygon{polygon}))
+        // A piece whose holes cut its interior in parts (touching the outline at two points)
+        // is handed on as its parts, each on its own.
+        MultiPolygon parts;
+        if (separate_at_touches(region[i], parts) &&
+            std::all_of(parts.begin(), parts.end(), valid))
+        {
+            region.erase(region.begin() + static_cast<std::ptrdiff_t>(i));
+            region.insert(region.begin() + static_cast<std::ptrdiff_t>(i),
+                          std::make_move_iterator(parts.begin()),
+                          std::make_move_iterator(parts.end()));
+            i += parts.size() - 1;
+            continue;
+        }
+        if (!valid(region[i]))
             return false;
     }
     return true;
@@ -251,7 +268,7 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
         bool found;
     };
     std::vector<Probe> probes;
-    constexpr std::size_t most_probes = 32;
+    constexpr std::size_t most_probes = 256;
     double budget = 0.0;
     for (const MultiPolygon* region : {&a, &b})
         for (const Polygon& polygon : *region)
@@ -296,17 +313,18 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
             }
             probes.push_back(Probe{ring[i], kept, false});
         };
-        // Of up to 64 vertices spread over the ring, a corner well outside the other's box (no
-        // walk needed), and a corner within the box whose place a walk over the other operand
-        // makes certain (up to three tried in turn): an overlay that missed the crossings keeps
-        // or drops the whole ring, which the outside corner alone may not tell.
+        // Of up to 64 vertices spread over the ring, the corners well outside the other's box
+        // (no walk needed; up to eight), and a corner within the box whose place a walk over the
+        // other operand makes certain (up to three tried in turn): an overlay that missed the
+        // crossings keeps or drops the whole ring, or a part of it between two crossings it
+        // missed, which one outside corner alone may not tell.
         const std::size_t step = std::max<std::size_t>(1, n / 64);
-        for (std::size_t i = 0; i < n; i += step)
+        for (std::size_t i = 0, outside_corners = 0; i < n && outside_corners < 8; i += step)
         {
             if (outside(box, ring[i], margin) && corner(i))
             {
                 add(i, -1);
-                break;
+                ++outside_corners;
             }
         }
         for (std::size_t tried = 0, i = 0; tried < 3 && i < n; i += step)
@@ -336,12 +354,20 @@ bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const Mu
     }
     if (probes.empty())
         return true;
-    auto mark = [&probes](const Ring& ring)
+    auto before = [](const Probe& probe, const Point& p)
+    {
+        return probe.point.x() < p.x() || (probe.point.x() == p.x() && probe.point.y() < p.y());
+    };
+    std::sort(probes.begin(), probes.end(),
+              [&before](const Probe& p, const Probe& q) { return before(p, q.point); });
+    auto mark = [&probes, &before](const Ring& ring)
     {
         for (const Point& p : ring)
-            for (Probe& probe : probes)
-                if (probe.point.x() == p.x() && probe.point.y() == p.y())
-                    probe.found = true;
+        {
+            for (auto it = std::lower_bound(probes.begin(), probes.end(), p, before);
+                 it != probes.end() && it->point.x() == p.x() && it->point.y() == p.y(); ++it)
+                it->found = true;
+        }
     };
     for (const Polygon& polygon : out)
     {

@@ -184,6 +184,41 @@ std::vector<Hard_case> hard_cases()
                    {-1.9999999990686774, -4.656612873077393e-10},
                    {-2.0, -6.984919309616089e-10}})},
          1e-5},
+        // The triangle shares a corner of the first and touches an edge of it with another
+        // corner: their union is two outlines touching at two points, which the overlay gives
+        // as one outline with a hole touching it twice (an interior in two parts).
+        {"union of outlines touching at two points",
+         {polygon({{0.15674733622749712, -0.03361164654061094},
+                   {0.12690598851207202, 0.082090459791257439},
+                   {-0.018637465535221429, 0.16795121840770078},
+                   {0.01680582327030547, 0.07837366811374856},
+                   {-0.082090459791257439, 0.12690598851207202},
+                   {-0.014920673857712537, 0.057851053165934196},
+                   {-0.046647170985730547, 0.037328438218119826},
+                   {0.0056019410901018236, 0.026124556037916184}})},
+         {polygon({{0.15674733622749712, -0.03361164654061094},
+                   {-0.02052261494781436, 0.031726497128018005},
+                   {0.14554345404729346, -0.085860758616443308}})},
+         1e-5},
+        // An edge of the second passes a few millionths from a corner of the first: the overlay
+        // on the coordinates as they are found the difference's part beyond that corner missing
+        // and answered the other part alone, keeping the one corner outside the second's box
+        // that the check of the kept vertices looked at.
+        {"difference whose overlay loses a part",
+         {polygon({{-6.8976410282486924, -18.200359933305048},
+                   {35.444462503926779, 38.603258805013922},
+                   {-2.2025389384038321, 21.649180447429394},
+                   {-4.4050778768076642, 43.298360894858789},
+                   {-11.302718905056357, 25.09800096155374},
+                   {-38.603258805013922, 35.444462503926779},
+                   {-23.851719385833228, 19.446641509025564}})},
+         {polygon({{7.8538983909320104, -34.198180928206263},
+                   {26.344282537274257, 42.052079319138272},
+                   {13.795282056497385, 36.400719866610096},
+                   {2.4925631514410274, 61.498720828163833},
+                   {-14.751539419180702, 15.997820994901216},
+                   {-28.54682147567809, -20.402898871708878}})},
+         1e-5},
     };
 }
 
