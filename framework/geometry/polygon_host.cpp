@@ -166,37 +166,15 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& data, bool drop_c
         }
     }
 
-    // Where a contour's vertices go: plain values for the collinear rule, or the path itself.
-    struct Plain_sink
-    {
-        std::vector<Plain_vertex>& read;
-        std::size_t size() const { return read.size(); }
-        double x(std::size_t i) const { return read[i].x; }
-        double y(std::size_t i) const { return read[i].y; }
-        void push(double x, double y, double angle) { read.push_back(Plain_vertex{x, y, angle}); }
-        void set_last_angle(double angle) { read.back().angle = angle; }
-        void pop() { read.pop_back(); }
-    };
-    struct Path_sink
-    {
-        Archi_path& path;
-        std::size_t size() const { return static_cast<std::size_t>(path.vertex_count()); }
-        double x(std::size_t i) const { return path.get_vertex(static_cast<std::int32_t>(i)).get_x(); }
-        double y(std::size_t i) const { return path.get_vertex(static_cast<std::int32_t>(i)).get_y(); }
-        void push(double x, double y, double angle)
-        {
-            path.add_vertex(Archi_path_point(Archi_point(x, y, 0.0), angle, 0));
-        }
-        void set_last_angle(double angle) { path.get_vertex(-1).set_angle(angle); }
-        void pop() { path.remove_vertices(path.vertex_count() - 1, 1); }
-    };
     std::size_t a = 1;
-    // Contour c's vertices in order, the closing repeat at ends[c] not read, a vertex repeating
-    // the one just read and a last vertex equal to the first left out.
-    auto read_contour = [&](std::size_t c, auto& out)
+    std::vector<Plain_vertex> read;
+    for (std::size_t c = 1; c < ends.size(); ++c)
     {
-        auto same = [&out](std::size_t i, double x, double y)
-        { return Archi_point(out.x(i), out.y(i), 0.0) == Archi_point(x, y, 0.0); };
+        // The vertices first, as plain values; the closing repeat at ends[c] is not read.
+        read.clear();
+        read.reserve(ends[c] - ends[c - 1] - 1);
+        auto same = [](const Plain_vertex& p, const Plain_vertex& q)
+        { return Archi_point(p.x, p.y, 0.0) == Archi_point(q.x, q.y, 0.0); };
         for (std::uint32_t k = ends[c - 1] + 1; k < ends[c]; ++k)
         {
             double angle = 0.0;
@@ -208,60 +186,37 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& data, bool drop_c
                     bad_record();
                 }
                 ++a;
-                // The angle as a path point keeps it.
-                angle = Archi_path_point(0.0, 0.0, 0.0, angle).get_angle();
             }
-            const double x = coords[k].x;
-            const double y = coords[k].y;
+            // The angle as a path point keeps it.
+            const Plain_vertex vertex{coords[k].x, coords[k].y,
+                                      Archi_path_point(0.0, 0.0, 0.0, angle).get_angle()};
             // Coordinates further apart than two steps of the sixth decimal never round alike:
             // the rounding compare runs only for the few that may.
-            const std::size_t n = out.size();
-            const bool near_last = n > 0 && !(std::fabs(x - out.x(n - 1)) > 2e-6 ||
-                                              std::fabs(y - out.y(n - 1)) > 2e-6);
-            if (near_last && same(n - 1, x, y))
+            const bool near_last = !read.empty() && !(std::fabs(vertex.x - read.back().x) > 2e-6 ||
+                                                      std::fabs(vertex.y - read.back().y) > 2e-6);
+            if (near_last && same(read.back(), vertex))
             {
                 // A repeat of the vertex just read: the edge that really leaves the point is the
                 // one that starts at the repeat.
-                out.set_last_angle(angle);
+                read.back().angle = vertex.angle;
                 continue;
             }
-            out.push(x, y, angle);
+            read.push_back(vertex);
         }
         // A last vertex equal to the first closes the contour a second time.
-        const std::size_t n = out.size();
-        if (n > 1 && same(0, out.x(n - 1), out.y(n - 1)))
+        if (read.size() > 1 && same(read.back(), read.front()))
         {
-            out.pop();
+            read.pop_back();
         }
-    };
-
-    std::vector<Plain_vertex> read;
-    for (std::size_t c = 1; c < ends.size(); ++c)
-    {
-        const std::uint32_t room = ends[c] - ends[c - 1] - 1;
-        Archi_path path(room, true);
-        if (c == 1 && drop_collinear)
+        const bool cleaned = c == 1 && drop_collinear && read.size() >= 2;
+        const std::vector<std::int32_t> order =
+            cleaned ? collinear_kept(read) : std::vector<std::int32_t>{};
+        const std::size_t kept = cleaned ? order.size() : read.size();
+        Archi_path path(static_cast<std::uint32_t>(kept), true);
+        for (std::size_t i = 0; i < kept; ++i)
         {
-            // The vertices first, as plain values, for the collinear rule.
-            read.clear();
-            read.reserve(room);
-            Plain_sink sink{read};
-            read_contour(c, sink);
-            const bool cleaned = read.size() >= 2;
-            const std::vector<std::int32_t> order =
-                cleaned ? collinear_kept(read) : std::vector<std::int32_t>{};
-            const std::size_t kept = cleaned ? order.size() : read.size();
-            for (std::size_t i = 0; i < kept; ++i)
-            {
-                const Plain_vertex& v = read[cleaned ? static_cast<std::size_t>(order[i]) : i];
-                path.add_vertex(Archi_path_point(Archi_point(v.x, v.y, 0.0), v.angle, 0));
-            }
-        }
-        else
-        {
-            // Straight into the path: no copy of a long outline on the way.
-            Path_sink sink{path};
-            read_contour(c, sink);
+            const Plain_vertex& v = read[cleaned ? static_cast<std::size_t>(order[i]) : i];
+            path.add_vertex(Archi_path_point(Archi_point(v.x, v.y, 0.0), v.angle, 0));
         }
         if (c == 1)
         {

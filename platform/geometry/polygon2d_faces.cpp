@@ -99,7 +99,6 @@ bool separate_at_touches(const Polygon& polygon, MultiPolygon& pieces)
     // interior is in several parts exactly when that graph has a loop.
     Union_find joined(rings + vertices.size());
     bool loop = false;
-    bool touching = false;
     for (std::size_t i = 0; i < vertices.size() && !loop;)
     {
         std::size_t j = i + 1;
@@ -113,14 +112,11 @@ bool separate_at_touches(const Polygon& polygon, MultiPolygon& pieces)
                 continue;
             last_ring = vertices[k].ring;
             if (j - i > 1)
-            {
-                touching = true;
                 loop = !joined.join(static_cast<std::uint32_t>(rings + i), vertices[k].ring);
-            }
         }
         i = j;
     }
-    if (!touching || !loop)
+    if (!loop)
         return false;
 
     // The edges leaving each point; an edge is (ring, index of its start).

@@ -163,11 +163,13 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
                  region.end());
     // Both validity tests refuse an outline that does not run counter-clockwise; the exact one
     // is asked only about pieces that do.
-    auto valid = [exact_test](const Polygon& polygon)
+    auto exactly_valid = [exact_test](const Polygon& polygon)
     {
-        return polygon_valid(polygon) || (exact_test && bg::area(polygon.outer()) > 0.0 &&
-                                          exact_valid(MultiPolygon{polygon}));
+        return exact_test && bg::area(polygon.outer()) > 0.0 &&
+               exact_valid(MultiPolygon{polygon});
     };
+    auto valid = [&exactly_valid](const Polygon& polygon)
+    { return polygon_valid(polygon) || exactly_valid(polygon); };
     for (std::size_t i = 0; i < region.size(); ++i)
     {
         if (polygon_valid(region[i]))
@@ -185,7 +187,7 @@ bool settle_pieces(MultiPolygon& region, const Frame& frame, double merge, doubl
             i += parts.size() - 1;
             continue;
         }
-        if (!valid(region[i]))
+        if (!exactly_valid(region[i]))
             return false;
     }
     return true;
@@ -247,9 +249,10 @@ int certain_location(const Point& p, const MultiPolygon& region, const Box& box,
 // and on the difference's where it is the second operand's; one certainly outside the other the
 // other way round. Boost decides by a point test whether a ring that meets the other operand
 // nowhere, or only where they touch, is kept; near-degenerate touching fools it into keeping
-// the wrong rings, with areas the plausibility check cannot tell. Up to two vertices of each
-// ring (of up to a few dozen rings) are looked at, one outside the other operand's box and one
-// within it, so that the check costs a walk or two beside the overlay.
+// the wrong rings, with areas the plausibility check cannot tell. A few vertices of each ring
+// (of up to a few dozen rings) are looked at: up to eight outside the other operand's box,
+// which need no walk, and one within it, so that the check costs a walk or two beside the
+// overlay.
 bool keeps_the_right_vertices(Overlay operation, const MultiPolygon& a, const MultiPolygon& b,
                               const Box& box_a, const Box& box_b, const MultiPolygon& out)
 {
